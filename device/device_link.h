@@ -1,0 +1,57 @@
+#pragma once
+// The device link: the one object that holds the connection to the interface and performs
+// every exchange with it, over a serial port, the I/O card or the simulation.
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+// Connection codes: card -1, COM1..COM4 0..3 (the open port's index), simulation -10.
+// VEXO.INI stores code + 1 under "Com".
+constexpr std::int16_t kKindCard = -1;
+constexpr std::int16_t kKindSimulation = -10;
+
+// Read from section "Vexo" of VEXO.INI each time a port is opened.
+struct SerialSettings {
+    std::uint16_t receiveQueue = 1;      // "empfangspuffer", bytes
+    std::uint16_t sendQueue = 1;         // "sendepuffer", bytes
+    std::uint16_t sendTimeoutMs = 20;    // "tsenden", milliseconds
+    std::uint16_t receiveTimeoutMs = 20; // "tempfangen", milliseconds
+    int flushQueues = 1;                 // "Pufferleeren", nonzero: empty the queue before each byte
+};
+
+struct DeviceLink {
+    std::int16_t kind = kKindSimulation;  // connection code, see above
+    std::uint16_t cardBase = 768;         // base port address of the card (0x300)
+    int simulation = 0;                   // 1: all hardware access replaced by the simulation
+    int probeEnabled = 1;                 // 1: the firmware probe runs
+    int newProtocol = 0;                  // 1: the interface speaks the new command set
+    int rearInputs = 0;                   // 1: measure on the rear inputs (2.5 V)
+    int tenBit = 0;                       // 1: 10-bit measurement (new command set)
+    std::uint16_t outputState = 0;        // last byte written to the digital outputs (low 8 bits)
+    std::uint16_t analogOutA = 0;         // last value of analog output A, 0..255
+    std::uint16_t analogOutB = 0;         // last value of analog output B, 0..255
+    std::uint16_t simulatedInputs = 0;    // input byte the simulation returns (low 8 bits)
+    char portName[10] = "COM1";           // last port opened
+    SerialSettings serial;                // settings of the open port
+    // Fixed simulated analog values instead of the sine and cosine (vexo-run --analog); -1: off.
+    int fixedAnalogA = -1;
+    int fixedAnalogB = -1;
+};
+
+extern DeviceLink g_link;
+
+// Serial transport.
+int OpenSerialPort(const char* portName);  // new kind 0..3, or -1 (then simulation, message shown)
+void CloseSerialPort();                    // closes the open port; kind = card
+int SendByte(int value);                   // 0 handed to the port, 102 on send time-out
+int ReceiveByte();                         // 0..255, -1 on receive time-out
+
+// Interface commands.
+int ReadInputs();                       // 0..255, -1 when a serial reply is missing
+void WriteOutputs(int value);
+void ReadAnalogPair(int& a, int& b);
+void WriteAnalogOutput(int channel, int value);  // 1 = A, else B
+int ResetInterface();                   // always 1
+int ProbeFirmware();                    // 0 no answer, 1 old set or no probe, 2 new set
+void EnsureConnection();

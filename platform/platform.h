@@ -1,0 +1,15 @@
+#pragma once
+// Everything the platform layer offers, in one include.
+#include "platform/clock.h"
+#include "platform/gdi.h"
+#include "platform/help.h"
+#include "platform/hooks.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "platform/module.h"
+#include "platform/print.h"
+#include "platform/profile.h"
+#include "platform/resource.h"
+#include "platform/text.h"
+#include "platform/types.h"
+#include "platform/window.h"

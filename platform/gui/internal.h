@@ -1,0 +1,45 @@
+#pragma once
+// What the windowing files of the platform layer share among themselves: the widget and
+// backing image behind a window, the device context over an image, and Qt conversions.
+// Nothing outside platform/ includes this header.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "platform/types.h"
+
+// --- Provided by the window files (window.cpp and friends) ---------------------------
+QWidget* WidgetOf(HWND hwnd);            // null for an invalid handle
+HWND HandleOfWidget(const QWidget* w);   // null when the widget is no window of ours
+// The client-area image that WM_PAINT and GetDC draw into; sized to the client area.
+// Standard controls that Qt draws itself have none (null).
+QImage* BackingImage(HWND hwnd);
+// Takes the window's invalid area (empty when none) and validates it; sets *erase when the
+// background must be erased first.
+RECT TakeUpdateRect(HWND hwnd, bool* erase);
+// The class background brush (stock index), -1 for none.
+int ClassBackground(HWND hwnd);
+// Tells the widget that part of its backing image changed, so the screen shows it.
+void ShowBackingImage(HWND hwnd, const RECT& rc);
+// Sends WM_DRAWITEM for an owner-drawn control into `image` (used by owner-drawn buttons).
+void SendDrawItem(HWND control, QImage* image, UINT action, UINT state);
+
+// --- Provided by the drawing files (gdi.cpp and friends) ------------------------------
+// A device context over an image; `owner` may be null (memory contexts).
+HDC CreateImageDC(QImage* image, HWND owner);
+void FreeImageDC(HDC dc);
+QFont QFontOf(HFONT font);               // the Qt font of a font object (stock fonts included)
+HFONT FontObjectFor(const QFont& font);  // a font object that stays valid while the program runs
+QImage BitmapImage(HBITMAP bmp);         // copy of a bitmap's pixels (null image when none)
+QColor QColorOf(COLORREF c);
+// Installs the keyboard, cursor and clipboard hooks (GetAsyncKeyState, ...).
+void InstallInputHooks();
+// Records a key or button event that Qt delivered, for GetKeyState.
+void NoteKeyEvent(int vk, bool down);
+
+// --- Text ---------------------------------------------------------------------------
+QString QStringFromCp1252(const std::string& s);
+std::string Cp1252FromQString(const QString& s);

@@ -27,6 +27,23 @@ void ShowBackingImage(HWND hwnd, const RECT& rc);
 // Sends WM_DRAWITEM for an owner-drawn control into `image` (used by owner-drawn buttons).
 void SendDrawItem(HWND control, QImage* image, UINT action, UINT state);
 
+// Built-in controls whose window is a Qt widget (edit, list box, combo box, scroll bar,
+// buttons): `factory` makes the widget for a new window of the class (parent is the parent
+// window's widget; the window handle already exists, so the factory may connect Qt signals
+// that send notifications through the public API), `proc` answers every message sent to
+// such a window and passes what it does not handle to DefWindowProc. Classes registered
+// this way are found by CreateWindow and by dialog templates under their name (no case).
+using WidgetFactory = QWidget* (*)(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent);
+ATOM RegisterWidgetClass(const char* className, WidgetFactory factory, WNDPROC proc, UINT classStyle = 0);
+// Each control file registers its classes from a function listed here; InitPlatform calls
+// them all once the application exists.
+void RegisterButtonClasses();    // "button", "static" (buttons.cpp, static.cpp)
+void RegisterEditClass();        // "edit" (edit.cpp)
+void RegisterListBoxClass();     // "listbox" (listbox.cpp)
+void RegisterComboBoxClass();    // "combobox" (combobox.cpp)
+void RegisterScrollBarClass();   // "scrollbar" (scrollbar.cpp)
+void RegisterBorlandClasses();   // "bordlg", "BorBtn", "BorShade", "BorCheck", "BorRadio" (bwcc.cpp)
+
 // --- Provided by the drawing files (gdi.cpp and friends) ------------------------------
 // A device context over an image; `owner` may be null (memory contexts).
 HDC CreateImageDC(QImage* image, HWND owner);

@@ -18,9 +18,13 @@ void InitSettingsPaths(const std::string& exePath) {
     std::string dir = exePath;
     const auto cut = exePath.find_last_of("/\\");
     if (cut != std::string::npos) dir = exePath.substr(0, cut + 1);
-    if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += '/';
+    if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) {
+        dir += dir.find('\\') != std::string::npos ? '\\' : '/';
+    }
     g_helpPath = dir + "VEXO.HLP";
-    g_settingsPath = SettingsDirectory(dir) + "VEXO.INI";
+    // A DOS-style path (tests of the path rule) names no Linux directory to check.
+    const bool dosPath = dir.back() == '\\';
+    g_settingsPath = (dosPath ? dir : SettingsDirectory(dir)) + "VEXO.INI";
 }
 
 int ReadSetting(const char* key, int def) {

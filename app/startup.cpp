@@ -1,0 +1,130 @@
+#include "app/startup.h"
+
+#include <cstdio>
+
+#include "app/dialog_table.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "device/device_link.h"
+#include "editor/program_info.h"
+#include "platform/instance.h"
+#include "platform/module.h"
+#include "platform/platform.h"
+
+HINSTANCE g_instance = nullptr;
+
+namespace {
+// Name of the single-instance socket; one per user.
+const char* const kInstanceName = "vexo";
+
+// Connection codes as stored under "Com": code + 1.
+constexpr int kComCard = 0;
+constexpr int kComFirstPort = 1;
+constexpr int kComLastPort = 4;
+
+// A later start asked this instance to come to the front.
+void BringToFront() { ActivateWindowOrPopup(g_mainWindow); }
+
+// Reads "Adr" and "Com" and opens the connection they name.
+void OpenConfiguredConnection() {
+    g_link.cardBase = static_cast<std::uint16_t>(ReadSetting("Adr", 768));
+    const int com = ReadSetting("Com", -10);
+    g_link.simulation = 0;
+    if (com == kComCard) {
+        g_link.kind = kKindCard;
+        ResetInterface();
+    } else if (com >= kComFirstPort && com <= kComLastPort) {
+        char name[8];
+        std::snprintf(name, sizeof name, "COM%d", com);
+        OpenSerialPort(name);  // on failure it has shown its message and chosen the simulation
+    } else {
+        g_link.kind = kKindSimulation;
+        g_link.simulation = 1;
+    }
+}
+}  // namespace
+
+int StartUp(int showCmd, InstanceCheck check) {
+    g_instance = GetInstance();
+    g_link.probeEnabled = 1;
+    InitSettingsPaths(GetModuleFileName());
+    g_mainMenu = LoadMenu(g_instance, "MENU_1");
+    g_editorMenu = LoadMenu(g_instance, "NCMENU");
+
+    if (check == InstanceCheck::Guard) {
+        if (OtherInstanceRuns(kInstanceName, showCmd != SW_SHOWMINNOACTIVE)) {
+            DestroyMenu(g_mainMenu);
+            DestroyMenu(g_editorMenu);
+            g_mainMenu = g_editorMenu = nullptr;
+            return 0;
+        }
+        ListenAsFirstInstance(kInstanceName, BringToFront);
+    }
+
+    RegisterMainClasses(g_instance);  // "Vexo" and "AnalogMeter"; a failure is ignored
+    ResetProgramInfo();
+    OpenConfiguredConnection();
+    // The platform redraws what a closed dialog uncovered, so dialogs need no saved bits.
+    g_mainWindow = CreateMainWindow(g_instance, SW_SHOWMAXIMIZED);
+    return 1;
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        if (g_editorDialog != nullptr && IsDialogMessage(g_editorDialog, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return GetQuitCode();
+}
+
+void ShutDown() {
+    WriteSetting("Adr", g_link.cardBase);
+    // The kind is written before the port is closed: closing sets it to the card.
+    WriteSetting("Com", g_link.kind + 1);
+    AbandonSession();
+}
+
+void AbandonSession() {
+    CloseSerialPort();
+    if (g_editorDialog != nullptr) DestroyWindow(g_editorDialog);
+    g_editorDialog = nullptr;
+    if (g_mainWindow != nullptr && IsWindow(g_mainWindow)) {
+        SetMenu(g_mainWindow, nullptr);
+        DestroyWindow(g_mainWindow);
+    }
+    g_mainWindow = nullptr;
+    if (g_mainMenu != nullptr) DestroyMenu(g_mainMenu);
+    if (g_editorMenu != nullptr) DestroyMenu(g_editorMenu);
+    g_mainMenu = g_editorMenu = nullptr;
+}
+
+int TakeScreenshot(const std::string& name, const std::string& pngPath) {
+    // Let the window settle: layout, the first paint and any posted start-up messages.
+    ProcessPendingMessages();
+    HWND target = g_mainWindow;
+    if (!EqualsNoCase(name, "main")) {
+        const DialogEntry* entry = FindDialogEntry(name.c_str());
+        if (entry == nullptr || FindDialogTemplate(name) == nullptr) {
+            std::fprintf(stderr, "vexo: unbekannter Dialog \"%s\"\n", name.c_str());
+            return 1;
+        }
+        target = CreateDialog(g_instance, entry->templateName, g_mainWindow, entry->proc);
+        if (target == nullptr) {
+            std::fprintf(stderr, "vexo: Dialog \"%s\" ließ sich nicht öffnen\n", name.c_str());
+            return 1;
+        }
+        ShowWindow(target, SW_SHOW);
+    }
+    // Two rounds: a dialog's first tick (gauges, indicators) paints after it is shown.
+    ProcessPendingMessages();
+    RunMessagesFor(50);
+    ProcessPendingMessages();
+    if (!SaveWindowImage(target, pngPath.c_str())) {
+        std::fprintf(stderr, "vexo: %s ließ sich nicht schreiben\n", pngPath.c_str());
+        return 1;
+    }
+    if (target != g_mainWindow) DestroyWindow(target);
+    return 0;
+}

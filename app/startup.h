@@ -1,0 +1,28 @@
+#pragma once
+// Start-up, message loop and shutdown of the main program.
+
+#include <string>
+
+#include "platform/types.h"
+
+extern HINSTANCE g_instance;
+
+enum class InstanceCheck { Guard, Skip };  // Skip: screenshots and tests run beside an instance
+
+// Steps of the start-up up to the editor. Returns 1 when the program may run, 0 when another
+// instance runs and was brought to the front (nothing has been created or written then).
+int StartUp(int showCmd, InstanceCheck check);
+
+// Fetches and dispatches messages until the quit message; the editor dialog sees each
+// message first. Returns the quit code.
+int RunMessageLoop();
+
+// Writes "Adr" and "Com", closes the serial port, destroys the editor and the menus.
+void ShutDown();
+
+// Closes the port and frees the windows without writing the settings (screenshot mode).
+void AbandonSession();
+
+// Renders the main window ("main") or a dialog opened by its template name into a PNG file.
+// Returns 0 on success, 1 with a message on standard error otherwise.
+int TakeScreenshot(const std::string& name, const std::string& pngPath);

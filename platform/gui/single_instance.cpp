@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
@@ -13,8 +14,16 @@
 namespace {
 // The local socket is per user: its name carries the user id, and QLocalServer places it in
 // the user's runtime directory.
+// The user's runtime directory (private to the user) is preferred, so that no other user
+// can take the name in a shared temporary directory first.
 QString SocketName(const std::string& programName) {
-    return QString::fromStdString(programName) + QStringLiteral("-") + QString::number(getuid());
+    const QString name =
+        QString::fromStdString(programName) + QStringLiteral("-") + QString::number(getuid());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && runtime.startsWith('/') && QFileInfo(QString::fromLocal8Bit(runtime)).isDir()) {
+        return QString::fromLocal8Bit(runtime) + QStringLiteral("/") + name;
+    }
+    return name;
 }
 
 constexpr char kActivateRequest[] = "activate\n";

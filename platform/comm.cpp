@@ -1,0 +1,335 @@
+#include "platform/comm.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "platform/profile.h"
+
+namespace {
+
+// One open port. The receive queue of the port is kept here, with the size given at
+// opening: bytes that arrive while it is full are dropped, as a full driver queue drops them.
+struct CommPort {
+    int fd = -1;                // device, opened non-blocking
+    WORD inQueue = 1;           // receive queue size, bytes
+    WORD outQueue = 1;          // send queue size, bytes (all bytes go ahead of it)
+    std::deque<BYTE> received;  // receive queue, oldest first
+    UINT errors = 0;            // CE_ bits since the last GetCommError
+    bool hungUp = false;        // the device reported a hang-up or an I/O error
+};
+
+CommPort g_ports[kCommPortCount];
+
+CommPort* PortOf(int cid) {
+    if (cid < 0 || cid >= kCommPortCount || g_ports[cid].fd < 0) return nullptr;
+    return &g_ports[cid];
+}
+
+// Index 0..3 of "COM1".."COM4" (letters in any case), -1 otherwise.
+int PortIndex(const char* name) {
+    if (name == nullptr || std::strlen(name) != 4) return -1;
+    if ((name[0] | 0x20) != 'c' || (name[1] | 0x20) != 'o' || (name[2] | 0x20) != 'm') return -1;
+    if (name[3] < '1' || name[3] > '0' + kCommPortCount) return -1;
+    return name[3] - '1';
+}
+
+// The monotonic clock in nanoseconds: the same clock NowMs reads.
+std::int64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Nanoseconds from now until NowMs first reads untilMs (0 when it already does or later,
+// judged modulo 2^32 with up to half the range ahead). Under the virtual clock the wait is
+// real time for the same number of milliseconds.
+std::int64_t NsUntil(DWORD untilMs) {
+    const DWORD now = NowMs();
+    const DWORD ahead = untilMs - now;
+    if (ahead == 0 || ahead > 0x80000000u) return 0;
+    if (IsVirtualClock()) return static_cast<std::int64_t>(ahead) * 1000000;
+    // NowMs is the monotonic clock in whole milliseconds: the target is a millisecond boundary.
+    const std::int64_t nowNs = MonotonicNs();
+    const std::int64_t nowMsBoundary = nowNs - nowNs % 1000000;
+    const std::int64_t left = nowMsBoundary + static_cast<std::int64_t>(ahead) * 1000000 - nowNs;
+    return left > 0 ? left : 0;
+}
+
+// After a wait under the virtual clock, the clock is put to where the wait ended.
+void CatchUpVirtualClock(DWORD untilMs) {
+    if (!IsVirtualClock()) return;
+    const DWORD ahead = untilMs - NowMs();
+    if (ahead != 0 && ahead <= 0x80000000u) AdvanceVirtualClock(ahead);
+}
+
+timespec ToTimespec(std::int64_t ns) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(ns / 1000000000);
+    ts.tv_nsec = static_cast<long>(ns % 1000000000);
+    return ts;
+}
+
+void SleepNs(std::int64_t ns) {
+    if (ns <= 0) return;
+    timespec ts = ToTimespec(ns);
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+void MarkHungUp(CommPort& port) {
+    port.hungUp = true;
+    port.errors |= CE_IOE;
+}
+
+// Moves what the device holds into the receive queue; bytes beyond its size are dropped.
+void DrainDevice(CommPort& port) {
+    BYTE buf[256];
+    for (;;) {
+        const ssize_t n = read(port.fd, buf, sizeof buf);
+        if (n > 0) {
+            for (ssize_t i = 0; i < n; ++i) {
+                if (port.received.size() < port.inQueue) {
+                    port.received.push_back(buf[i]);
+                } else {
+                    port.errors |= CE_RXOVER;
+                }
+            }
+            if (n < static_cast<ssize_t>(sizeof buf)) return;
+            continue;
+        }
+        if (n == 0) {
+            // A terminal read of 0 with nothing to read happens when the other end is gone.
+            pollfd p{port.fd, POLLIN, 0};
+            if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR))) MarkHungUp(port);
+            return;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) MarkHungUp(port);
+        return;
+    }
+}
+
+// TRUE when nothing handed to the port is still waiting to leave it.
+bool TransmitIdle(CommPort& port) {
+    int pending = 0;
+    if (ioctl(port.fd, TIOCOUTQ, &pending) == 0 && pending > 0) return false;
+#ifdef TIOCSERGETLSR
+    // A UART also holds the byte in its shift register; drivers without the query are
+    // judged by their queue alone.
+    unsigned int lsr = 0;
+    if (ioctl(port.fd, TIOCSERGETLSR, &lsr) == 0 && !(lsr & TIOCSER_TEMT)) return false;
+#endif
+    return true;
+}
+
+speed_t BaudCode(int baud) {
+    switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    }
+    return B19200;
+}
+
+}  // namespace
+
+std::string CommDevicePath(const char* portName, const std::string& iniPath) {
+    const int index = PortIndex(portName);
+    if (index < 0) return {};
+    char key[5] = "COM1";
+    key[3] = static_cast<char>('1' + index);
+    char fallback[16];
+    std::snprintf(fallback, sizeof fallback, "/dev/ttyS%d", index);
+    return GetPrivateProfileText("Ports", key, fallback, iniPath);
+}
+
+int OpenComm(const char* portName, const std::string& devicePath, WORD inQueue, WORD outQueue) {
+    const int index = PortIndex(portName);
+    if (index < 0 || devicePath.empty()) return IE_BADID;
+    if (g_ports[index].fd >= 0) return IE_OPEN;
+
+    const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == EBUSY ? IE_OPEN : IE_NOPEN;
+    termios tio{};
+    if (!isatty(fd) || tcgetattr(fd, &tio) != 0) {
+        close(fd);
+        return IE_HARDWARE;
+    }
+    // One program at a time on a port, as the serial driver of the original platform allows.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return IE_OPEN;
+    }
+    ioctl(fd, TIOCEXCL);  // refused by some devices; the lock above still holds
+
+    // USB adapters hold received bytes for their latency timer unless asked not to.
+    serial_struct ss{};
+    if (ioctl(fd, TIOCGSERIAL, &ss) == 0) {
+        ss.flags |= ASYNC_LOW_LATENCY;
+        ioctl(fd, TIOCSSERIAL, &ss);
+    }
+
+    CommPort& port = g_ports[index];
+    port = CommPort{};
+    port.fd = fd;
+    port.inQueue = inQueue > 0 ? inQueue : 1;
+    port.outQueue = outQueue > 0 ? outQueue : 1;
+    return index;
+}
+
+int CloseComm(int cid) {
+    CommPort* port = PortOf(cid);
+    if (port == nullptr) return -1;
+    close(port->fd);
+    *port = CommPort{};
+    return 0;
+}
+
+int SetCommState(int cid, const CommLineSettings& settings) {
+    CommPort* port = PortOf(cid);
+    if (port == nullptr) return -1;
+    termios tio{};
+    if (tcgetattr(port->fd, &tio) != 0) return -1;
+    cfmakeraw(&tio);  // binary: no line editing, no translation, no echo, no signals
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP);
+    tio.c_iflag |= IGNBRK;
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | HUPCL);
+    switch (settings.dataBits) {
+    case 5: tio.c_cflag |= CS5; break;
+    case 6: tio.c_cflag |= CS6; break;
+    case 7: tio.c_cflag |= CS7; break;
+    default: tio.c_cflag |= CS8; break;
+    }
+    if (settings.parity == 1) tio.c_cflag |= PARENB | PARODD;
+    if (settings.parity == 2) tio.c_cflag |= PARENB;
+    if (settings.stopBits == 2) tio.c_cflag |= CSTOPB;
+    tio.c_cflag |= CREAD | CLOCAL;  // modem status lines do not gate the line
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    cfsetispeed(&tio, BaudCode(settings.baudRate));
+    cfsetospeed(&tio, BaudCode(settings.baudRate));
+    const int result = tcsetattr(port->fd, TCSANOW, &tio) == 0 ? 0 : -1;
+
+    // Modem lines: a pseudo-terminal has none and refuses; that is ignored.
+    int lines = 0;
+    if (settings.rtsOn == 0) lines |= TIOCM_RTS;
+    if (settings.dtrOn == 0) lines |= TIOCM_DTR;
+    if (lines != 0) ioctl(port->fd, TIOCMBIC, &lines);
+    int raise = 0;
+    if (settings.rtsOn != 0) raise |= TIOCM_RTS;
+    if (settings.dtrOn != 0) raise |= TIOCM_DTR;
+    if (raise != 0) ioctl(port->fd, TIOCMBIS, &raise);
+    return result;
+}
+
+BOOL TransmitCommChar(int cid, BYTE value) {
+    CommPort* port = PortOf(cid);
+    if (port == nullptr) return FALSE;
+    if (!TransmitIdle(*port)) return FALSE;
+    for (;;) {
+        const ssize_t n = write(port->fd, &value, 1);
+        if (n == 1) return TRUE;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) MarkHungUp(*port);
+        port->errors |= CE_TXFULL;
+        return FALSE;
+    }
+}
+
+BOOL WaitTransmitReady(int cid, DWORD untilMs) {
+    CommPort* port = PortOf(cid);
+    if (port == nullptr) return FALSE;
+    // The driver tells no event for "the last byte left"; its queue is looked at in steps
+    // of a fraction of a byte time (0.57 ms at 19200 baud).
+    constexpr std::int64_t kStepNs = 100000;
+    const std::int64_t deadline = MonotonicNs() + NsUntil(untilMs);
+    for (;;) {
+        if (!port->hungUp && TransmitIdle(*port)) return TRUE;
+        const std::int64_t left = deadline - MonotonicNs();
+        if (left <= 0) break;
+        SleepNs(port->hungUp ? left : std::min(left, kStepNs));
+    }
+    CatchUpVirtualClock(untilMs);
+    return !port->hungUp && TransmitIdle(*port);
+}
+
+int ReadComm(int cid, BYTE* buf, int size) {
+    CommPort* port = PortOf(cid);
+    if (port == nullptr) return -1;
+    DrainDevice(*port);
+    int count = 0;
+    while (count < size && !port->received.empty()) {
+        buf[count++] = port->received.front();
+        port->received.pop_front();
+    }
+    if (count == 0 && port->hungUp) return -1;
+    return count;
+}
+
+BOOL WaitCommReadable(int cid, DWORD untilMs) {
+    CommPort* port = PortOf(cid);
+    if (port == nullptr) return FALSE;
+    if (!port->received.empty()) return TRUE;
+    const std::int64_t deadline = MonotonicNs() + NsUntil(untilMs);
+    for (;;) {
+        const std::int64_t left = deadline - MonotonicNs();
+        if (left <= 0) break;
+        if (port->hungUp) {
+            // The device is gone: nothing will arrive, so the wait is a plain sleep.
+            SleepNs(left);
+            break;
+        }
+        pollfd p{port->fd, POLLIN, 0};
+        timespec ts = ToTimespec(left);
+        const int r = ppoll(&p, 1, &ts, nullptr);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        if (p.revents & POLLIN) return TRUE;
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) MarkHungUp(*port);
+    }
+    CatchUpVirtualClock(untilMs);
+    return FALSE;
+}
+
+int FlushComm(int cid, int queue) {
+    CommPort* port = PortOf(cid);
+    if (port == nullptr) return -1;
+    if (queue == kFlushReceive) {
+        port->received.clear();
+        tcflush(port->fd, TCIFLUSH);
+        return 0;
+    }
+    // Every byte goes ahead of the send queue, so the queue holds nothing but, perhaps, the
+    // byte handed over last; the kernel's flush would throw that away, so it runs only when
+    // that byte has left.
+    if (TransmitIdle(*port)) tcflush(port->fd, TCOFLUSH);
+    return 0;
+}
+
+UINT GetCommError(int cid) {
+    CommPort* port = PortOf(cid);
+    if (port == nullptr) return 0;
+    const UINT errors = port->errors;
+    port->errors = 0;
+    return errors;
+}
+
+BOOL IsCommOpen(int cid) { return PortOf(cid) != nullptr; }

@@ -1,0 +1,228 @@
+#!/usr/bin/python3
+"""Draws the program's two pictures: the banner picture 1600.png (430 x 114) and the
+not-connected notice 1599.png (288 x 234, the 192 x 144 dialog units of the notice at the
+dialog font's base units 6 x 13).
+
+Each picture is drawn at four times its size and scaled down, which smooths its edges.
+Needs python3-pil and the DejaVu fonts. Run from any directory:
+    /usr/bin/python3 resources/bitmaps/draw_pictures.py
+"""
+
+import math
+import os
+
+from PIL import Image, ImageDraw, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+S = 4  # supersampling factor
+
+GREY = (192, 192, 192)
+LIGHT = (255, 255, 255)
+SHADOW = (128, 128, 128)
+DARK = (64, 64, 64)
+BLACK = (0, 0, 0)
+CASE = (46, 62, 92)        # the interface's housing
+CASE_EDGE = (24, 34, 54)
+PANEL = (236, 236, 228)    # paper of the gauge and the chart
+RED_ON = (232, 36, 28)
+RED_OFF = (110, 40, 36)
+GREEN_ON = (40, 210, 60)
+GREEN_OFF = (36, 90, 44)
+CABLE = (30, 30, 30)
+TRACE_A = (200, 20, 20)
+TRACE_B = (20, 60, 200)
+
+
+def font(name, size):
+    return ImageFont.truetype(os.path.join(FONT_DIR, name), size * S)
+
+
+def sc(*v):
+    """Scales coordinates to the supersampled canvas."""
+    return [round(x * S) for x in v]
+
+
+def chisel(d, x0, y0, x1, y1, raised=True, width=1):
+    """A grey chiselled frame in the style of the dialogs: light top left, dark bottom right."""
+    hi, lo = (LIGHT, SHADOW) if raised else (SHADOW, LIGHT)
+    for i in range(width):
+        d.line(sc(x0 + i, y1 - i, x0 + i, y0 + i, x1 - i, y0 + i), fill=hi, width=S)
+        d.line(sc(x0 + i, y1 - i, x1 - i, y1 - i, x1 - i, y0 + i), fill=lo, width=S)
+
+
+def led(d, x, y, r, on, colour_on, colour_off):
+    c = colour_on if on else colour_off
+    d.ellipse(sc(x - r, y - r, x + r, y + r), fill=c, outline=BLACK, width=S // 2)
+    if on:  # a small highlight makes a lit LED look round
+        d.ellipse(sc(x - r * 0.5, y - r * 0.6, x - r * 0.05, y - r * 0.15), fill=(255, 230, 220))
+
+
+def socket(d, x, y, r, colour):
+    d.ellipse(sc(x - r, y - r, x + r, y + r), fill=colour, outline=BLACK, width=S // 2)
+    d.ellipse(sc(x - r * 0.4, y - r * 0.4, x + r * 0.4, y + r * 0.4), fill=BLACK)
+
+
+def cable(d, pts, width=3):
+    d.line(sc(*[c for p in pts for c in p]), fill=CABLE, width=width * S, joint="curve")
+
+
+def bezier(p0, p1, p2, p3, n=40):
+    out = []
+    for i in range(n + 1):
+        t = i / n
+        u = 1 - t
+        out.append((u ** 3 * p0[0] + 3 * u * u * t * p1[0] + 3 * u * t * t * p2[0] + t ** 3 * p3[0],
+                    u ** 3 * p0[1] + 3 * u * u * t * p1[1] + 3 * u * t * t * p2[1] + t ** 3 * p3[1]))
+    return out
+
+
+def interface_box(d, x0, y0, x1, y1, lit, title_size=13):
+    """The QUIB interface seen from the front: housing, name, two LED rows, analog sockets."""
+    d.rounded_rectangle(sc(x0 + 2, y0 + 3, x1 + 2, y1 + 3), radius=5 * S, fill=SHADOW)
+    d.rounded_rectangle(sc(x0, y0, x1, y1), radius=5 * S, fill=CASE, outline=CASE_EDGE, width=S)
+    d.line(sc(x0 + 4, y0 + 2, x1 - 4, y0 + 2), fill=(96, 114, 150), width=S)
+    f = font("DejaVuSans-Bold.ttf", title_size)
+    d.text(sc(x0 + 8, y0 + 4), "QUIB", font=f, fill=(240, 240, 240))
+    small = font("DejaVuSans.ttf", 6)
+    w = x1 - x0
+    step = (w - 24) / 7
+    for row, (label, on_c, off_c, bits) in enumerate(
+            (("EIN", GREEN_ON, GREEN_OFF, lit[0]), ("AUS", RED_ON, RED_OFF, lit[1]))):
+        y = y0 + title_size + 14 + row * 14
+        d.text(sc(x0 + 6, y - 4), label, font=small, fill=(210, 210, 210))
+        for i in range(8):
+            x = x0 + 20 + (7 - i) * step * 0.92 + 4
+            led(d, x, y, 3.2, bits >> i & 1, on_c, off_c)
+    return f
+
+
+def banner_picture():
+    W, H = 430, 114
+    img = Image.new("RGB", (W * S, H * S), GREY)
+    d = ImageDraw.Draw(img)
+    label = font("DejaVuSans.ttf", 8)
+    label_b = font("DejaVuSans-Bold.ttf", 8)
+
+    # Left: a needle gauge showing an analog input.
+    gx0, gy0, gx1, gy1 = 8, 10, 128, 104
+    chisel(d, gx0, gy0, gx1, gy1, raised=True, width=2)
+    d.rectangle(sc(gx0 + 3, gy0 + 3, gx1 - 3, gy1 - 3), fill=PANEL)
+    cx, cy, R = (gx0 + gx1) / 2, gy1 - 16, 64
+    for j in range(11):
+        phi = (j - 5) * (math.pi / 2) / 10
+        r_in, r_out = R * 0.86, R * (1.0 if j % 2 == 0 else 0.94)
+        d.line(sc(cx + r_in * math.sin(phi), cy - r_in * math.cos(phi),
+                  cx + r_out * math.sin(phi), cy - r_out * math.cos(phi)), fill=BLACK, width=S)
+        if j % 2 == 0:
+            t = str(j // 2)
+            tw = d.textlength(t, font=label) / S
+            d.text(sc(cx + (R + 7) * math.sin(phi) - tw / 2, cy - (R + 7) * math.cos(phi) - 6),
+                   t, font=label, fill=BLACK)
+    d.arc(sc(cx - R * 0.86, cy - R * 0.86, cx + R * 0.86, cy + R * 0.86), 225, 315, fill=BLACK, width=S)
+    phi = math.radians(17)
+    d.line(sc(cx, cy, cx + (R - 2) * math.sin(phi), cy - (R - 2) * math.cos(phi)), fill=(170, 0, 0),
+           width=2 * S)
+    d.rectangle(sc(gx0 + 3, cy - 2, gx1 - 3, gy1 - 3), fill=GREY)
+    d.line(sc(gx0 + 3, cy - 2, gx1 - 3, cy - 2), fill=DARK, width=S)
+    d.ellipse(sc(cx - 4, cy - 6, cx + 4, cy + 2), fill=DARK)
+    d.text(sc(gx0 + 9, cy - 17), "A-Eingang", font=label_b, fill=BLACK)
+    d.rectangle(sc(cx - 18, cy + 3, cx + 18, cy + 13), fill=LIGHT, outline=DARK, width=S // 2)
+    tw = d.textlength("3.54", font=label) / S
+    d.text(sc(cx - tw / 2, cy + 3), "3.54", font=label, fill=BLACK)
+
+    # Middle: the interface with its LEDs, joined to both instruments by cables.
+    bx0, by0, bx1, by1 = 160, 18, 268, 92
+    cable(d, bezier((gx1 - 2, 62), (gx1 + 14, 62), (bx0 - 20, 74), (bx0 + 2, 74)))
+    cable(d, bezier((bx1 - 2, 74), (bx1 + 20, 74), (302 - 16, 58), (302 + 2, 58)))
+    interface_box(d, bx0, by0, bx1, by1, (0b10110010, 0b01001101))
+    for i, (x, c) in enumerate(((bx0 + 20, (200, 40, 40)), (bx0 + 38, (40, 40, 40)),
+                                (bx1 - 38, (200, 40, 40)), (bx1 - 20, (40, 40, 40)))):
+        socket(d, x, by1 - 12, 4.5, c)
+    small = font("DejaVuSans.ttf", 6)
+    d.text(sc(bx0 + 17, by1 - 7.5), "A", font=small, fill=(210, 210, 210))
+    d.text(sc(bx1 - 41, by1 - 7.5), "B", font=small, fill=(210, 210, 210))
+
+    # Right: a recorder chart with two traces over time.
+    px0, py0, px1, py1 = 302, 10, 422, 104
+    chisel(d, px0, py0, px1, py1, raised=True, width=2)
+    d.rectangle(sc(px0 + 3, py0 + 3, px1 - 3, py1 - 3), fill=PANEL)
+    ax0, ay0, ax1, ay1 = px0 + 16, py0 + 8, px1 - 8, py1 - 14
+    for i in range(6):
+        x = ax0 + (ax1 - ax0) * i / 5
+        d.line(sc(x, ay0, x, ay1), fill=(190, 200, 190), width=S // 2)
+    for i in range(5):
+        y = ay0 + (ay1 - ay0) * i / 4
+        d.line(sc(ax0, y, ax1, y), fill=(190, 200, 190), width=S // 2)
+    d.line(sc(ax0, ay0, ax0, ay1, ax1, ay1), fill=BLACK, width=S)
+    for trace, colour, phase in ((0, TRACE_A, 0.0), (1, TRACE_B, math.pi / 2)):
+        pts = []
+        for i in range(101):
+            t = i / 100
+            v = 0.5 + 0.38 * math.sin(2 * math.pi * 1.5 * t + phase) * (1 - 0.35 * t)
+            pts.append((ax0 + (ax1 - ax0) * t, ay1 - (ay1 - ay0) * v))
+        d.line(sc(*[c for p in pts for c in p]), fill=colour, width=2 * S, joint="curve")
+    d.text(sc(px0 + 6, ay0 - 5), "U", font=label, fill=BLACK)
+    d.text(sc(ax1 - 5, ay1 + 1), "t", font=label, fill=BLACK)
+
+    return img.resize((W, H), Image.LANCZOS)
+
+
+def notice_picture():
+    W, H = 288, 234
+    img = Image.new("RGB", (W * S, H * S), GREY)
+    d = ImageDraw.Draw(img)
+    title = font("DejaVuSans-Bold.ttf", 11)
+    text = font("DejaVuSans.ttf", 9)
+
+    # A desk edge for the objects to stand on.
+    d.rectangle(sc(0, 150, W, H), fill=(176, 176, 176))
+    d.line(sc(0, 150, W, 150), fill=SHADOW, width=S)
+
+    # The interface, dark: no LED is lit.
+    bx0, by0, bx1, by1 = 18, 70, 134, 146
+    interface_box(d, bx0, by0, bx1, by1, (0, 0))
+    # Its cable leaves to the right and ends in a plug lying loose on the desk.
+    cable(d, bezier((bx1 - 2, 132), (bx1 + 18, 132), (152, 140), (170, 140)), width=4)
+    plug_x, plug_y = 170, 140
+    d.rounded_rectangle(sc(plug_x, plug_y - 8, plug_x + 26, plug_y + 8), radius=2 * S, fill=(70, 70, 70),
+                        outline=BLACK, width=S // 2)
+    d.polygon(sc(plug_x + 26, plug_y - 6, plug_x + 34, plug_y - 4, plug_x + 34, plug_y + 4,
+                 plug_x + 26, plug_y + 6), fill=(150, 150, 160), outline=BLACK)
+    for k in range(3):
+        d.ellipse(sc(plug_x + 28, plug_y - 3 + k * 2.6, plug_x + 30, plug_y - 1.4 + k * 2.6), fill=BLACK)
+
+    # The computer's socket on the wall at the right, empty.
+    sx0, sy0, sx1, sy1 = 226, 96, 270, 134
+    chisel(d, sx0, sy0, sx1, sy1, raised=True, width=2)
+    d.polygon(sc(sx0 + 8, sy0 + 12, sx1 - 8, sy0 + 12, sx1 - 12, sy1 - 12, sx0 + 12, sy1 - 12),
+              fill=(40, 40, 40), outline=BLACK)
+    for k in range(5):
+        d.ellipse(sc(sx0 + 13 + k * 4.2, sy0 + 16, sx0 + 15 + k * 4.2, sy0 + 18), fill=(200, 200, 200))
+    for k in range(4):
+        d.ellipse(sc(sx0 + 15 + k * 4.2, sy0 + 21, sx0 + 17 + k * 4.2, sy0 + 23), fill=(200, 200, 200))
+    d.text(sc(sx0 + 2, sy1 + 2), "COM", font=text, fill=BLACK)
+
+    # The gap between plug and socket, marked by a dashed arrow and a red cross.
+    for x in range(208, 222, 4):
+        d.line(sc(x, 128, x + 2, 122), fill=(170, 0, 0), width=S)
+    cxm, cym = 214, 86
+    d.ellipse(sc(cxm - 14, cym - 14, cxm + 14, cym + 14), fill=LIGHT, outline=(170, 0, 0), width=3 * S)
+    d.line(sc(cxm - 7, cym - 7, cxm + 7, cym + 7), fill=(200, 0, 0), width=3 * S)
+    d.line(sc(cxm - 7, cym + 7, cxm + 7, cym - 7), fill=(200, 0, 0), width=3 * S)
+
+    # Heading, and a line that asks to check the cable and the power.
+    d.text(sc(18, 14), "Keine Verbindung", font=title, fill=BLACK)
+    d.text(sc(18, 32), "Kabel und Stromversorgung", font=text, fill=DARK)
+    d.text(sc(18, 44), "des Interfaces prüfen.", font=text, fill=DARK)
+
+    # Lower band: stays plain, the dialog's "Schalter" button sits on it.
+    chisel(d, 110, 186, 178, 232, raised=False, width=2)
+    d.rectangle(sc(112, 188, 176, 230), fill=(168, 168, 168))
+
+    return img.resize((W, H), Image.LANCZOS)
+
+
+if __name__ == "__main__":
+    banner_picture().save(os.path.join(HERE, "1600.png"), optimize=True)
+    notice_picture().save(os.path.join(HERE, "1599.png"), optimize=True)

@@ -1,0 +1,166 @@
+// A whole session of the main program: start-up, the message loop, and the shutdown that
+// writes the connection settings; and the single-instance rule between two processes.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "device/device_link.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kCmdQuit = 108;  // "&Beenden"
+
+class Session : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "startup_session_test";
+        static char* argv[] = {name, nullptr};
+        InitPlatform(argc, argv);
+    }
+
+    void SetUp() override {
+        dir_ = fs::path(testing::TempDir()) /
+               ("vexo-session-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        SetModuleFileNameOverride((dir_ / "vexo").string());
+        boxes_.clear();
+        savedHook_ = Hooks().messageBox;
+        Hooks().messageBox = [this](HWND, const std::string& text, const std::string& caption, UINT) {
+            boxes_.push_back(caption + ": " + text);
+            return IDOK;
+        };
+        g_link = DeviceLink{};
+    }
+
+    void TearDown() override {
+        Hooks().messageBox = savedHook_;
+        SetModuleFileNameOverride("");
+    }
+
+    void WriteIni(const std::string& text) {
+        std::ofstream(dir_ / "VEXO.INI") << text;
+    }
+    int IniValue(const char* key) {
+        return GetPrivateProfileInt("Vexo", key, 12345, (dir_ / "VEXO.INI").string());
+    }
+    // Runs the loop until the main window has gone, as the user's command ends it.
+    void EndWith(UINT msg, WPARAM wParam) {
+        PostMessage(g_mainWindow, msg, wParam, 0);
+        RunMessageLoop();
+        ShutDown();
+    }
+
+    fs::path dir_;
+    std::vector<std::string> boxes_;
+    decltype(PlatformHooks::messageBox) savedHook_;
+};
+
+TEST_F(Session, WithoutSettingsFileRunsOnSimulationAndWritesDefaultsAtExit) {
+    ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);
+    EXPECT_EQ(g_link.kind, kKindSimulation);
+    EXPECT_EQ(g_link.simulation, 1);
+    EXPECT_EQ(g_link.cardBase, 768);
+    EXPECT_EQ(g_link.probeEnabled, 1);
+    ASSERT_TRUE(IsWindow(g_mainWindow));
+    EXPECT_TRUE(IsZoomed(g_mainWindow));
+    EXPECT_EQ(GetMenu(g_mainWindow), g_mainMenu);
+    EXPECT_FALSE(fs::exists(dir_ / "VEXO.INI")) << "nothing is written before the end";
+    EXPECT_EQ(g_settingsPath, (dir_ / "VEXO.INI").string());
+    EXPECT_EQ(g_helpPath, (dir_ / "VEXO.HLP").string());
+
+    EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
+    EXPECT_EQ(g_mainWindow, nullptr);
+    EXPECT_EQ(IniValue("Adr"), 768);
+    EXPECT_EQ(IniValue("Com"), -9);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(Session, CloseBoxEndsTheSessionAndKeepsOtherKeys) {
+    WriteIni("[Vexo]\ninit=0\nAdr=1008\nCom=7\ntempfangen=30\n");
+    ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);
+    EXPECT_EQ(g_link.kind, kKindSimulation);
+    EXPECT_EQ(g_link.cardBase, 1008);
+    EndWith(WM_CLOSE, 0);
+    EXPECT_EQ(IniValue("Adr"), 1008);
+    EXPECT_EQ(IniValue("Com"), -9);
+    EXPECT_EQ(IniValue("init"), 0);
+    EXPECT_EQ(IniValue("tempfangen"), 30);
+}
+
+TEST_F(Session, MissingSerialPortFallsBackToSimulationWithOneMessage) {
+    WriteIni("[Vexo]\nCom=2\n[Ports]\nCOM2=" + (dir_ / "no-such-device").string() + "\n");
+    ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);
+    EXPECT_EQ(g_link.kind, kKindSimulation);
+    EXPECT_EQ(g_link.simulation, 1);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], "Vexo: RS232-Fehler an COM2.\n\nSimulation aktiviert.");
+    EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
+    EXPECT_EQ(IniValue("Com"), -9);
+}
+
+// --- Two processes ------------------------------------------------------------------------
+
+pid_t Spawn(const fs::path& exe, const fs::path& runtimeDir) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits for the child to end; returns its exit status, or -1 when it still runs after `ms`.
+int WaitExit(pid_t pid, int ms) {
+    for (int waited = 0; waited < ms; waited += 20) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+TEST(SingleInstance, SecondStartEndsAtOnceAndWritesNothing) {
+    const fs::path base = fs::path(testing::TempDir()) / ("vexo-instance-" + std::to_string(getpid()));
+    fs::remove_all(base);
+    for (const char* sub : {"first", "second", "run"}) fs::create_directories(base / sub);
+    fs::permissions(base / "run", fs::perms::owner_all);
+    for (const char* sub : {"first", "second"}) fs::copy_file(VEXO_EXECUTABLE, base / sub / "vexo");
+
+    const pid_t first = Spawn(base / "first" / "vexo", base / "run");
+    const fs::path socket = base / "run" / ("vexo-" + std::to_string(getuid()));
+    for (int i = 0; i < 500 && !fs::exists(socket); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(fs::exists(socket)) << "the first instance listens";
+
+    const pid_t second = Spawn(base / "second" / "vexo", base / "run");
+    EXPECT_EQ(WaitExit(second, 10000), 0);
+    EXPECT_FALSE(fs::exists(base / "second" / "VEXO.INI"));
+    EXPECT_EQ(WaitExit(first, 0), -1) << "the first instance goes on";
+
+    kill(first, SIGKILL);
+    WaitExit(first, 5000);
+    fs::remove_all(base);
+}
+}  // namespace

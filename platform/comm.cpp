@@ -156,7 +156,7 @@ std::string CommDevicePath(const char* portName, const std::string& iniPath) {
     if (index < 0) return {};
     char key[5] = "COM1";
     key[3] = static_cast<char>('1' + index);
-    char fallback[16];
+    char fallback[24];
     std::snprintf(fallback, sizeof fallback, "/dev/ttyS%d", index);
     return GetPrivateProfileText("Ports", key, fallback, iniPath);
 }
@@ -198,6 +198,8 @@ int OpenComm(const char* portName, const std::string& devicePath, WORD inQueue, 
 int CloseComm(int cid) {
     CommPort* port = PortOf(cid);
     if (port == nullptr) return -1;
+    ioctl(port->fd, TIOCNXCL);  // the device may stay open elsewhere (an emulator's pty)
+    flock(port->fd, LOCK_UN);
     close(port->fd);
     *port = CommPort{};
     return 0;

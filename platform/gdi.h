@@ -7,6 +7,10 @@
 
 #include "platform/types.h"
 
+// GetPixel outside the image, or a colour call on an invalid context.
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+constexpr UINT GDI_ERROR = 0xFFFFFFFF;
+
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 HDC GetDC(HWND hwnd);  // also outside WM_PAINT; the screen shows it at the next repaint

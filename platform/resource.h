@@ -35,7 +35,16 @@
 //   }
 //
 // Style expressions combine names of types.h (WS_, BS_, ES_, SS_, LBS_, CBS_, SBS_, DS_)
-// and decimal or hex numbers with "|". Control and dialog names compare without case.
+// and decimal or hex numbers with "|"; "NOT name" removes bits. Every control starts as
+// WS_CHILD | WS_VISIBLE and its style is added to that (so "NOT WS_VISIBLE" hides it). A
+// dialog without STYLE is WS_POPUP | WS_BORDER | WS_SYSMENU; CAPTION adds WS_CAPTION and
+// FONT adds DS_SETFONT. Also accepted: the short control forms LTEXT, CTEXT, RTEXT,
+// PUSHBUTTON, DEFPUSHBUTTON, CHECKBOX, AUTOCHECKBOX, RADIOBUTTON, AUTORADIOBUTTON, GROUPBOX
+// ("text", id, x, y, cx, cy [, style]) and EDITTEXT, LISTBOX, COMBOBOX, SCROLLBAR
+// (id, x, y, cx, cy [, style]); BEGIN/END for braces; `#define NAME number`;
+// `#include "file.rc"`, relative to the including script unless it starts with ":/" or "/".
+// Ids may be numbers, IDOK/IDCANCEL/... or defined names. Control and dialog names
+// compare without case; a string number, dialog or menu defined twice is an error.
 // Pictures are PNG files embedded as ":/bitmaps/NAME.png", NAME being the resource id
 // ("1600", "ICON_9").
 

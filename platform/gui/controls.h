@@ -9,8 +9,12 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRect>
+#include <QValidator>
+#include <algorithm>
+#include <string>
 
 #include "platform/gui/internal.h"
+#include "platform/text.h"
 #include "platform/window.h"
 
 // The control's style bits as given at creation (or changed by SetWindowLong).
@@ -109,4 +113,56 @@ inline void DrawButtonFace(QPainter& p, const QRect& r, bool pressed) {
     } else {
         DrawChiselEdge(p, inner, 2, true);
     }
+}
+
+// True when Windows-1252 has the character.
+inline bool InCp1252(QChar c) {
+    if (c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF)) return true;
+    const std::string b = Cp1252FromQString(QString(c));
+    return b.size() == 1 && b[0] != '?';
+}
+
+// Removes what Windows-1252 cannot hold and, for ES_UPPERCASE, raises letters to upper
+// case (where the upper-case letter exists in Windows-1252).
+inline QString FilterInput(const QString& in, bool upper) {
+    QString out;
+    out.reserve(in.size());
+    for (QChar c : in) {
+        if (!InCp1252(c)) continue;
+        if (upper && c.isLower()) {
+            const QChar u = c.toUpper();
+            if (InCp1252(u)) c = u;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Validator of single-line fields (edits, the edit part of combo boxes): applies
+// FilterInput to typed and pasted text.
+class InputFilter : public QValidator {
+public:
+    InputFilter(bool upper, QObject* parent) : QValidator(parent), upper_(upper) {}
+    State validate(QString& input, int& pos) const override {
+        const QString before = input.left(pos);
+        const QString fixedBefore = FilterInput(before, upper_);
+        input = fixedBefore + FilterInput(input.mid(pos), upper_);
+        pos = static_cast<int>(fixedBefore.size());
+        return Acceptable;
+    }
+
+private:
+    bool upper_;
+};
+
+// Order of sorted lists: by byte, with a-z and A-Z folded.
+inline int CompareNoCase(const std::string& a, const std::string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(AsciiLower(a[i]));
+        const auto cb = static_cast<unsigned char>(AsciiLower(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
 }

@@ -1,0 +1,95 @@
+#include "device/device_link.h"
+
+#include "device/card.h"
+#include "device/protocol.h"
+#include "device/serial_transport.h"
+#include "device/simulation.h"
+#include "platform/clock.h"
+#include "platform/comm.h"
+
+DeviceLink g_link;
+
+namespace {
+
+CommandSet SerialSet() { return g_link.newProtocol != 0 ? CommandSet::New : CommandSet::Old; }
+
+// The card realisation, which gives way to the simulation when that is on, or when the
+// card's ports cannot be opened.
+bool UseSimulation() { return g_link.simulation != 0 || EnsureCardPorts() == 0; }
+
+}  // namespace
+
+int ReadInputs() {
+    if (g_link.kind >= 0) return ProtocolReadInputs(SerialTransport(), SerialSet());
+    if (UseSimulation()) return g_link.simulatedInputs & 0xFF;
+    return CardReadInputs(g_link.cardBase);
+}
+
+void WriteOutputs(int value) {
+    g_link.outputState = static_cast<std::uint16_t>(value);
+    if (g_link.kind >= 0) {
+        ProtocolWriteOutputs(SerialTransport(), SerialSet(), value);
+        return;
+    }
+    if (UseSimulation()) return;
+    CardWriteOutputs(g_link.cardBase, value);
+}
+
+void ReadAnalogPair(int& a, int& b) {
+    if (g_link.kind >= 0) {
+        ProtocolReadAnalogPair(SerialTransport(), SerialSet(),
+                               g_link.rearInputs != 0 ? AnalogSource::Rear : AnalogSource::Front,
+                               g_link.tenBit != 0 ? AnalogWidth::Bits10 : AnalogWidth::Bits8, a, b);
+        return;
+    }
+    if (UseSimulation()) {
+        SimulatedAnalogPair(NowMs(), a, b);
+        if (g_link.fixedAnalogA >= 0) a = g_link.fixedAnalogA;
+        if (g_link.fixedAnalogB >= 0) b = g_link.fixedAnalogB;
+        return;
+    }
+    CardReadAnalogPair(g_link.cardBase, a, b);
+}
+
+void WriteAnalogOutput(int channel, int value) {
+    if (g_link.kind >= 0 && g_link.newProtocol != 0) {
+        ProtocolWriteAnalogOutput(SerialTransport(), channel, value);
+    }
+    if (channel == 1) {
+        g_link.analogOutA = static_cast<std::uint16_t>(value);
+    } else {
+        g_link.analogOutB = static_cast<std::uint16_t>(value);
+    }
+}
+
+int ResetInterface() {
+    if (g_link.kind < 0) {
+        // The remembered outputs stay, so the next polling caller writes them back.
+        if (!UseSimulation()) CardReset(g_link.cardBase);
+        return 1;
+    }
+    FlushComm(g_link.kind, kFlushSend);
+    FlushComm(g_link.kind, kFlushReceive);
+    ProbeFirmware();
+    WriteOutputs(0);
+    WriteAnalogOutput(1, 0);
+    WriteAnalogOutput(2, 0);
+    return 1;
+}
+
+int ProbeFirmware() {
+    g_link.newProtocol = 0;
+    if (g_link.probeEnabled == 0 || g_link.kind < 0) return 1;
+    const int result = ClassifyProbeReply(ProbeReply(SerialTransport()));
+    if (result == 2) g_link.newProtocol = 1;
+    return result;
+}
+
+void EnsureConnection() {
+    if (g_link.kind < 0) return;
+    if (ReadInputs() >= 0) return;
+    CloseSerialPort();
+    char name[sizeof g_link.portName];
+    for (size_t i = 0; i < sizeof name; ++i) name[i] = g_link.portName[i];
+    OpenSerialPort(name);
+}

@@ -1,0 +1,331 @@
+#include "instruments/analog_meter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "instruments/analog_meter_geometry.h"
+#include "platform/platform.h"
+
+namespace {
+
+const char* const kMeterClass = "AnalogMeter";
+
+// The system colours the gauge draws with: the needle is erased in the window colour (the
+// class background), the display panel is framed in the window-frame colour.
+constexpr COLORREF kWindowColour = RGB(255, 255, 255);
+constexpr COLORREF kFrameColour = RGB(0, 0, 0);
+
+// Screen pixels per 100 mm, measured once at registration; vertical distances of the
+// scale are scaled by vertical / horizontal so the arc stays circular.
+int g_pixelsH = 1;
+int g_pixelsV = 1;
+bool g_registered = false;
+std::string g_className;  // the name the class was registered under
+
+// One per gauge window, reached through the window's extra bytes.
+struct AnalogMeterState {
+    HWND display = nullptr;      // the numeric display child, or none
+    MeterLayout layout;          // client size, top, dividerY, radius, pivot at the last layout
+    int tickCount = 0;           // number of tick marks, 0..32767
+    std::int16_t minimum = 0;    // value range
+    std::int16_t maximum = 100;
+    HFONT font = nullptr;        // font set with WM_SETFONT, or none
+    MeterTick* ticks = nullptr;  // tickCount entries: inner and outer end of each tick
+    int tipX = 0, tipY = 0;      // needle tip; tipX 0: no needle drawn yet
+    int layoutPending = 0;       // 1: recompute the geometry before the next drawing
+};
+
+AnalogMeterState* StateOf(HWND hwnd) { return static_cast<AnalogMeterState*>(GetWindowPtr(hwnd, 0)); }
+
+// Replaces the tick array; without memory the gauge has no ticks.
+void AllocateTicks(AnalogMeterState* st, int count) {
+    delete[] st->ticks;
+    st->ticks = nullptr;
+    st->tickCount = 0;
+    if (count <= 0) return;
+    st->ticks = new (std::nothrow) MeterTick[count];
+    if (st->ticks != nullptr) st->tickCount = count;
+}
+
+std::string MeterText(HWND hwnd) {
+    std::string text = GetWindowTextString(hwnd);
+    if (text.size() > static_cast<size_t>(kMeterTextLimit)) text.resize(kMeterTextLimit);
+    return text;
+}
+
+void SetNumber(HWND window, int v) {
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%d", v);
+    SetWindowText(window, buf);
+}
+
+void PlaceNeedle(AnalogMeterState* st, int v) {
+    const MeterPoint tip = MeterNeedleTip(st->layout, v, st->minimum, st->maximum);
+    st->tipX = tip.x;
+    st->tipY = tip.y;
+}
+
+// Creates or removes the numeric display according to the style bit, and places it.
+void ArrangeDisplay(HWND hwnd, AnalogMeterState* st) {
+    const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    if ((style & AMS_DISPLAY) != 0 && st->display == nullptr) {
+        st->display = CreateWindow("static", "", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER, 0, 0,
+                                   0, 0, hwnd, nullptr, GetInstance(), nullptr);
+        if (st->display != nullptr) {
+            SendMessage(st->display, WM_SETFONT, reinterpret_cast<WPARAM>(st->font), 0);
+            SetNumber(st->display, st->minimum);
+            SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style | WS_CLIPCHILDREN));
+        }
+    } else if ((style & AMS_DISPLAY) == 0 && st->display != nullptr) {
+        DestroyWindow(st->display);
+        st->display = nullptr;
+        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style & ~static_cast<DWORD>(WS_CLIPCHILDREN)));
+    }
+    if (st->display != nullptr) {
+        const MeterLayout& l = st->layout;
+        MoveWindow(st->display, l.displayX, l.displayY, l.displayCx, l.displayCy, TRUE);
+    }
+}
+
+// Recomputes the geometry from the client size, the font and the window text; the needle
+// then stands at the minimum until the next value arrives.
+void Layout(HWND hwnd, AnalogMeterState* st) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    TEXTMETRIC tm;
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ oldFont = st->font != nullptr ? SelectObject(dc, st->font) : nullptr;
+    GetTextMetrics(dc, &tm);
+    if (oldFont != nullptr) SelectObject(dc, oldFont);
+    ReleaseDC(hwnd, dc);
+
+    MeterLayoutInput in;
+    in.width = rc.right - rc.left;
+    in.height = rc.bottom - rc.top;
+    in.charHeight = tm.tmHeight;
+    in.charWidth = tm.tmAveCharWidth;
+    in.tickCount = st->tickCount;
+    in.labels = CountMeterLabels(MeterText(hwnd));
+    in.pixelsV = g_pixelsV;
+    in.pixelsH = g_pixelsH;
+    ComputeMeterLayout(in, st->layout, st->ticks);
+
+    ArrangeDisplay(hwnd, st);
+    PlaceNeedle(st, st->minimum);
+    st->layoutPending = 0;
+}
+
+// The rectangle a needle with its tip at (x, y) covers above the display panel.
+RECT NeedleRect(const AnalogMeterState* st, int x, int y) {
+    const int cx = st->layout.width / 2;
+    RECT rc;
+    SetRect(&rc, std::min(x, cx), y, std::max(x, cx) + 1, st->layout.dividerY);
+    return rc;
+}
+
+void DrawNeedle(HDC dc, const AnalogMeterState* st, HPEN pen) {
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveTo(dc, st->tipX, st->tipY);
+    LineTo(dc, st->layout.pivotX, st->layout.pivotY);
+    SelectObject(dc, old);
+}
+
+// The text colour of a context (SetTextColor returns the previous one).
+COLORREF TextColourOf(HDC dc) {
+    const COLORREF c = SetTextColor(dc, 0);
+    SetTextColor(dc, c);
+    return c;
+}
+
+void Paint(HWND hwnd, AnalogMeterState* st) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (st->layoutPending) Layout(hwnd, st);
+    const MeterLayout& l = st->layout;
+
+    HPEN tickPen = CreatePen(PS_SOLID, 1, TextColourOf(dc));
+    HPEN framePen = CreatePen(PS_SOLID, 1, kFrameColour);
+    HGDIOBJ oldPen = SelectObject(dc, tickPen);
+    HGDIOBJ oldFont = st->font != nullptr ? SelectObject(dc, st->font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+
+    for (int j = 0; j < st->tickCount; ++j) {
+        const MeterTick& t = st->ticks[j];
+        MoveTo(dc, t.x1, t.y1);
+        LineTo(dc, t.x2, t.y2);
+    }
+
+    const std::string text = MeterText(hwnd);
+    const std::string_view caption = MeterCaption(text);
+    SetTextAlign(dc, TA_CENTER | TA_TOP);
+    TextOut(dc, l.width / 2, (l.width / 4 + l.dividerY) / 2, caption.data(), static_cast<int>(caption.size()));
+    SetTextAlign(dc, TA_CENTER | TA_BOTTOM);
+    for (const MeterLabel& label : MeterLabels(text, st->tickCount, l.labelStep)) {
+        const MeterTick& t = st->ticks[label.tick];
+        TextOut(dc, t.x2, t.y2, label.text.data(), static_cast<int>(label.text.size()));
+    }
+
+    // The grey display panel; only its top edge shows as a line.
+    SelectObject(dc, framePen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
+    Rectangle(dc, -1, l.dividerY, l.width + 1, l.height + 1);
+    SelectObject(dc, oldBrush);
+
+    // The needle's pivot lies below the panel's edge: only its upper part shows.
+    IntersectClipRect(dc, 0, 0, l.width, l.dividerY);
+    DrawNeedle(dc, st, tickPen);
+
+    SelectObject(dc, oldPen);
+    if (oldFont != nullptr) SelectObject(dc, oldFont);
+    DeleteObject(tickPen);
+    DeleteObject(framePen);
+    EndPaint(hwnd, &ps);
+}
+
+void SetValue(HWND hwnd, AnalogMeterState* st, int v) {
+    if (st->layoutPending) {
+        Layout(hwnd, st);
+        InvalidateRect(hwnd, nullptr, TRUE);
+    } else if (st->tipX != 0) {
+        // Erase the old needle in the window colour, then repaint what it covered.
+        HDC dc = GetDC(hwnd);
+        IntersectClipRect(dc, 0, 0, st->layout.width, st->layout.dividerY);
+        HPEN erasePen = CreatePen(PS_SOLID, 1, kWindowColour);
+        DrawNeedle(dc, st, erasePen);
+        DeleteObject(erasePen);
+        ReleaseDC(hwnd, dc);
+        const RECT old = NeedleRect(st, st->tipX, st->tipY);
+        InvalidateRect(hwnd, &old, FALSE);
+    }
+    PlaceNeedle(st, v);
+    const RECT now = NeedleRect(st, st->tipX, st->tipY);
+    InvalidateRect(hwnd, &now, FALSE);
+    UpdateWindow(hwnd);
+    if (st->display != nullptr) SetNumber(st->display, v);
+}
+
+LRESULT Create(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* st = new (std::nothrow) AnalogMeterState;
+    if (st == nullptr) return 0;
+    const CREATESTRUCT* cs = LParamPtr<CREATESTRUCT>(lParam);
+    const DWORD style = cs != nullptr ? static_cast<DWORD>(cs->style)
+                                      : static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    AllocateTicks(st, static_cast<int>(style & AMS_TICKMASK));
+    // The window system sends WM_SIZE before the first paint, which asks for the layout;
+    // asking here as well keeps a gauge correct should a value arrive first.
+    st->layoutPending = 1;
+    SetWindowPtr(hwnd, 0, st);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void Destroy(HWND hwnd) {
+    AnalogMeterState* st = StateOf(hwnd);
+    if (st == nullptr) return;
+    delete[] st->ticks;
+    delete st;
+    SetWindowPtr(hwnd, 0, nullptr);
+}
+
+void MarkPending(HWND hwnd, AnalogMeterState* st, BOOL erase) {
+    st->layoutPending = 1;
+    InvalidateRect(hwnd, nullptr, erase);
+}
+
+}  // namespace
+
+int RegisterAnalogMeter(HINSTANCE instance, const char* className) {
+    if (g_registered) return 1;
+    WNDCLASS wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ANAMTRWNDFN;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = static_cast<int>(sizeof(void*));  // the state pointer
+    wc.hInstance = instance;
+    wc.hIcon = nullptr;
+    wc.hCursor = nullptr;  // arrow
+    wc.hbrBackground = WHITE_BRUSH;  // the system window colour
+    wc.lpszMenuName = nullptr;
+    wc.lpszClassName = className != nullptr && className[0] != '\0' ? className : kMeterClass;
+    if (RegisterClass(&wc) == 0) return 0;
+    g_registered = true;
+    g_className = wc.lpszClassName;
+
+    HDC ic = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    if (ic != nullptr) {
+        const int horzSize = GetDeviceCaps(ic, HORZSIZE);
+        const int vertSize = GetDeviceCaps(ic, VERTSIZE);
+        if (horzSize > 0 && vertSize > 0) {
+            g_pixelsH = MulDiv(GetDeviceCaps(ic, HORZRES), 100, horzSize);
+            g_pixelsV = MulDiv(GetDeviceCaps(ic, VERTRES), 100, vertSize);
+        }
+        DeleteDC(ic);
+    }
+    // A screen that reports no size keeps the scale unscaled.
+    if (g_pixelsH <= 0 || g_pixelsV <= 0) g_pixelsH = g_pixelsV = 1;
+    return 1;
+}
+
+LRESULT ANAMTRWNDFN(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) return Create(hwnd, msg, wParam, lParam);
+    AnalogMeterState* st = StateOf(hwnd);
+    if (st == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
+
+    switch (msg) {
+    case AM_SETVALUE:
+        SetValue(hwnd, st, static_cast<std::int16_t>(LOWORD(wParam)));
+        return 0;
+    case AM_SETRANGE:
+        st->minimum = static_cast<std::int16_t>(LOWORD(lParam));
+        st->maximum = static_cast<std::int16_t>(HIWORD(lParam));
+        MarkPending(hwnd, st, TRUE);
+        return 0;
+    case AM_SETTICKS: {
+        int count = static_cast<std::int16_t>(LOWORD(wParam));
+        if (count < 0) count = static_cast<int>(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & AMS_TICKMASK);
+        AllocateTicks(st, count);
+        MarkPending(hwnd, st, TRUE);
+        return 0;
+    }
+    case AM_GETRANGE:
+        return MAKELONG(static_cast<WORD>(st->minimum), static_cast<WORD>(st->maximum));
+    case AM_GETTICKS:
+        return st->tickCount;
+    case WM_SETTEXT:
+    case WM_SIZE:
+        MarkPending(hwnd, st, TRUE);
+        break;
+    case WM_SETFONT:
+        if (st->display != nullptr) SendMessage(st->display, WM_SETFONT, wParam, lParam);
+        st->font = reinterpret_cast<HFONT>(wParam);
+        MarkPending(hwnd, st, TRUE);
+        if (LOWORD(lParam) != 0) UpdateWindow(hwnd);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(st->font);
+    case WM_PAINT:
+        Paint(hwnd, st);
+        return 0;
+    case WM_NCDESTROY:
+        Destroy(hwnd);
+        break;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+int ProbeAnalogMeter(HWND hwnd, MeterProbe* out) {
+    char cls[64];
+    if (!g_registered || GetClassName(hwnd, cls, sizeof cls) == 0 || !EqualsNoCase(cls, g_className)) return 0;
+    AnalogMeterState* st = StateOf(hwnd);
+    if (st == nullptr || out == nullptr) return 0;
+    out->tipX = st->tipX;
+    out->tipY = st->tipY;
+    out->pivotX = st->layout.pivotX;
+    out->pivotY = st->layout.pivotY;
+    out->dividerY = st->layout.dividerY;
+    out->tickCount = st->tickCount;
+    out->layoutPending = st->layoutPending;
+    out->display = st->display;
+    return 1;
+}

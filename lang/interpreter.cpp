@@ -1,0 +1,363 @@
+#include "lang/interpreter.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "device/device_link.h"
+#include "lang/conditions.h"
+#include "lang/language.h"
+#include "platform/clock.h"
+#include "platform/hooks.h"
+#include "platform/resource.h"
+#include "platform/text.h"
+
+RunState g_run;
+std::uint8_t g_number = 0;
+ProgramClock g_programClock;
+std::uint32_t g_randomState = 1;
+
+namespace {
+
+// Caption of the interpreter's information boxes (string-table entry 1000).
+constexpr unsigned kCaptionText = 1000;
+
+// Messages of this program's own for block errors the language leaves open. Each ends the
+// run. One line each, so the command-line runner prints them as they stand.
+const char* const kLoopTooDeep =
+    "Zu viele verschachtelte Wiederhole-Schleifen (h\xF6" "chstens 100). Der Programmlauf wird beendet.";
+const char* const kIfTooDeep =
+    "Zu viele verschachtelte Wenn-Bl\xF6" "cke (h\xF6" "chstens 100). Der Programmlauf wird beendet.";
+const char* const kBisWithoutLoop =
+    "Wiederhole-Bis-Fehler: Bis ohne offene Wiederhole-Schleife. Der Programmlauf wird beendet.";
+
+// Keys whose table entries TakeKeyPress leaves alone: mouse buttons and the shift and lock keys.
+bool IsIgnoredKey(int vk) {
+    return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_SHIFT || vk == VK_CAPITAL || vk == 0x90 ||
+           vk == 0x91;
+}
+
+// Longest Warte the 16-bit millisecond count holds.
+constexpr double kMaxWaitSeconds = 65.535;
+
+int Mod256(long long v) { return static_cast<int>(((v % 256) + 256) % 256); }
+
+// The value of an operand: a bit pattern applied to base, else OperandValue. Negative: invalid.
+int PatternOrValue(int base, std::string_view operand) {
+    const int v = ApplyPattern(base, operand);
+    return v != -1 ? v : OperandValue(operand);
+}
+
+// A-Ausgang, B-Ausgang, Zahl: the new value from the current one, or -1 for "no change".
+int Arithmetic(int current, char op, std::string_view operand) {
+    const int v = PatternOrValue(current, operand);
+    if (v < 0) return -1;
+    switch (op) {
+    case '=': return Mod256(v);
+    case '+': return Mod256(static_cast<long long>(current) + v);
+    case '-': return Mod256(static_cast<long long>(current) - v);
+    case '*': return Mod256(static_cast<long long>(current) * v);
+    case '/':
+        if (v == 0) return -1;  // division by 0 leaves the target unchanged
+        return Mod256(current / v);
+    default: return current;
+    }
+}
+
+void ExecuteAusgang(const Statement& s) {
+    const std::string_view word = StatementText(s.word);
+    int mask = 0;
+    if (StartsWithNoCase(word, LanguageText(kTextRandom))) {
+        mask = 1 << (RandomValue() % 8);
+    } else {
+        int bit = -1;
+        // A bit outside 0..7 (possible only in a file) selects no output.
+        if (ReadDecimalInteger(word, bit) > 0 && bit >= 0 && bit <= 7) mask = 1 << bit;
+    }
+    auto state = static_cast<unsigned>(g_link.outputState);
+    switch (s.op) {
+    case 'I': state |= mask; break;
+    case 'O': state &= ~static_cast<unsigned>(mask); break;
+    case 'T': state ^= mask; break;
+    default: break;
+    }
+    g_link.outputState = static_cast<std::uint16_t>(state);
+    WriteOutputs(g_link.outputState);
+}
+
+void ExecuteAusgaenge(const Statement& s) {
+    const int v = PatternOrValue(g_link.outputState & 0xFF, s.operand);
+    if (v >= 0) WriteOutputs(v % 256);
+}
+
+void ExecuteArithmetic(const Statement& s) {
+    int current = 0;
+    if (s.kind == StatementKind::AAusgang) current = g_link.analogOutA & 0xFF;
+    else if (s.kind == StatementKind::BAusgang) current = g_link.analogOutB & 0xFF;
+    else current = g_number;
+    const int r = Arithmetic(current, s.op, s.operand);
+    if (r < 0) return;
+    if (s.kind == StatementKind::AAusgang) WriteAnalogOutput(1, r);
+    else if (s.kind == StatementKind::BAusgang) WriteAnalogOutput(2, r);
+    else g_number = static_cast<std::uint8_t>(r);
+}
+
+// Wiederhole -> the body follows; Bis <condition> closes the innermost open loop.
+int StepWiederhole(int line) {
+    if (g_run.loopDepth >= kRunStackSize) {
+        ShowRunMessage(kLoopTooDeep);
+        return g_run.lineCount;
+    }
+    g_run.loopReturn[g_run.loopDepth] = line + 1;
+    g_run.loopDepth += 1;
+    g_run.passCount[g_run.loopDepth] = 1;
+    return line + 1;
+}
+
+int StepBis(int line, std::string_view condition) {
+    if (g_run.loopDepth <= 0) {
+        ShowRunMessage(kBisWithoutLoop);
+        return g_run.lineCount;
+    }
+    if (EvaluateCondition(condition)) {
+        g_run.loopDepth -= 1;
+        return line + 1;
+    }
+    g_run.passCount[g_run.loopDepth] += 1;
+    return g_run.loopReturn[g_run.loopDepth - 1];
+}
+
+// Scans forward from line + 1 for a statement beginning with `prefix` at `indent`.
+int ScanForward(int line, std::string_view prefixA, std::string_view prefixB, int indent) {
+    char buffer[kLineBufferSize];
+    for (int k = line + 1; k < g_run.lineCount; ++k) {
+        const int n = g_run.listing->LineText(k, buffer, sizeof buffer);
+        const std::string_view text(buffer, static_cast<std::size_t>(n));
+        const std::string_view statement = StatementText(text);
+        const bool matches = statement.starts_with(prefixA) || (!prefixB.empty() && statement.starts_with(prefixB));
+        if (matches && LineIndent(text) == indent) return k;
+    }
+    return -1;
+}
+
+// Wenn <condition> Dann: a true condition enters the then-part; a false one continues at
+// the next Sonst or EndeWenn line with the Wenn's indentation.
+int StepWenn(int line, std::string_view condition) {
+    if (g_run.ifDepth >= kRunStackSize) {
+        ShowRunMessage(kIfTooDeep);
+        return g_run.lineCount;
+    }
+    const int c = EvaluateCondition(condition);
+    const int t = LineIndent(std::string_view(g_run.lineBuffer));
+    g_run.ifResult[g_run.ifDepth] = c;
+    g_run.ifIndent[g_run.ifDepth] = t;
+    g_run.ifDepth += 1;
+    if (c) return line + 1;
+    const int k = ScanForward(line, "End", "Son", t);
+    if (k >= 0) return k;
+    ShowRunMessage(LanguageText(kTextWennError));
+    return g_run.lineCount;
+}
+
+// Sonst: entered from a false Wenn at the same indentation, the else-part follows; reached
+// otherwise (end of a then-part), the run continues at the block's Ende line.
+int StepSonst(int line) {
+    if (g_run.ifDepth <= 0) {
+        ShowRunMessage(LanguageText(kTextSonstError));
+        return g_run.lineCount;
+    }
+    const int t = LineIndent(std::string_view(g_run.lineBuffer));
+    const int top = g_run.ifDepth - 1;
+    if (!g_run.ifResult[top] && t == g_run.ifIndent[top]) return line + 1;
+    const int k = ScanForward(line, "Ende", "", g_run.ifIndent[top]);
+    if (k >= 0) return k;
+    ShowRunMessage(LanguageText(kTextSonstError));
+    return g_run.lineCount;
+}
+
+int StepEndeWenn(int line) {
+    g_run.ifDepth -= 1;
+    if (g_run.ifDepth < 0) {
+        ShowRunMessage(LanguageText(kTextWennError));
+        g_run.ifDepth = 0;
+    }
+    return line + 1;
+}
+
+}  // namespace
+
+void ResetProgramState() {
+    g_number = 0;
+    g_programClock = ProgramClock{};
+    g_randomState = 1;
+}
+
+void ShowRunMessage(const std::string& text) {
+    if (g_run.messages != nullptr) {
+        g_run.messages->ShowMessage(text);
+        return;
+    }
+    std::string caption = LoadStringText(kCaptionText);
+    if (caption.empty()) caption = "Vexo";
+    MessageBox(GetFocus(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+std::string_view FetchLine(int index) {
+    int n = 0;
+    if (g_run.listing != nullptr) n = g_run.listing->LineText(index, g_run.lineBuffer, sizeof g_run.lineBuffer);
+    else g_run.lineBuffer[0] = '\0';
+    return std::string_view(g_run.lineBuffer, static_cast<std::size_t>(n));
+}
+
+void BeginRun(RunDialogLink* dialog, const ListingReader* listing, RunMessageSink* messages) {
+    g_run.ifDepth = 0;
+    g_run.loopDepth = 0;
+    g_run.currentLine = 0;
+    g_run.abortRequested = 0;
+    g_run.listing = listing;
+    g_run.messages = messages;
+    FetchLine(0);
+    g_run.dialog = dialog;
+    TakeKeyPress();  // key presses made before the run do not count
+    g_run.lineCount = listing != nullptr ? listing->LineCount() : 0;
+}
+
+void EndRun() {
+    TakeKeyPress();
+    g_run.dialog = nullptr;
+    g_run.messages = nullptr;
+}
+
+int RunStep(int line) {
+    ShowRunLine(g_run.dialog, line);
+    const int next = StepLine(line);
+    if (g_run.abortRequested) {
+        TakeKeyPress();
+        return -1;
+    }
+    g_run.currentLine = next;
+    return next;
+}
+
+void ShowRunLine(RunDialogLink* dialog, int line) {
+    if (dialog == nullptr || g_run.listing == nullptr) return;
+    char text[kLineBufferSize];
+    const int n = g_run.listing->LineText(line, text, sizeof text);
+    const std::string_view statement = StatementText(std::string_view(text, static_cast<std::size_t>(n)));
+    char shown[kLineBufferSize + 16];
+    std::snprintf(shown, sizeof shown, "%5d  %.*s", line, static_cast<int>(statement.size()), statement.data());
+    dialog->SetItemText(kRunLineItem, shown);
+    dialog->SetItemInt(kRunDepthItem, g_run.loopDepth);
+    dialog->SetItemInt(kRunPassItem, g_run.passCount[g_run.loopDepth]);
+}
+
+int StepLine(int line) {
+    if (CheckAbort()) return line;
+    const std::string_view statement = StatementText(FetchLine(line));
+    Statement s;
+    RecogniseStatement(statement, s);
+    switch (s.kind) {
+    case StatementKind::Ignored:
+    case StatementKind::Comment: return line + 1;
+    case StatementKind::Ausgang: ExecuteAusgang(s); return line + 1;
+    case StatementKind::Ausgaenge: ExecuteAusgaenge(s); return line + 1;
+    case StatementKind::AAusgang:
+    case StatementKind::BAusgang:
+    case StatementKind::Zahl: ExecuteArithmetic(s); return line + 1;
+    case StatementKind::Warte: WaitSeconds(s.seconds); return line + 1;
+    case StatementKind::UhrStart: UpdateClock(1); return line + 1;
+    case StatementKind::UhrStop: UpdateClock(0); return line + 1;
+    case StatementKind::NeuesBlatt:
+        if (g_run.dialog != nullptr && g_run.dialog->HasResultList()) g_run.dialog->ClearResults();
+        return line + 1;
+    case StatementKind::Schreibe: WriteResult(s.rest); return line + 1;
+    case StatementKind::Wiederhole: return StepWiederhole(line);
+    case StatementKind::Bis: return StepBis(line, s.rest);
+    case StatementKind::Wenn: return StepWenn(line, s.rest);
+    case StatementKind::Sonst: return StepSonst(line);
+    case StatementKind::EndeWenn: return StepEndeWenn(line);
+    }
+    return line + 1;
+}
+
+int CheckAbort() {
+    g_run.abortRequested = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    if (g_run.dialog != nullptr && g_run.dialog->StopButtonHeld()) g_run.abortRequested = 1;
+    return g_run.abortRequested;
+}
+
+bool TakeKeyPress() {
+    if (g_run.dialog == nullptr) return false;
+    BYTE keys[256];
+    g_run.dialog->ReadKeyboard(keys);
+    bool pressed = false;
+    for (int vk = 0; vk < 256; ++vk) {
+        if (IsIgnoredKey(vk)) continue;
+        if (keys[vk] != 0) pressed = true;
+        keys[vk] = 0;
+    }
+    g_run.dialog->WriteKeyboard(keys);
+    return pressed;
+}
+
+// Warte: busy-waits s seconds on the millisecond clock, showing the remaining time in
+// quarter seconds in the line display, and stops at once on an abort.
+void WaitSeconds(double seconds) {
+    // Outside 0..65.535 s the wait does not fit the 16-bit count: it is limited to the range.
+    if (!(seconds > 0.0)) seconds = 0.0;
+    if (seconds > kMaxWaitSeconds) seconds = kMaxWaitSeconds;
+    const auto ms = static_cast<DWORD>(static_cast<WORD>(seconds * 1000.0));
+    const DWORD start = NowMs();
+    DWORD next = ms / 250 * 250;
+    DWORD elapsed = 0;
+    do {
+        elapsed = NowMs() - start;
+        if (ms - elapsed < next) {
+            char text[48];
+            std::snprintf(text, sizeof text, "Warte noch %s Sekunden", FormatFixed(next / 1000.0, 5, 2).c_str());
+            if (g_run.dialog != nullptr) g_run.dialog->SetItemText(kRunLineItem, text);
+            next -= 250;
+        }
+        if (CheckAbort()) return;
+        // On the virtual clock nothing moves by itself; each round passes one millisecond.
+        if (ms > elapsed && IsVirtualClock()) AdvanceVirtualClock(1);
+    } while (ms > elapsed);
+}
+
+DWORD UpdateClock(int mode) {
+    const DWORD now = NowMs();
+    ProgramClock& c = g_programClock;
+    if (mode > 0) {
+        c.clockRunning = true;
+        c.startMs = now;
+    }
+    if (c.clockRunning) {
+        c.clockMs = now - c.startMs;
+        c.clockSeconds = c.clockMs / 1000.0;
+    }
+    if (mode == 0) c.clockRunning = false;
+    return c.clockMs;
+}
+
+int OperandValue(std::string_view text) {
+    while (!text.empty() && text[0] == ' ') text.remove_prefix(1);
+    int a = 0;
+    int b = 0;
+    switch (OperandName(text)) {
+    case ValueName::Zahl: return g_number;
+    case ValueName::AEingang: ReadAnalogPair(a, b); return a;
+    case ValueName::BEingang: ReadAnalogPair(a, b); return b;
+    case ValueName::Zufallswert: return RandomValue() % 256;
+    case ValueName::Eingaenge: return ReadInputs();
+    case ValueName::None: break;
+    }
+    int v = -1;
+    // Read like the C library's integer conversion: blanks before the number are skipped.
+    while (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.remove_prefix(1);
+    if (ReadDecimalInteger(text, v) == 0) return -1;
+    return v;
+}
+
+int RandomValue() {
+    g_randomState = g_randomState * 22695477u + 1u;
+    return static_cast<int>((g_randomState >> 16) & 0x7FFF);
+}

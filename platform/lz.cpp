@@ -1,0 +1,368 @@
+#include "platform/lz.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <mspack.h>
+
+#include "platform/file_find.h"
+#include "platform/text.h"
+
+namespace {
+// One open handle of LZOpenFile.
+struct LzFile {
+    int fd = -1;
+    bool output = false;     // opened with OF_CREATE
+    std::string finalPath;   // the name the destination takes when closed
+    std::string tempPath;    // where a destination is written meanwhile
+    bool failed = false;     // a copy into this destination failed: discard it on close
+    long long written = 0;   // bytes written into this destination
+};
+std::vector<std::unique_ptr<LzFile>> g_files;  // index = handle
+
+LzFile* FileOf(int handle) {
+    if (handle < 0 || static_cast<size_t>(handle) >= g_files.size()) return nullptr;
+    return g_files[static_cast<size_t>(handle)].get();
+}
+
+constexpr size_t kBufferSize = 64 * 1024;
+constexpr unsigned char kSzddSignature[8] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
+constexpr unsigned char kQbasicSignature[8] = {'S', 'Z', ' ', 0x88, 0xF0, 0x27, 0x33, 0xD1};
+
+enum class Packing { None, Szdd, Qbasic };
+
+// Reads the signature at the start of an open file.
+Packing PackingOf(int fd, char* missingChar) {
+    unsigned char head[14] = {};
+    const ssize_t n = pread(fd, head, sizeof head, 0);
+    if (missingChar != nullptr) *missingChar = 0;
+    if (n >= 8 && std::memcmp(head, kSzddSignature, 8) == 0) {
+        if (missingChar != nullptr && n >= 10) *missingChar = static_cast<char>(head[9]);
+        return Packing::Szdd;
+    }
+    if (n >= 8 && std::memcmp(head, kQbasicSignature, 8) == 0) return Packing::Qbasic;
+    return Packing::None;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// --- The file system as the decompressor sees it -------------------------------------
+// The decompressor is handed our LzFile records in place of file names; its files read
+// and write the records' descriptors through a buffer, so it makes few system calls.
+struct MsFile {
+    LzFile* rec = nullptr;
+    bool writing = false;
+    std::vector<char> buffer;
+    size_t pos = 0;         // reading: next byte of the buffer; writing: bytes held
+    size_t length = 0;      // reading: bytes in the buffer
+    long long offset = 0;   // position in the file of what the caller sees
+    bool error = false;
+};
+
+bool FlushMs(MsFile* f) {
+    if (!f->writing || f->pos == 0) return !f->error;
+    if (!WriteAll(f->rec->fd, f->buffer.data(), f->pos)) f->error = true;
+    f->pos = 0;
+    return !f->error;
+}
+
+mspack_file* MsOpen(mspack_system*, const char* filename, int mode) {
+    auto* rec = reinterpret_cast<LzFile*>(const_cast<char*>(filename));
+    if (rec == nullptr) return nullptr;
+    const bool writing = mode != MSPACK_SYS_OPEN_READ;
+    if (writing != rec->output) return nullptr;
+    auto* f = new MsFile;
+    f->rec = rec;
+    f->writing = writing;
+    f->buffer.resize(kBufferSize);
+    if (!writing) {
+        if (lseek(rec->fd, 0, SEEK_SET) != 0) {
+            delete f;
+            return nullptr;
+        }
+    }
+    return reinterpret_cast<mspack_file*>(f);
+}
+
+void MsClose(mspack_file* file) {
+    auto* f = reinterpret_cast<MsFile*>(file);
+    if (f == nullptr) return;
+    if (f->writing && !FlushMs(f)) f->rec->failed = true;
+    delete f;
+}
+
+int MsRead(mspack_file* file, void* buffer, int bytes) {
+    auto* f = reinterpret_cast<MsFile*>(file);
+    if (f == nullptr || f->writing || bytes < 0) return -1;
+    auto* out = static_cast<char*>(buffer);
+    int done = 0;
+    while (done < bytes) {
+        if (f->pos == f->length) {
+            ssize_t n;
+            do {
+                n = read(f->rec->fd, f->buffer.data(), f->buffer.size());
+            } while (n < 0 && errno == EINTR);
+            if (n < 0) return done > 0 ? done : -1;
+            if (n == 0) break;
+            f->pos = 0;
+            f->length = static_cast<size_t>(n);
+        }
+        const size_t take = std::min(static_cast<size_t>(bytes - done), f->length - f->pos);
+        std::memcpy(out + done, f->buffer.data() + f->pos, take);
+        f->pos += take;
+        done += static_cast<int>(take);
+    }
+    f->offset += done;
+    return done;
+}
+
+int MsWrite(mspack_file* file, void* buffer, int bytes) {
+    auto* f = reinterpret_cast<MsFile*>(file);
+    if (f == nullptr || !f->writing || bytes < 0) return -1;
+    const auto* in = static_cast<const char*>(buffer);
+    int done = 0;
+    while (done < bytes) {
+        if (f->pos == f->buffer.size() && !FlushMs(f)) return -1;
+        const size_t take = std::min(static_cast<size_t>(bytes - done), f->buffer.size() - f->pos);
+        std::memcpy(f->buffer.data() + f->pos, in + done, take);
+        f->pos += take;
+        done += static_cast<int>(take);
+    }
+    f->offset += done;
+    f->rec->written += done;
+    return done;
+}
+
+int MsSeek(mspack_file* file, off_t offset, int mode) {
+    auto* f = reinterpret_cast<MsFile*>(file);
+    if (f == nullptr || f->writing) return -1;  // the output is only ever appended to
+    off_t target = offset;
+    if (mode == MSPACK_SYS_SEEK_CUR) {
+        target = static_cast<off_t>(f->offset) + offset;
+    } else if (mode == MSPACK_SYS_SEEK_END) {
+        struct stat st{};
+        if (fstat(f->rec->fd, &st) != 0) return -1;
+        target = st.st_size + offset;
+    }
+    if (target < 0 || lseek(f->rec->fd, target, SEEK_SET) != target) return -1;
+    f->pos = f->length = 0;
+    f->offset = target;
+    return 0;
+}
+
+off_t MsTell(mspack_file* file) {
+    auto* f = reinterpret_cast<MsFile*>(file);
+    return f == nullptr ? -1 : static_cast<off_t>(f->offset);
+}
+
+void MsMessage(mspack_file*, const char*, ...) {}
+void* MsAlloc(mspack_system*, size_t bytes) { return std::malloc(bytes); }
+void MsFree(void* p) { std::free(p); }
+void MsCopy(void* src, void* dst, size_t bytes) { std::memmove(dst, src, bytes); }
+
+mspack_system* DescriptorSystem() {
+    static mspack_system sys = [] {
+        mspack_system s{};
+        s.open = MsOpen;
+        s.close = MsClose;
+        s.read = MsRead;
+        s.write = MsWrite;
+        s.seek = MsSeek;
+        s.tell = MsTell;
+        s.message = MsMessage;
+        s.alloc = MsAlloc;
+        s.free = MsFree;
+        s.copy = MsCopy;
+        s.null_ptr = nullptr;
+        return s;
+    }();
+    return &sys;
+}
+
+msszdd_decompressor* Decompressor() {
+    static msszdd_decompressor* d = mspack_create_szdd_decompressor(DescriptorSystem());
+    return d;
+}
+
+LONG PlainCopy(LzFile* src, LzFile* dst) {
+    if (lseek(src->fd, 0, SEEK_SET) != 0) return LZERROR_READ;
+    std::vector<char> buffer(kBufferSize * 4);
+    long long total = 0;
+    for (;;) {
+        const ssize_t n = read(src->fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return LZERROR_READ;
+        if (n == 0) break;
+        if (!WriteAll(dst->fd, buffer.data(), static_cast<size_t>(n))) return LZERROR_WRITE;
+        total += n;
+    }
+    dst->written += total;
+    return static_cast<LONG>(total);
+}
+
+LONG ExpandCopy(LzFile* src, LzFile* dst) {
+    msszdd_decompressor* d = Decompressor();
+    if (d == nullptr) return LZERROR_GLOBALLOC;
+    msszddd_header* header = d->open(d, reinterpret_cast<const char*>(src));
+    if (header == nullptr) return d->last_error(d) == MSPACK_ERR_NOMEMORY ? LZERROR_GLOBALLOC : LZERROR_READ;
+    const long long before = dst->written;
+    const long long expected = header->length;
+    const int err = d->extract(d, header, reinterpret_cast<const char*>(dst));
+    d->close(d, header);
+    if (err == MSPACK_ERR_NOMEMORY) return LZERROR_GLOBALLOC;
+    if (err == MSPACK_ERR_WRITE || dst->failed) return LZERROR_WRITE;
+    if (err != MSPACK_ERR_OK) return LZERROR_READ;
+    // The header states the expanded length; anything else means the data were cut short.
+    if (dst->written - before != expected) return LZERROR_READ;
+    return static_cast<LONG>(expected);
+}
+
+void GivePermissions(const LzFile* src, const LzFile* dst) {
+    struct stat st{};
+    if (fstat(src->fd, &st) != 0) return;
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(dst->fd, (st.st_mode & 0777) & ~mask);
+}
+
+int AddHandle(std::unique_ptr<LzFile> rec) {
+    for (size_t i = 0; i < g_files.size(); ++i) {
+        if (!g_files[i]) {
+            g_files[i] = std::move(rec);
+            return static_cast<int>(i);
+        }
+    }
+    g_files.push_back(std::move(rec));
+    return static_cast<int>(g_files.size() - 1);
+}
+
+std::string DirectoryPart(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+}  // namespace
+
+int LZOpenFile(const char* path, UINT style) {
+    if (path == nullptr || path[0] == '\0')
+        return (style & OF_CREATE) != 0 ? LZERROR_BADOUTHANDLE : LZERROR_BADINHANDLE;
+    auto rec = std::make_unique<LzFile>();
+    if ((style & OF_CREATE) == 0) {
+        // Non-blocking, so that a named pipe does not hang the installer; refused below.
+        const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return LZERROR_BADINHANDLE;
+        struct stat st{};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            return LZERROR_BADINHANDLE;
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        rec->fd = fd;
+        return AddHandle(std::move(rec));
+    }
+    const std::string finalPath = path;
+    const size_t slash = finalPath.find_last_of('/');
+    const std::string name = slash == std::string::npos ? finalPath : finalPath.substr(slash + 1);
+    if (name.empty() || IsDirectoryPath(finalPath)) return LZERROR_BADOUTHANDLE;
+    std::string temp = DirectoryPart(finalPath) + "." + name + ".part-XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return LZERROR_BADOUTHANDLE;
+    rec->fd = fd;
+    rec->output = true;
+    rec->finalPath = finalPath;
+    rec->tempPath = temp;
+    return AddHandle(std::move(rec));
+}
+
+LONG LZCopy(int source, int destination) {
+    LzFile* src = FileOf(source);
+    LzFile* dst = FileOf(destination);
+    if (src == nullptr || src->output) return LZERROR_BADINHANDLE;
+    if (dst == nullptr || !dst->output) return LZERROR_BADOUTHANDLE;
+    LONG result;
+    switch (PackingOf(src->fd, nullptr)) {
+    case Packing::Szdd:
+    case Packing::Qbasic: result = ExpandCopy(src, dst); break;
+    default: result = PlainCopy(src, dst); break;
+    }
+    if (result < 0) {
+        dst->failed = true;
+    } else {
+        GivePermissions(src, dst);
+    }
+    return result;
+}
+
+void LZClose(int handle) {
+    LzFile* rec = FileOf(handle);
+    if (rec == nullptr) return;
+    bool keep = rec->output && !rec->failed;
+    if (rec->output && keep && fsync(rec->fd) != 0) keep = false;
+    close(rec->fd);
+    if (rec->output) {
+        if (!keep || rename(rec->tempPath.c_str(), rec->finalPath.c_str()) != 0)
+            unlink(rec->tempPath.c_str());
+    }
+    g_files[static_cast<size_t>(handle)].reset();
+}
+
+std::string ExpandedName(const std::string& source) {
+    const int fd = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return source;
+    struct stat st{};
+    char missing = 0;
+    Packing packing = Packing::None;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) packing = PackingOf(fd, &missing);
+    close(fd);
+    if (packing == Packing::None) return source;
+
+    const size_t slash = source.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string result = source;
+    if (result.size() <= nameStart + 1 || result.back() != '_') return result;
+    if (missing == 0) {
+        result.pop_back();  // "vexo_" from the tool that appends the underscore
+        return result;
+    }
+    // Put the missing character back in the case of the rest of the name.
+    const std::string_view name(result.data() + nameStart, result.size() - nameStart);
+    bool hasLower = false, hasUpper = false;
+    for (char c : name) {
+        hasLower = hasLower || (c >= 'a' && c <= 'z');
+        hasUpper = hasUpper || (c >= 'A' && c <= 'Z');
+    }
+    result.back() = hasLower && !hasUpper ? AsciiLower(missing) : missing;
+    return result;
+}
+
+int GetExpandedName(const char* source, char* buffer, int size) {
+    if (source == nullptr || buffer == nullptr || size <= 0) return LZERROR_BADVALUE;
+    const std::string name = ExpandedName(source);
+    if (name.size() + 1 > static_cast<size_t>(size)) return LZERROR_BADVALUE;
+    std::memcpy(buffer, name.c_str(), name.size() + 1);
+    return 1;
+}
+
+int LZOpenHandleCount() {
+    int n = 0;
+    for (const auto& rec : g_files)
+        if (rec) ++n;
+    return n;
+}

@@ -1,11 +1,17 @@
 #include "app/dialog_table.h"
 
+#include "app/main_window.h"
+#include "app/settings_dialog.h"
+#include "instruments/io_panel.h"
 #include "platform/text.h"
 
 namespace {
 // One line per dialog template; later dialogs add theirs here.
 const DialogEntry kDialogs[] = {
-    {"OVERTREE", nullptr},
+    {"OVERTREE", OVER_PROC},
+    {"LSP", OVER_PROC},
+    {"COMTREE", COM_PROC},
+    {"TESTTREE", TEST_PROC},
 };
 }  // namespace
 

@@ -1,30 +1,363 @@
 #include "app/main_window.h"
 
+#include <cstring>
+#include <string>
+
+#include "app/connection_check.h"
+#include "app/help.h"
+#include "app/settings_dialog.h"
+#include "device/device_link.h"
+#include "instruments/analog_meter.h"
+#include "instruments/io_panel.h"
 #include "platform/platform.h"
 
 HWND g_mainWindow = nullptr;
 HWND g_editorDialog = nullptr;
 HMENU g_mainMenu = nullptr;
 HMENU g_editorMenu = nullptr;
+HWND g_editorTarget = nullptr;
+HWND g_editorListing = nullptr;
 
 namespace {
-constexpr int kCmdQuit = 108;  // "&Beenden"
+
+const char* const kMainClass = "Vexo";
+
+// Command numbers of MENU_1 and NCMENU that this window handles itself.
+enum : int {
+    kCmdEditorOk = 1,
+    kCmdEditorClose = 2,  // NCMENU "&Schließen"
+    kCmdQuit = 108,
+    kCmdIoPanel = 201,
+    kCmdTimeRecorder = 202,
+    kCmdXyRecorder = 203,
+    kCmdInputLogger = 204,
+    kCmdEditor = 301,
+    kCmdSettings = 901,
+    kCmdAbout = 999,
+    kCmdHelpIndex = 13200,
+    kCmdHelpMenus = 13201,
+    kCmdHelpUsing = 13202,
+    kCmdEditorHelpIndex = 14200,
+    kCmdEditorHelpProgram = 14201,
+    kCmdEditorHelpUsing = 14202,
+};
+
+// Editor controls the main window touches when it shows the editor.
+constexpr int kEditorListing = 1101;
+constexpr int kEditorGaugeA = 1110;
+constexpr int kEditorGaugeB = 1111;
+
+// Editor menu items enabled by the listing's state.
+constexpr int kItemPrint = 5105;
+constexpr int kItemSave = 5103;
+constexpr int kItemRun = 5301;
+constexpr int kItemPaste = 5207;
+
+// --- Banner ------------------------------------------------------------------
+
+const char* const kTitle = " Vexo ";
+const char* const kVersionLine = "Version 1.3 (QUIB)";
+// The notice line; without the probe (card allowed, old command set) it says so.
+const char* const kNoticeLine = "Messen, Steuern und Regeln mit dem QUIB-Interface";
+const char* const kNoticeLineNoProbe =
+    "Messen, Steuern und Regeln mit dem QUIB-Interface \x96 Karte und alter Befehlssatz";
+const char* const kPicture = "#1600";
+constexpr int kPictureWidth = 430;
+constexpr int kPictureHeight = 114;
+constexpr int kPictureGap = 32;  // between the version line and the picture
+
+// The rendered title: a memory context holding the embossed text in its own bitmap.
+struct Banner {
+    HDC memory = nullptr;        // memory context compatible with the window
+    HBITMAP bitmap = nullptr;    // (title width + 4) x (title height + 4), or none
+    HFONT font = nullptr;        // the title font
+    HGDIOBJ oldBitmap = nullptr; // what the memory context held before
+    HGDIOBJ oldFont = nullptr;
+    int cx = 0, cy = 0;          // bitmap size
+    int titleHeight = 0;         // th: the text lines start at th + 4
+};
+Banner g_banner;
+
+void CreateBanner(HWND hwnd) {
+    HDC screen = GetDC(hwnd);
+    g_banner.memory = CreateCompatibleDC(screen);
+    g_banner.font = CreateFont(200, 75, 0, 0, 800, 1, 1, 0, 0, 0, 0, 0, 0, "Times");
+    g_banner.oldFont = SelectObject(g_banner.memory, g_banner.font);
+    SIZE title;
+    GetTextExtentPoint(g_banner.memory, kTitle, static_cast<int>(std::strlen(kTitle)), &title);
+    g_banner.titleHeight = title.cy;
+    g_banner.cx = title.cx + 4;
+    g_banner.cy = title.cy + 4;
+    g_banner.bitmap = CreateCompatibleBitmap(screen, g_banner.cx, g_banner.cy);
+    if (g_banner.bitmap != nullptr) {
+        g_banner.oldBitmap = SelectObject(g_banner.memory, g_banner.bitmap);
+        RECT all;
+        SetRect(&all, 0, 0, g_banner.cx, g_banner.cy);
+        FillRect(g_banner.memory, &all, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+        // White up left, black down right and grey on top give an embossed look.
+        SetBkMode(g_banner.memory, TRANSPARENT);
+        const int n = static_cast<int>(std::strlen(kTitle));
+        SetTextColor(g_banner.memory, RGB(255, 255, 255));
+        TextOut(g_banner.memory, 0, 0, kTitle, n);
+        SetTextColor(g_banner.memory, RGB(0, 0, 0));
+        TextOut(g_banner.memory, 2, 2, kTitle, n);
+        SetTextColor(g_banner.memory, RGB(192, 192, 192));
+        TextOut(g_banner.memory, 1, 1, kTitle, n);
+    }
+    ReleaseDC(hwnd, screen);
 }
+
+void DrawCentred(HDC dc, int x, int y, const char* text) {
+    TextOut(dc, x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+int TextHeight(HDC dc, const char* text) {
+    SIZE s;
+    GetTextExtentPoint(dc, text, static_cast<int>(std::strlen(text)), &s);
+    return s.cy;
+}
+
+void PaintBanner(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    const int w = rc.right - rc.left;
+    if (g_banner.bitmap != nullptr) {
+        BitBlt(dc, w / 2 - g_banner.cx / 2, 0, g_banner.cx, g_banner.cy, g_banner.memory, 0, 0, SRCCOPY);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_CENTER | TA_TOP);
+    const char* notice = g_link.probeEnabled != 0 ? kNoticeLine : kNoticeLineNoProbe;
+    int y = g_banner.titleHeight + 4;
+    DrawCentred(dc, w / 2, y, notice);
+    y += TextHeight(dc, notice);
+    DrawCentred(dc, w / 2, y, kVersionLine);
+    y += TextHeight(dc, kVersionLine);
+
+    HBITMAP picture = LoadBitmap(GetInstance(), kPicture);
+    if (picture != nullptr) {
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(source, picture);
+        BitBlt(dc, w / 2 - kPictureWidth / 2, y + kPictureGap, kPictureWidth, kPictureHeight, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+        DeleteDC(source);
+        DeleteObject(picture);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+void ReleaseBanner() {
+    if (g_banner.memory != nullptr) {
+        SelectObject(g_banner.memory, g_banner.oldFont);
+        if (g_banner.oldBitmap != nullptr) SelectObject(g_banner.memory, g_banner.oldBitmap);
+        DeleteDC(g_banner.memory);
+    }
+    if (g_banner.bitmap != nullptr) DeleteObject(g_banner.bitmap);
+    if (g_banner.font != nullptr) DeleteObject(g_banner.font);
+    g_banner = Banner{};
+}
+
+// --- Hidden word -------------------------------------------------------------
+
+// The word is kept with every character code raised by one, so it does not stand in the
+// program as plain text.
+constexpr int kHiddenWordMax = 19;
+static_assert(sizeof(VEXO_HIDDEN_WORD) - 1 <= kHiddenWordMax, "VEXO_HIDDEN_WORD is longer than 19 characters");
+static_assert(sizeof(VEXO_HIDDEN_WORD) > 1, "VEXO_HIDDEN_WORD is empty");
+
+struct RaisedWord {
+    char text[kHiddenWordMax + 1] = {};
+    int length = 0;
+};
+constexpr RaisedWord Raise(const char* word) {
+    RaisedWord r;
+    while (word[r.length] != '\0') {
+        r.text[r.length] = static_cast<char>(word[r.length] + 1);
+        ++r.length;
+    }
+    return r;
+}
+constexpr RaisedWord kHiddenWord = Raise(VEXO_HIDDEN_WORD);
+
+// Progress: characters matched so far, and those characters raised by one.
+struct HiddenWordProgress {
+    int matched = 0;
+    char buffer[kHiddenWordMax + 1] = {};
+};
+HiddenWordProgress g_hidden;
+
+void HiddenWordChar(HWND hwnd, char c) {
+    const int k = g_hidden.matched;
+    if (k < kHiddenWord.length && static_cast<char>(kHiddenWord.text[k] - 1) == c) {
+        g_hidden.buffer[k] = static_cast<char>(c + 1);
+        g_hidden.matched = k + 1;
+        if (std::strcmp(g_hidden.buffer, kHiddenWord.text) == 0) {
+            g_link.probeEnabled = g_link.probeEnabled != 0 ? 0 : 1;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            g_hidden = HiddenWordProgress{};
+        }
+        return;
+    }
+    // A wrong character restarts the match; it is not tried as the word's first one.
+    g_hidden = HiddenWordProgress{};
+}
+
+// --- Editor view -------------------------------------------------------------
+
+void ShowEditor(HWND hwnd) {
+    if (g_editorDialog == nullptr) return;  // the editor comes with its own issue
+    if (g_link.rearInputs != 0) {
+        SetDlgItemText(g_editorDialog, kEditorGaugeA, "A-Eingang;0;0.5;1;1.5;2;2.5");
+        SetDlgItemText(g_editorDialog, kEditorGaugeB, "B-Eingang;0;0.5;1;1.5;2;2.5");
+    } else {
+        SetDlgItemText(g_editorDialog, kEditorGaugeA, "A-Eingang;0;1;2;3;4;5");
+        SetDlgItemText(g_editorDialog, kEditorGaugeB, "B-Eingang;0;1;2;3;4;5");
+    }
+    const LPARAM range = MeterRange(0, g_link.tenBit != 0 ? 1023 : 255);
+    SendDlgItemMessage(g_editorDialog, kEditorGaugeA, AM_SETRANGE, 0, range);
+    SendDlgItemMessage(g_editorDialog, kEditorGaugeB, AM_SETRANGE, 0, range);
+    ShowWindow(g_editorDialog, SW_SHOW);
+    g_editorListing = GetDlgItem(g_editorDialog, kEditorListing);
+    g_editorTarget = g_editorDialog;
+    SetFocus(g_editorListing);
+    SetMenu(hwnd, g_editorMenu);
+}
+
+void HideEditor(HWND hwnd) {
+    if (g_editorDialog != nullptr) ShowWindow(g_editorDialog, SW_HIDE);
+    SetMenu(hwnd, g_mainMenu);
+    SetFocus(hwnd);
+    g_editorTarget = nullptr;
+    g_editorListing = nullptr;
+}
+
+// Grays the editor's items that need a longer listing or text on the clipboard. The block
+// tests (cut, copy, delete line, change) belong to the editor and come with it.
+void EnableEditorMenu(HMENU menu) {
+    if (g_editorTarget == nullptr || menu == nullptr) return;
+    const LRESULT lines = g_editorListing != nullptr ? SendMessage(g_editorListing, LB_GETCOUNT, 0, 0) : 0;
+    const UINT byLines = lines >= 2 ? MF_ENABLED : MF_GRAYED;
+    EnableMenuItem(menu, kItemPrint, MF_BYCOMMAND | byLines);
+    EnableMenuItem(menu, kItemSave, MF_BYCOMMAND | byLines);
+    EnableMenuItem(menu, kItemRun, MF_BYCOMMAND | byLines);
+    EnableMenuItem(menu, kItemPaste,
+                   MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_TEXT) ? MF_ENABLED : MF_GRAYED));
+}
+
+// --- Commands ----------------------------------------------------------------
+
+// Asks whether unsaved changes are to be kept before the window closes; 1 cancels the
+// close. The save prompt of the program files plugs in here; until it exists nothing is
+// ever unsaved.
+int SaveChangesCancelled() { return 0; }
+
+void Command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    const int id = CommandId(wParam);
+    switch (id) {
+    case kCmdEditorOk:
+    case kCmdEditorClose:
+        HideEditor(hwnd);
+        return;
+    case kCmdQuit:
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        return;
+    case kCmdIoPanel:
+        if (ConnectionOrNotice(hwnd)) RunModalDialog(hwnd, TEST_PROC, "TESTTREE");
+        return;
+    case kCmdTimeRecorder:
+    case kCmdXyRecorder:
+    case kCmdInputLogger:
+        // The recorders come with their own issues; the check and its notice work now.
+        ConnectionOrNotice(hwnd);
+        return;
+    case kCmdEditor:
+        if (ConnectionOrNotice(hwnd)) ShowEditor(hwnd);
+        return;
+    case kCmdSettings:
+        RunModalDialog(hwnd, COM_PROC, "COMTREE");
+        return;
+    case kCmdAbout:
+        RunModalDialog(hwnd, OVER_PROC, "OVERTREE");
+        return;
+    case kCmdHelpIndex:
+    case kCmdEditorHelpIndex:
+        ShowHelp(kHelpIndex);
+        return;
+    case kCmdHelpMenus:
+        ShowHelp(kHelpMenus);
+        return;
+    case kCmdEditorHelpProgram:
+        ShowHelp(kHelpProgram);
+        return;
+    case kCmdHelpUsing:
+    case kCmdEditorHelpUsing:
+        ShowHelp(kHelpUsingHelp);
+        return;
+    }
+    if (g_editorTarget != nullptr) SendMessage(g_editorTarget, WM_COMMAND, wParam, lParam);
+}
+
+}  // namespace
 
 LRESULT WND_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_COMMAND:
-        if (CommandId(wParam) == kCmdQuit) {
-            SendMessage(hwnd, WM_CLOSE, 0, 0);
-            return 0;
-        }
-        break;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
+    case WM_CREATE:
+        CreateBanner(hwnd);
+        return 0;
+    case WM_PAINT:
+        PaintBanner(hwnd);
         return 0;
     case WM_DESTROY:
+        ReleaseBanner();
         PostQuitMessage(0);
+        return 0;
+    case WM_ACTIVATE:
+        if (g_editorTarget != nullptr) SetFocus(g_editorTarget);
+        return 0;
+    case WM_CLOSE:
+        if (SaveChangesCancelled()) return 0;
+        break;
+    case WM_QUERYENDSESSION:
+        return SaveChangesCancelled() ? FALSE : TRUE;
+    case WM_CHAR:
+        HiddenWordChar(hwnd, static_cast<char>(wParam));
+        return 0;
+    case WM_COMMAND:
+        Command(hwnd, wParam, lParam);
+        return 0;
+    case WM_INITMENUPOPUP:
+        EnableEditorMenu(reinterpret_cast<HMENU>(wParam));
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+int RegisterMainClasses(HINSTANCE instance) {
+    WNDCLASS wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = WND_PROC;
+    wc.hInstance = instance;
+    wc.hIcon = "ICON_9";
+    wc.hbrBackground = LTGRAY_BRUSH;  // the title bitmap is filled in the same grey
+    wc.lpszClassName = kMainClass;
+    const int main = RegisterClass(&wc) != 0 ? 1 : 0;
+    const int meter = RegisterAnalogMeter(instance, "AnalogMeter");
+    return main != 0 && meter != 0 ? 1 : 0;
+}
+
+HWND CreateMainWindow(HINSTANCE instance, int showCmd) {
+    HWND hwnd = CreateWindow(kMainClass, "Vexo", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, g_mainMenu, instance, nullptr);
+    if (hwnd == nullptr) return nullptr;
+    g_mainWindow = hwnd;
+    ShowWindow(hwnd, showCmd);
+    UpdateWindow(hwnd);
+    return hwnd;
+}
+
+int RunModalDialog(HWND parent, DLGPROC proc, const char* templateName) {
+    const int result = DialogBox(GetInstance(), templateName, parent, proc);
+    if (parent != nullptr && IsWindow(parent)) SetFocus(parent);
+    return result;
 }

@@ -8,4 +8,21 @@ extern HWND g_editorDialog;  // the modeless program editor (null until it exist
 extern HMENU g_mainMenu;     // MENU_1
 extern HMENU g_editorMenu;   // NCMENU
 
+// While the editor is shown: the editor dialog, which gets every command this window does
+// not handle, and its listing control 1101. Null in the banner view.
+extern HWND g_editorTarget;
+extern HWND g_editorListing;
+
 LRESULT WND_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Registers the classes "Vexo" and "AnalogMeter". Returns 1 when both are registered.
+int RegisterMainClasses(HINSTANCE instance);
+// Creates the main window with MENU_1, shows it with showCmd and returns it.
+HWND CreateMainWindow(HINSTANCE instance, int showCmd);
+
+// Runs a modal dialog from `templateName` with `proc` over `parent`, then gives the focus
+// back to the parent. Returns the dialog's result (-1 when the template is missing).
+int RunModalDialog(HWND parent, DLGPROC proc, const char* templateName);
+
+// The about box OVERTREE and the not-connected notice LSP.
+BOOL OVER_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);

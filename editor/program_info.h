@@ -6,7 +6,7 @@
 
 struct ProgramInfo {
     std::int16_t modified = 0;    // 1: changed since the last load or save
-    char file[256] = {};          // Windows-1252 path of the program file, "OHNENAME.VXT" when new
+    char file[4096] = {};         // path of the program file (native bytes), "OHNENAME.VXT" when new
     char name[80] = {};           // program name
     char date[80] = {};           // date text, " 5.3.1999" style for a new program
     char programClass[80] = {};   // class ("Typ") of the program

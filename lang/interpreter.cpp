@@ -225,6 +225,7 @@ void EndRun() {
     TakeKeyPress();
     g_run.dialog = nullptr;
     g_run.messages = nullptr;
+    g_run.listing = nullptr;
 }
 
 int RunStep(int line) {

@@ -219,14 +219,10 @@ const char* BuiltInLanguageText(unsigned id) {
     return nullptr;
 }
 
-const unsigned* LanguageTextIds() {
-    static const auto ids = [] {
-        std::vector<unsigned> v;
-        for (const NumberedText& t : kLanguageTexts) v.push_back(t.id);
-        v.push_back(0);
-        return v;
-    }();
-    return ids.data();
+std::vector<unsigned> LanguageTextIds() {
+    std::vector<unsigned> ids;
+    for (const NumberedText& t : kLanguageTexts) ids.push_back(t.id);
+    return ids;
 }
 
 const std::string& LanguageText(unsigned id) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Statement kinds, in the order in which the rules are tried (ORDER STATEMENTS).
 enum class StatementKind {
@@ -81,8 +82,8 @@ enum : unsigned {
 const std::string& LanguageText(unsigned id);
 // The built-in text of a number (nullptr for numbers the language does not use).
 const char* BuiltInLanguageText(unsigned id);
-// Every number the language uses, ended by 0.
-const unsigned* LanguageTextIds();
+// Every number the language uses.
+std::vector<unsigned> LanguageTextIds();
 
 // Number of tab characters among the leading characters below "!" (0x21).
 int LineIndent(std::string_view line);

@@ -319,10 +319,9 @@ int FlushComm(int cid, int queue) {
         tcflush(port->fd, TCIFLUSH);
         return 0;
     }
-    // Every byte goes ahead of the send queue, so the queue holds nothing but, perhaps, the
-    // byte handed over last; the kernel's flush would throw that away, so it runs only when
-    // that byte has left.
-    if (TransmitIdle(*port)) tcflush(port->fd, TCOFLUSH);
+    // Every byte goes ahead of the send queue, so the queue itself is always empty. The
+    // kernel's output flush is not used for it: it would throw away the byte handed over
+    // last, and on a pseudo-terminal even bytes the other side has not read yet.
     return 0;
 }
 

@@ -74,7 +74,7 @@ int ReadComm(int cid, BYTE* buf, int size);
 BOOL WaitCommReadable(int cid, DWORD untilMs);
 
 // Empties the send or the receive queue. The byte handed over by TransmitCommChar is
-// spared: flushing the send queue never discards it.
+// spared: flushing the send queue never discards it (and nothing else is ever queued).
 int FlushComm(int cid, int queue);
 
 // Returns the error bits collected since the last call and clears them.

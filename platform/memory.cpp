@@ -71,16 +71,18 @@ int GlobalAtomCount() {
     return n;
 }
 
+// The largest block handed out; a larger request fails with 0 instead of exhausting memory.
+constexpr DWORD kMaxBlockBytes = 16u * 1024u * 1024u;
+
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
-    if (g_blocks.size() >= 0xFFFE) return 0;
+    if (g_blocks.size() >= 0xFFFE || bytes > kMaxBlockBytes) return 0;
     // Handles run through 1..0xFFFF and skip those still in use.
     while (g_nextHandle == 0 || g_blocks.count(g_nextHandle) != 0) ++g_nextHandle;
     const HGLOBAL h = g_nextHandle++;
     BlockRec& block = g_blocks[h];
     // The bytes are always zeroed; GMEM_ZEROINIT only promises what we do anyway.
     (void)flags;
-    block.bytes.assign(bytes == 0 ? 1 : bytes, 0);
-    block.bytes.resize(bytes);
+    block.bytes.assign(bytes, 0);
     return h;
 }
 

@@ -42,6 +42,8 @@ BOOL ClientToScreen(HWND hwnd, POINT* pt);
 BOOL ScreenToClient(HWND hwnd, POINT* pt);
 HWND GetParent(HWND hwnd);
 HWND SetParent(HWND hwnd, HWND parent);
+// GetWindow relations.
+enum : UINT { GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4, GW_CHILD = 5 };
 HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetDesktopWindow();
 HWND FindWindow(const char* className, const char* title);
@@ -148,6 +150,15 @@ BOOL DrawMenuBar(HWND hwnd);
 // Test support: opens popup `pos` of the window's menu (sending WM_INITMENUPOPUP) and
 // chooses the item with `id` as a user would.
 void ChooseMenuItem(HWND hwnd, int popupPos, int id);
+
+// --- Scroll bars --------------------------------------------------------------
+// Scroll bar controls (bar SB_CTL). The bar never moves itself: user actions send
+// WM_HSCROLL/WM_VSCROLL to its parent, which sets the position. SetScrollPos returns the
+// previous position; a position outside the range is held to it.
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int bar);
 
 // --- Message boxes ------------------------------------------------------------
 // MessageBox itself is declared in hooks.h; the windowing part shows it as a real box

@@ -61,11 +61,11 @@ void CopyOneFile(const std::string& nativeSourceDir, const std::string& name,
     const std::string expanded = ExpandedName(source);
     const std::string expandedName = expanded.substr(nativeSourceDir.size() + 1);
     if (!IsPlainFileName(expandedName)) {
-        NoteRefused("Dateiname", expandedName);
+        NoteRefused("Dateiname", Utf8ToCp1252(expandedName));
         return;
     }
-    const std::string relative = entryDir + expandedName;
-    const std::string destination = DisplayJoin(targetDir, relative);
+    const std::string relative = Cp1252ToUtf8(entryDir) + expandedName;
+    const std::string destination = DisplayJoin(targetDir, Utf8ToCp1252(relative));
     const std::string nativeDestination = JoinNoCase(nativeTargetDir, relative);
     if (cb.show != nullptr) cb.show(destination);
 
@@ -105,9 +105,15 @@ bool HoldsSeparator(std::string_view path) {
 }
 
 std::string NativeDirectory(std::string_view typed) {
-    std::string native = IsDosPath(typed) ? NativePath(typed) : std::string(typed);
+    // Typed text is Windows-1252; names on the disk are UTF-8.
+    const std::string utf8 = Cp1252ToUtf8(typed);
+    std::string native = IsDosPath(utf8) ? NativePath(utf8) : utf8;
     if (IsDosPath(typed) && native.empty()) return native;
-    if (native.empty() || native[0] != '/') native = WorkingDirectory() + "/" + native;
+    if (native.empty()) {
+        native = WorkingDirectory();
+    } else if (native[0] != '/') {
+        native = WorkingDirectory() + "/" + native;
+    }
     return native;
 }
 
@@ -120,7 +126,9 @@ std::string DisplayJoin(const std::string& base, std::string_view relative) {
 
 int CreateTargetPath(const std::string& targetDir, std::string* failedPrefix) {
     SavedDirectory saved;
-    const std::string& t = targetDir;
+    // A relative Linux path is walked from the root, so that its first part is made too.
+    const bool relative = !IsDosPath(targetDir) && !targetDir.empty() && targetDir[0] != '/';
+    const std::string t = relative ? WorkingDirectory() + "/" + targetDir : targetDir;
     size_t p = 0;
     for (;;) {
         size_t a = p;
@@ -141,8 +149,15 @@ int CreateTargetPath(const std::string& targetDir, std::string* failedPrefix) {
     return 1;
 }
 
+int CanEnterDirectory(const std::string& typed) {
+    SavedDirectory saved;
+    const std::string native = NativeDirectory(typed);
+    return !native.empty() && chdir(native.c_str()) == 0 ? 1 : 0;
+}
+
 std::string ListFilePath(const std::string& sourceDir) {
-    return JoinNoCase(NativeDirectory(sourceDir), "SETUP.LOG");
+    const std::string native = NativeDirectory(sourceDir);
+    return native.empty() ? native : JoinNoCase(native, "SETUP.LOG");
 }
 
 std::string ReadListEntry(const std::string& listPath, int n) {
@@ -193,12 +208,14 @@ bool IsPlainFileName(std::string_view name) {
 
 void CreateEntryDirectories(const std::string& targetDir, const std::string& listPath) {
     const std::string nativeTarget = NativeDirectory(targetDir);
+    if (nativeTarget.empty() || listPath.empty()) return;
     for (int n = 1;; ++n) {
         const std::string entry = ReadListEntry(listPath, n);
         if (entry.empty()) break;
         if (!IsSafeEntry(entry)) continue;
         for (size_t i = 0; i < entry.size(); ++i) {
-            if (IsEntrySeparator(entry[i])) MakeDirectory(JoinNoCase(nativeTarget, entry.substr(0, i)));
+            if (IsEntrySeparator(entry[i]))
+                MakeDirectory(JoinNoCase(nativeTarget, Cp1252ToUtf8(entry.substr(0, i))));
         }
     }
 }
@@ -207,6 +224,7 @@ int CopyListedFiles(const std::string& sourceDir, const std::string& targetDir,
                     const std::string& listPath, const CopyCallbacks& cb) {
     const std::string nativeSource = NativeDirectory(sourceDir);
     const std::string nativeTarget = NativeDirectory(targetDir);
+    if (listPath.empty()) return 0;
     int n = 1;
     for (;; ++n) {
         const std::string entry = ReadListEntry(listPath, n);
@@ -216,11 +234,12 @@ int CopyListedFiles(const std::string& sourceDir, const std::string& targetDir,
             NoteRefused("Eintrag", entry);
             continue;
         }
+        if (nativeSource.empty() || nativeTarget.empty()) continue;  // a drive not in the table
         size_t cut = entry.size();
         while (cut > 0 && !IsEntrySeparator(entry[cut - 1])) --cut;
         const std::string entryDir = entry.substr(0, cut);  // with its last backslash
         const std::string pattern = entry.substr(cut);
-        std::string nativeDir = JoinNoCase(nativeSource, entryDir);
+        std::string nativeDir = JoinNoCase(nativeSource, Cp1252ToUtf8(entryDir));
         while (nativeDir.size() > 1 && nativeDir.back() == '/') nativeDir.pop_back();
         for (const std::string& name : FindFiles(nativeDir, pattern))
             CopyOneFile(nativeDir, name, entryDir, targetDir, nativeTarget, cb);

@@ -54,6 +54,10 @@ std::string DisplayJoin(const std::string& base, std::string_view relative);
 // *failedPrefix.
 int CreateTargetPath(const std::string& targetDir, std::string* failedPrefix);
 
+// 1 when the working directory can be changed into the typed directory (it is given back
+// at once), else 0.
+int CanEnterDirectory(const std::string& typed);
+
 // --- The list file -----------------------------------------------------------------
 // Linux path of sourceDir + "\SETUP.LOG" (the name found without regard to case).
 std::string ListFilePath(const std::string& sourceDir);

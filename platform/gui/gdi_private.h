@@ -129,13 +129,13 @@ void FillWithBrush(Canvas& c, const QRect& r, const GdiObjectRec* brush, int rop
 QFont MakeQFont(const LOGFONT& lf);
 // The printer's default font for a page resolution (dots per inch).
 HFONT DefaultPrinterFont(int dpi);
-QPaintDevice* MetricsDevice(HDC dc);  // the printer for printer contexts, else null (screen)
 
 // --- Device caps (gdi_paint.cpp) ----------------------------------------------------
 int ScreenDeviceCaps(int index);
 
 // --- Print jobs (print.cpp) ---------------------------------------------------------
-// The painter of the page being printed (null outside a page).
+QPaintDevice* MetricsDevice(HDC dc);  // the printer for printer contexts, else null (screen)
+// The painter of the page being printed (null outside a print job).
 QPainter* PrinterPainter(HDC dc);
 int PrinterDeviceCaps(HDC dc, int index);
 void FreePrintJob(HDC dc);

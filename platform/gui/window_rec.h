@@ -93,6 +93,9 @@ void SetClientSize(HWND hwnd, int cx, int cy);
 void CollectDestroyedWindows();
 // Counter of Qt event deliveries in progress (the collector waits while it is not zero).
 extern int g_qtDispatchDepth;
+// The window that has the keyboard focus, and the active top-level window (the hooks).
+HWND FocusWindowNow();
+HWND ActiveWindowNow();
 // Fills the backing image's rectangle with the class background.
 void EraseBackground(HWND hwnd, const RECT& rc);
 // Replays a key that the queue took from a Qt control back to it.
@@ -108,6 +111,9 @@ void PumpQtEvents();
 
 // --- dialog.cpp -------------------------------------------------------------------
 LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// What DefWindowProc does for a dialog beyond a plain window (WM_CLOSE -> IDCANCEL, ...);
+// false when the message is not one of those.
+bool DialogDefault(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // Creates a dialog from a template in memory (the message box builds its own).
 HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND owner,
                               DLGPROC proc, LPARAM param, bool modal);

@@ -119,35 +119,39 @@ int RunEmuLine(EmuLine& line, const std::atomic<bool>& stop) {
     // Sleeps end within microseconds of their time, not the default 50 us late.
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     const std::int64_t byteNs = line.pace ? kEmuByteNs : 0;
-    std::deque<TimedByte> inbound;   // on the line towards the interface
-    std::deque<TimedByte> outbound;  // replies on the line towards the host
+    std::deque<TimedByte> outbound;  // replies on the line towards the host, by due time
     std::int64_t rxFree = 0;         // the host's line is busy until then
     std::int64_t txFree = 0;         // the reply line is busy until then
     std::vector<std::uint8_t> replies;
 
+    // A byte read now has come in completely one byte time after the line was free. What
+    // it causes is worked out at once (the interpreter takes no time), and each reply is
+    // due one byte time after it starts, which is when its last stop bit has gone out.
+    // So the loop sleeps only until the next reply is due, or until the host sends.
+    auto receive = [&](std::uint8_t byte, std::int64_t now) {
+        rxFree = std::max(now, rxFree) + byteNs;
+        replies.clear();
+        std::lock_guard<std::mutex> lock(line.mutex);
+        line.received.push_back(byte);
+        if (EmuReceive(line.device, byte, replies) && line.onOutputs) line.onOutputs(line.device);
+        for (std::uint8_t reply : replies) {
+            EmuFault fault;
+            if (!line.faults.empty()) {
+                fault = line.faults.front();
+                line.faults.pop_front();
+            }
+            if (fault.drop) continue;
+            const std::int64_t start = std::max(rxFree + fault.delayNs, txFree);
+            txFree = start + byteNs;
+            outbound.push_back({txFree, reply});
+        }
+        // A late reply may be overtaken by a punctual one; the line sends them in due order.
+        std::stable_sort(outbound.begin(), outbound.end(),
+                         [](const TimedByte& x, const TimedByte& y) { return x.at < y.at; });
+    };
+
     while (!stop.load()) {
         std::int64_t now = NowNs();
-        // Bytes that have come in completely are interpreted; their replies go on the line.
-        while (!inbound.empty() && inbound.front().at <= now) {
-            const TimedByte in = inbound.front();
-            inbound.pop_front();
-            replies.clear();
-            std::lock_guard<std::mutex> lock(line.mutex);
-            line.received.push_back(in.byte);
-            if (EmuReceive(line.device, in.byte, replies) && line.onOutputs) line.onOutputs(line.device);
-            for (std::uint8_t reply : replies) {
-                EmuFault fault;
-                if (!line.faults.empty()) {
-                    fault = line.faults.front();
-                    line.faults.pop_front();
-                }
-                if (fault.drop) continue;
-                const std::int64_t start = std::max(in.at + fault.delayNs, txFree);
-                txFree = start + byteNs;
-                outbound.push_back({txFree, reply});
-            }
-        }
-        // Replies whose last stop bit has gone out reach the host now.
         while (!outbound.empty() && outbound.front().at <= now) {
             const std::uint8_t byte = outbound.front().byte;
             const ssize_t n = write(line.masterFd, &byte, 1);
@@ -158,8 +162,11 @@ int RunEmuLine(EmuLine& line, const std::atomic<bool>& stop) {
         }
 
         std::int64_t next = now + 50000000;  // look at `stop` at least every 50 ms
-        if (!inbound.empty()) next = std::min(next, inbound.front().at);
-        if (!outbound.empty()) next = std::min(next, outbound.front().at);
+        if (!outbound.empty()) {
+            // A reply the host's full queue refused is tried again after 0.1 ms.
+            const std::int64_t due = outbound.front().at;
+            next = std::min(next, due > now ? due : now + 100000);
+        }
         pollfd p{line.masterFd, POLLIN, 0};
         const std::int64_t wait = std::max<std::int64_t>(next - now, 0);
         timespec ts{static_cast<time_t>(wait / 1000000000), static_cast<long>(wait % 1000000000)};
@@ -171,11 +178,7 @@ int RunEmuLine(EmuLine& line, const std::atomic<bool>& stop) {
             const ssize_t n = read(line.masterFd, buf, sizeof buf);
             if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) return -1;
             now = NowNs();
-            // Each byte takes its time on the line after the one before it.
-            for (ssize_t i = 0; i < n; ++i) {
-                rxFree = std::max(now, rxFree) + byteNs;
-                inbound.push_back({rxFree, buf[i]});
-            }
+            for (ssize_t i = 0; i < n; ++i) receive(buf[i], now);
             if (n > 0) continue;
         }
         if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {

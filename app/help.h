@@ -1,0 +1,21 @@
+#pragma once
+// Every help call of the program goes through ShowHelp with a context number; the help
+// window opens on the German topic for that number, owned by the main window.
+
+// Context numbers of the topics.
+enum : int {
+    kHelpIndex = 0,
+    kHelpMenus = 100,
+    kHelpIoPanel = 310,
+    kHelpTimeRecorder = 320,
+    kHelpXyRecorder = 330,
+    kHelpInputLogger = 340,
+    kHelpSettings = 410,
+    kHelpProgram = 500,
+    kHelpProgramInfo = 524,
+    kHelpUsingHelp = -1,  // the help on using the help window
+};
+
+// Opens the help file (g_helpPath) on the topic `context`. Returns 1 when the help window
+// shows it, 0 otherwise.
+int ShowHelp(int context);

@@ -1,0 +1,148 @@
+#include "app/settings_dialog.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/help.h"
+#include "device/device_link.h"
+#include "instruments/check_bits.h"
+#include "lang/conditions.h"
+#include "platform/window.h"
+
+namespace {
+
+// Control ids of COMTREE.
+enum : int {
+    kHelp = 998,
+    kCard = 100,
+    kFirstCom = 101,  // COM1..COM4 are 101..104
+    kLastCom = 104,
+    kSimulation = 105,
+    kRearInputs = 106,
+    kTenBit = 107,
+    kNumberDec = 201,
+    kNumberBin = 202,
+    kInputsDec = 203,
+    kInputsBin = 204,
+    kAnalogDec = 205,
+    kAnalogBin = 206,
+    kAddress = 300,
+};
+
+constexpr std::uint16_t kDefaultCardBase = 768;
+constexpr int kAddressChars = 8;  // read at most this many characters of the address
+
+// The address and the radio button of the current connection.
+void ShowConnection(HWND dlg) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "$%x", static_cast<unsigned>(g_link.cardBase));
+    SetDlgItemText(dlg, kAddress, buf);
+    int id = kSimulation;
+    if (g_link.kind == kKindCard) {
+        id = kCard;
+    } else if (g_link.kind >= 0 && g_link.kind <= kLastCom - kFirstCom) {
+        id = kFirstCom + g_link.kind;
+    }
+    CheckRadioButton(dlg, kCard, kSimulation, id);
+}
+
+void CheckFormat(HWND dlg, int decId, int flag) {
+    CheckRadioButton(dlg, decId, decId + 1, flag != 0 ? decId + 1 : decId);
+}
+
+BOOL Open(HWND dlg) {
+    if (g_link.probeEnabled != 0) {
+        // The serial interface mode offers no card; a card chosen before becomes the simulation.
+        ShowWindow(GetDlgItem(dlg, kCard), SW_HIDE);
+        ShowWindow(GetDlgItem(dlg, kAddress), SW_HIDE);
+        if (g_link.kind == kKindCard) {
+            g_link.kind = kKindSimulation;
+            g_link.simulation = 1;
+        }
+    }
+    ShowConnection(dlg);
+    CheckDlgButton(dlg, kRearInputs, g_link.rearInputs != 0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, kTenBit, g_link.tenBit != 0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckFormat(dlg, kNumberDec, g_writeFormat.number);
+    CheckFormat(dlg, kInputsDec, g_writeFormat.inputs);
+    CheckFormat(dlg, kAnalogDec, g_writeFormat.analog);
+    SetFocus(GetDlgItem(dlg, IDOK));
+    return TRUE;
+}
+
+// A connection button acts at once; an open serial port is closed first.
+void ChooseConnection(HWND dlg, int id) {
+    if (g_link.kind >= 0) CloseSerialPort();
+    if (id == kCard) {
+        g_link.kind = kKindCard;
+        g_link.simulation = 0;
+    } else if (id == kSimulation) {
+        g_link.kind = kKindSimulation;
+        g_link.simulation = 1;
+    } else {
+        g_link.simulation = 0;
+        char name[8];
+        std::snprintf(name, sizeof name, "COM%d", id - kFirstCom + 1);
+        OpenSerialPort(name);  // on failure it has shown its message and chosen the simulation
+    }
+    ShowConnection(dlg);
+}
+
+void TakeOver(HWND dlg) {
+    char text[kAddressChars + 1] = {};
+    GetDlgItemText(dlg, kAddress, text, sizeof text);
+    g_link.cardBase = ParseCardAddress(text, g_link.cardBase);
+    // With the card this drives its outputs to 0 at the new address.
+    if (g_link.kind < 0) ResetInterface();
+    g_writeFormat.number = IsChecked(dlg, kNumberBin) != 0 ? 1 : 0;
+    g_writeFormat.inputs = IsChecked(dlg, kInputsBin) != 0 ? 1 : 0;
+    g_writeFormat.analog = IsChecked(dlg, kAnalogBin) != 0 ? 1 : 0;
+    g_link.rearInputs = IsChecked(dlg, kRearInputs) != 0 ? 1 : 0;
+    g_link.tenBit = IsChecked(dlg, kTenBit) != 0 ? 1 : 0;
+    EndDialog(dlg, 1);
+}
+
+BOOL Command(HWND dlg, WPARAM wParam) {
+    const int id = CommandId(wParam);
+    if (id == kCard || (id >= kFirstCom && id <= kLastCom) || id == kSimulation) {
+        if (CommandCode(wParam) == BN_CLICKED) ChooseConnection(dlg, id);
+        return TRUE;
+    }
+    switch (id) {
+    case IDOK:
+        TakeOver(dlg);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dlg, 1);
+        return TRUE;
+    case kHelp:
+        ShowHelp(kHelpSettings);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+std::uint16_t ParseCardAddress(std::string_view text, std::uint16_t current) {
+    const std::string s(text.substr(0, kAddressChars));
+    unsigned int value = 0;
+    int read = 0;
+    if (!s.empty() && s[0] == '$') {
+        read = std::sscanf(s.c_str() + 1, "%x", &value);
+    } else {
+        read = std::sscanf(s.c_str(), "%u", &value);
+    }
+    std::uint16_t address = read == 1 ? static_cast<std::uint16_t>(value) : current;
+    if (address == 0) address = kDefaultCardBase;
+    return address;
+}
+
+BOOL COM_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (msg) {
+    case WM_INITDIALOG: return Open(dlg);
+    case WM_COMMAND: return Command(dlg, wParam);
+    case WM_CLOSE: EndDialog(dlg, 1); return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The settings dialog COMTREE: the connection (acting at once), the card address, the
+// Write command's formats and the two measuring options (taken over with OK).
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/types.h"
+
+BOOL COM_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The card address typed into the dialog: "$" and hexadecimal digits, or a decimal number,
+// each read as far as it is a number. A text without a number keeps `current`; 0 becomes
+// 768 (0x300).
+std::uint16_t ParseCardAddress(std::string_view text, std::uint16_t current);

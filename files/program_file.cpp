@@ -1,0 +1,313 @@
+#include "files/program_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "editor/program_info.h"
+#include "platform/hooks.h"
+#include "platform/profile.h"
+#include "platform/resource.h"
+#include "platform/text.h"
+
+namespace {
+
+// String-table numbers of the header's section and key names and of the overwrite question.
+enum : unsigned {
+    kTextSection = 1000,     // "Vexo"
+    kTextKeyFile = 1013,     // "Datei"
+    kTextKeyName = 1014,     // "Name"
+    kTextKeyDate = 1015,     // "Datum"
+    kTextKeyClass = 1016,    // "Klasse"
+    kTextKeyInfo = 1017,     // "Info"
+    kTextKeyDelay = 1018,    // "Delay"
+    kTextOverwrite = 2206,   // "Datei %s\nexistiert bereits.\n\nÜberschreiben?"
+};
+
+// The numbered texts with their built-in form, used when the string table lacks them.
+std::string Text(unsigned id) {
+    std::string text = LoadStringText(id);
+    if (!text.empty()) return text;
+    switch (id) {
+    case kTextSection: return "Vexo";
+    case kTextKeyFile: return "Datei";
+    case kTextKeyName: return "Name";
+    case kTextKeyDate: return "Datum";
+    case kTextKeyClass: return "Klasse";
+    case kTextKeyInfo: return "Info";
+    case kTextKeyDelay: return "Delay";
+    case kTextOverwrite: return "Datei %s\nexistiert bereits.\n\n\xDC" "berschreiben?";
+    default: return {};
+    }
+}
+
+// The fixed header entries that are written but never read back.
+const char* const kVersionValue = "1.10";
+const char* const kAuthorValue = "R.-T. Quendel";
+
+// Reads a file as the C library's text mode does on the system the files come from: CR LF
+// becomes LF; the text is then taken in pieces of at most 254 characters or up to and
+// including the next LF. Each piece ends at its LF or at a zero byte.
+struct LineReader {
+    const std::string& bytes;
+    std::size_t pos = 0;
+
+    // False at the end of the file.
+    bool Next(std::string& line) {
+        line.clear();
+        if (pos >= bytes.size()) return false;
+        bool ended = false;  // a zero byte ends the text of the piece, not the piece
+        for (int taken = 0; taken < kMaxFileLine && pos < bytes.size(); ++taken) {
+            char c = bytes[pos++];
+            if (c == '\r' && pos < bytes.size() && bytes[pos] == '\n') c = bytes[pos++];
+            if (c == '\n') break;
+            if (c == '\0') ended = true;
+            if (!ended) line += c;
+            if (taken + 1 == kMaxFileLine) {
+                // A line of exactly the piece length keeps its line end and stays one line.
+                if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+                else if (pos + 1 < bytes.size() && bytes[pos] == '\r' && bytes[pos + 1] == '\n') pos += 2;
+            }
+        }
+        return true;
+    }
+};
+
+// Reads the whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A header value must stay on its line: line breaks in one-line fields become blanks.
+std::string OneLine(std::string_view value) {
+    std::string s(value);
+    for (char& c : s)
+        if (c == '\r' || c == '\n') c = ' ';
+    return s;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string CurrentDirectory() {
+    std::vector<char> buf(PATH_MAX);
+    if (getcwd(buf.data(), buf.size()) == nullptr) return ".";
+    return buf.data();
+}
+
+// The name shown in the overwrite question: the part after the last "/" or "\".
+std::string FileNamePart(const std::string& path) {
+    const std::size_t sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+bool AskOverwrite(const std::string& path) {
+    std::string question = Text(kTextOverwrite);
+    const std::string name = UpperAscii(Utf8ToCp1252(FileNamePart(path)));
+    const std::size_t at = question.find("%s");
+    if (at != std::string::npos) question.replace(at, 2, name);
+    std::string caption = Text(kTextSection);
+    return MessageBox(GetFocus(), question.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
+}
+
+// The complete file content: header and listing, each line ended by CR LF.
+std::string FileContent(const std::string& path, const ListingReader& listing) {
+    const ProgramInfo& info = g_programInfo;
+    std::string out;
+    auto line = [&out](std::string_view text) {
+        out.append(text);
+        out.append("\r\n");
+    };
+    auto key = [&line](const std::string& name, std::string_view value) { line(name + "=" + std::string(value)); };
+    line("[" + Text(kTextSection) + "]");
+    key(Text(kTextKeyFile), OneLine(Utf8ToCp1252(path)));
+    key(Text(kTextKeyName), OneLine(info.name));
+    key(Text(kTextKeyDate), OneLine(info.date));
+    key(Text(kTextKeyClass), OneLine(info.programClass));
+    key(Text(kTextKeyInfo), EncodeInfoValue(info.info));
+    key(Text(kTextKeyDelay), std::to_string(info.delayMs));
+    key("Version", kVersionValue);
+    key("Autor", kAuthorValue);
+    key("Line", std::to_string(kHeaderLines));
+    char buffer[kLineBufferSize];
+    for (int i = 0; i < listing.LineCount(); ++i) {
+        const int n = listing.LineText(i, buffer, sizeof buffer);
+        line(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+    return out;
+}
+
+// Writes bytes to a temporary file beside target, syncs it, renames it over target and
+// syncs the directory. On any failure the target is left as it was.
+bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, mode_t mode) {
+    const std::string dir = DirectoryOf(target);
+    std::string temp = dir + "/." + FileNamePart(target) + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    temp = name.data();
+    bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return true;
+}
+
+void Refresh(EditorFileLink* editor) {
+    if (editor != nullptr) {
+        editor->ShowFileName();
+        editor->SetModified(0);
+    } else {
+        g_programInfo.modified = 0;
+    }
+}
+
+}  // namespace
+
+std::string EncodeInfoValue(const std::string& info) {
+    std::size_t begin = 0;
+    std::size_t end = info.size();
+    while (begin < end && (info[begin] == ' ' || info[begin] == '\t')) ++begin;
+    while (end > begin && (info[end - 1] == ' ' || info[end - 1] == '\t')) --end;
+    std::string out;
+    for (std::size_t i = 0; i < info.size(); ++i) {
+        const char c = info[i];
+        if ((i < begin || i >= end) && (c == ' ' || c == '\t')) out += c == ' ' ? "\\x20" : "\\x09";
+        else if (c == '\\') out += "\\\\";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return out;
+}
+
+std::string DecodeInfoValue(const std::string& value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const std::string_view rest = std::string_view(value).substr(i);
+        if (rest.starts_with("\\\\")) out += '\\', i += 1;
+        else if (rest.starts_with("\\r")) out += '\r', i += 1;
+        else if (rest.starts_with("\\n")) out += '\n', i += 1;
+        else if (rest.starts_with("\\x20")) out += ' ', i += 3;
+        else if (rest.starts_with("\\x09")) out += '\t', i += 3;
+        else out += value[i];
+    }
+    return out;
+}
+
+int LoadProgram(const std::string& path, ListingWriter& listing, EditorFileLink* editor) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return 0;
+
+    std::vector<std::string> lines;
+    LineReader reader{bytes};
+    std::string line;
+    for (int i = 0; i < kHeaderLines && reader.Next(line); ++i) {
+    }
+    while (reader.Next(line)) lines.push_back(line);
+
+    listing.Clear();
+    for (const std::string& l : lines) listing.AppendLine(l);
+    listing.SelectLine(0);
+
+    ProgramInfo& info = g_programInfo;
+    CopyLimited(info.file, path, sizeof info.file);
+    const std::string section = Text(kTextSection);
+    GetPrivateProfileString(section.c_str(), Text(kTextKeyName).c_str(), "", info.name, sizeof info.name, path);
+    GetPrivateProfileString(section.c_str(), Text(kTextKeyDate).c_str(), "", info.date, sizeof info.date, path);
+    GetPrivateProfileString(section.c_str(), Text(kTextKeyClass).c_str(), "", info.programClass,
+                            sizeof info.programClass, path);
+    const std::string infoText =
+        DecodeInfoValue(GetPrivateProfileText(section.c_str(), Text(kTextKeyInfo).c_str(), "", path));
+    CopyLimited(info.info, infoText, sizeof info.info);
+    // The command time is an unsigned 16-bit count; values outside it are limited to it.
+    const int delay = GetPrivateProfileInt(section.c_str(), Text(kTextKeyDelay).c_str(), kDefaultDelayMs, path);
+    info.delayMs = static_cast<std::uint16_t>(delay < 0 ? 0 : delay > 65535 ? 65535 : delay);
+    info.modified = 0;
+    Refresh(editor);
+    return 1;
+}
+
+int SaveProgram(std::string& path, const ListingReader& listing, EditorFileLink* editor) {
+    if (path.empty()) return 0;
+    if (path[0] != '/') {
+        const std::string dir = CurrentDirectory();
+        path = dir + (dir.ends_with('/') ? "" : "/") + path;
+    }
+    // A link is followed, so that the file it names is replaced and the link stays.
+    std::string target = path;
+    struct stat st {};
+    mode_t mode = 0666;
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode &= ~mask;
+    if (lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            char* real = realpath(path.c_str(), nullptr);
+            if (real != nullptr) {
+                target = real;
+                free(real);
+            }
+        }
+        if (stat(target.c_str(), &st) == 0) {
+            // An existing file that cannot be written is not replaced behind its back.
+            if (!S_ISREG(st.st_mode) || access(target.c_str(), R_OK | W_OK) != 0) return 0;
+            if (!AskOverwrite(path)) return 0;
+            mode = st.st_mode & 07777;
+        }
+    }
+    if (!ReplaceFileAtomically(target, FileContent(path, listing), mode)) return 0;
+    CopyLimited(g_programInfo.file, path, sizeof g_programInfo.file);
+    Refresh(editor);
+    return 1;
+}

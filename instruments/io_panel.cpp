@@ -1,0 +1,177 @@
+#include "instruments/io_panel.h"
+
+#include <cstdio>
+
+#include "app/help.h"
+#include "device/device_link.h"
+#include "instruments/analog_meter.h"
+#include "instruments/check_bits.h"
+#include "platform/window.h"
+
+namespace {
+
+// Control ids of TESTTREE.
+constexpr int kGaugeA = 1000;
+constexpr int kGaugeB = 1001;
+constexpr int kFirstIndicator = 300;  // inputs 0..7
+constexpr int kFirstOutput = 100;     // outputs 0..7
+constexpr int kScrollA = 800;
+constexpr int kScrollB = 801;
+constexpr int kVoltsA = 900;
+constexpr int kVoltsB = 901;
+constexpr int kOk = 514;
+constexpr int kHelp = 998;
+constexpr UINT kTimer = 0;
+constexpr UINT kTickMs = 10;
+
+constexpr int kAnalogMax = 255;
+
+// The one panel that can be open.
+struct PanelState {
+    int lastA = 0;       // analog input A as last shown on its gauge
+    int lastB = 0;       // analog input B as last shown
+    int lastInputs = 0;  // input byte as last shown on the indicators; -1 forces a refresh
+};
+PanelState g_panel;
+
+// An analog output value in volts, "0.00" to "5.00".
+void ShowVolts(HWND dlg, int id, int value) {
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%01.2lf", value * 5.0 / 255.0);
+    SetDlgItemText(dlg, id, buf);
+}
+
+void SetScroll(HWND dlg, int id, int value, BOOL redraw) {
+    SendDlgItemMessage(dlg, id, SBM_SETPOS, static_cast<WPARAM>(value), redraw);
+}
+
+BOOL Open(HWND dlg) {
+    const int outA = g_link.analogOutA;
+    const int outB = g_link.analogOutB;
+    SendDlgItemMessage(dlg, kScrollA, SBM_SETRANGE, 0, kAnalogMax);
+    SendDlgItemMessage(dlg, kScrollB, SBM_SETRANGE, 0, kAnalogMax);
+    SetScroll(dlg, kScrollA, outA, FALSE);
+    SetScroll(dlg, kScrollB, outB, FALSE);
+    // The interface gets the remembered values at once.
+    WriteAnalogOutput(1, outA);
+    WriteAnalogOutput(2, outB);
+    ShowVolts(dlg, kVoltsA, outA);
+    ShowVolts(dlg, kVoltsB, outB);
+
+    if (g_link.rearInputs != 0) {
+        SetDlgItemText(dlg, kGaugeA, "A-Eingang;0;0.5;1;1.5;2;2.5");
+        SetDlgItemText(dlg, kGaugeB, "B-Eingang;0;0.5;1;1.5;2;2.5");
+    }
+    const LPARAM range = MeterRange(0, g_link.tenBit != 0 ? 1023 : 255);
+    SendDlgItemMessage(dlg, kGaugeA, AM_SETRANGE, 0, range);
+    SendDlgItemMessage(dlg, kGaugeB, AM_SETRANGE, 0, range);
+
+    SetCheckBits(dlg, g_link.outputState, kFirstOutput);
+    ReadAnalogPair(g_panel.lastA, g_panel.lastB);
+    g_panel.lastInputs = ReadInputs();
+    SetCheckBits(dlg, g_panel.lastInputs, kFirstIndicator);
+    SendDlgItemMessage(dlg, kGaugeA, AM_SETVALUE, MeterValue(g_panel.lastA), 0);
+    SendDlgItemMessage(dlg, kGaugeB, AM_SETVALUE, MeterValue(g_panel.lastB), 0);
+
+    SetTimer(dlg, kTimer, kTickMs, nullptr);
+    return TRUE;
+}
+
+// One poll: gauges and indicators only on change; the outputs on every tick, so the
+// interface follows the remembered state even after a reset or a reconnection.
+void Tick(HWND dlg) {
+    int a = 0;
+    int b = 0;
+    ReadAnalogPair(a, b);
+    if (a != g_panel.lastA) SendDlgItemMessage(dlg, kGaugeA, AM_SETVALUE, MeterValue(a), 0);
+    if (b != g_panel.lastB) SendDlgItemMessage(dlg, kGaugeB, AM_SETVALUE, MeterValue(b), 0);
+    g_panel.lastA = a;
+    g_panel.lastB = b;
+
+    const int inputs = ReadInputs();
+    if (inputs != g_panel.lastInputs) SetCheckBits(dlg, inputs, kFirstIndicator);
+    g_panel.lastInputs = inputs;
+
+    WriteOutputs(g_link.outputState);
+}
+
+// A click on an indicator: in simulation it toggles the simulated input; a real input
+// cannot be changed, so the next tick puts the indicators back.
+void IndicatorClicked(HWND dlg, int id) {
+    if (g_link.simulation != 0) {
+        g_link.simulatedInputs ^= static_cast<std::uint16_t>(1 << (id - kFirstIndicator));
+        SetCheckBits(dlg, g_link.simulatedInputs, kFirstIndicator);
+    } else {
+        g_panel.lastInputs = -1;
+    }
+}
+
+void Close(HWND dlg) {
+    KillTimer(dlg, kTimer);
+    EndDialog(dlg, 1);
+}
+
+BOOL Command(HWND dlg, WPARAM wParam, LPARAM lParam) {
+    const int id = CommandId(wParam);
+    if (id >= kFirstOutput && id < kFirstOutput + 8) {
+        const int value = GetCheckBits(dlg, kFirstOutput);
+        if (value != g_link.outputState) WriteOutputs(value);
+        return TRUE;
+    }
+    if (id >= kFirstIndicator && id < kFirstIndicator + 8) {
+        HWND from = CommandWindow(lParam);
+        if (from != nullptr && from == GetDlgItem(dlg, id) && CommandCode(wParam) == BN_CLICKED) {
+            IndicatorClicked(dlg, id);
+        }
+        return TRUE;
+    }
+    switch (id) {
+    case IDOK:
+    case IDCANCEL:
+    case kOk:
+        Close(dlg);
+        return TRUE;
+    case kHelp:
+        ShowHelp(kHelpIoPanel);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL Scroll(HWND dlg, WPARAM wParam, LPARAM lParam) {
+    const int bar = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+    if (bar != kScrollA && bar != kScrollB) return FALSE;
+    const int channel = bar == kScrollA ? 1 : 2;
+    const int v = channel == 1 ? g_link.analogOutA : g_link.analogOutB;
+    const int value = ScrolledAnalogValue(v, ScrollCode(wParam), ScrollPos(wParam));
+    ShowVolts(dlg, channel == 1 ? kVoltsA : kVoltsB, value);
+    SetScroll(dlg, bar, value, TRUE);
+    WriteAnalogOutput(channel, value);
+    return TRUE;
+}
+
+}  // namespace
+
+int ScrolledAnalogValue(int v, int code, int thumb) {
+    switch (code) {
+    case SB_LINELEFT: return v - 1 <= 0 ? 0 : v - 1;
+    case SB_LINERIGHT: return v + 1 >= kAnalogMax ? kAnalogMax : v + 1;
+    case SB_PAGELEFT: return v - 5 <= 0 ? 0 : v - 5;
+    case SB_PAGERIGHT: return v + 5 >= kAnalogMax ? kAnalogMax : v + 5;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: return thumb;
+    }
+    return v;
+}
+
+BOOL TEST_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: return Open(dlg);
+    case WM_TIMER: Tick(dlg); return TRUE;
+    case WM_COMMAND: return Command(dlg, wParam, lParam);
+    case WM_HSCROLL: return Scroll(dlg, wParam, lParam);
+    case WM_CLOSE: Close(dlg); return TRUE;
+    case WM_DESTROY: KillTimer(dlg, kTimer); return FALSE;
+    }
+    return FALSE;
+}

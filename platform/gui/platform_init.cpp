@@ -1,0 +1,91 @@
+// The Qt application, the program instance, and the hooks through which the screen-free
+// code reaches the windowing part (message boxes, active and focus window, key flushing).
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include <string>
+#include <vector>
+
+#include "platform/gui/internal.h"
+#include "platform/gui/window_rec.h"
+#include "platform/hooks.h"
+#include "platform/window.h"
+
+// Shows a message box as a real dialog (message_box.cpp).
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
+void FlushQueuedKeys();
+
+namespace {
+int g_instanceTag = 0;  // its address is the program instance
+QApplication* g_app = nullptr;
+int g_argc = 1;
+char g_argv0[] = "vexo";
+char* g_argvStore[] = {g_argv0, nullptr};
+
+// The session ends: every top-level window is asked; one that refuses keeps it going.
+void AskEndSession(QSessionManager& manager) {
+    const std::vector<HWND> all = AllWindows();
+    for (HWND w : all) {
+        if (!IsWindow(w) || GetParent(w) != nullptr) continue;
+        if (SendMessage(w, WM_QUERYENDSESSION, 0, 0) == 0) {
+            manager.cancel();
+            return;
+        }
+    }
+}
+}  // namespace
+
+void InitPlatform(int& argc, char** argv) {
+    if (g_app != nullptr || qApp != nullptr) return;
+    if (argc <= 0 || argv == nullptr) {
+        g_app = new QApplication(g_argc, g_argvStore);
+    } else {
+        g_app = new QApplication(argc, argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(g_app, &QGuiApplication::commitDataRequest, g_app, &AskEndSession);
+
+    PlatformHooks& hooks = Hooks();
+    hooks.messageBox = &ShowMessageBox;
+    hooks.activeWindow = &ActiveWindowNow;
+    hooks.focusWindow = &FocusWindowNow;
+    hooks.flushKeyboard = &FlushQueuedKeys;
+    InstallInputHooks();
+
+    RegisterButtonClasses();
+    RegisterEditClass();
+    RegisterListBoxClass();
+    RegisterComboBoxClass();
+    RegisterScrollBarClass();
+    RegisterBorlandClasses();
+}
+
+HINSTANCE GetInstance() { return &g_instanceTag; }
+
+// Defaults for the parts of the windowing layer that other files provide, so that the
+// program links while one of them is missing. Each default exists only while its file does
+// not: a definition in this file would keep the linker from taking the real one out of the
+// library.
+#if !__has_include("platform/gui/edit.cpp")
+__attribute__((weak)) void RegisterEditClass() {}
+#endif
+#if !__has_include("platform/gui/listbox.cpp")
+__attribute__((weak)) void RegisterListBoxClass() {}
+#endif
+#if !__has_include("platform/gui/combobox.cpp")
+__attribute__((weak)) void RegisterComboBoxClass() {}
+#endif
+#if !__has_include("platform/gui/scrollbar.cpp")
+__attribute__((weak)) void RegisterScrollBarClass() {}
+#endif
+#if !__has_include("platform/gui/bwcc.cpp")
+__attribute__((weak)) void RegisterBorlandClasses() {}
+#endif
+#if !__has_include("platform/gui/buttons.cpp")
+__attribute__((weak)) void RegisterButtonClasses() {}
+#endif
+#if !__has_include("platform/gui/input.cpp")
+__attribute__((weak)) void InstallInputHooks() {}
+__attribute__((weak)) void NoteKeyEvent(int, bool) {}
+#endif

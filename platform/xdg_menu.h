@@ -1,0 +1,59 @@
+#pragma once
+// Program groups and items of the desktop shell as freedesktop.org menu entries, under the
+// user's XDG directories:
+//   $XDG_DATA_HOME/desktop-directories/vexo-<group>.directory        the group
+//   $XDG_DATA_HOME/applications/vexo-<group>-<item>.desktop          one per item
+//   $XDG_CONFIG_HOME/menus/applications-merged/vexo-<group>.menu     the submenu
+// (XDG_DATA_HOME defaults to ~/.local/share, XDG_CONFIG_HOME to ~/.config). Writing a
+// group or an item again replaces its files, so a second installation updates the menu
+// instead of adding to it. Texts come in as Windows-1252 and are written as UTF-8.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where the files go (without trailing slash).
+std::string XdgDataHome();
+std::string XdgConfigHome();
+
+// Makes or updates the group: its .directory file and its merged .menu file. Returns 1, or
+// 0 when a file cannot be written or the name is empty.
+int WriteMenuGroup(const std::string& groupName);
+
+// One program item of the shell's item syntax "command[,name[,icon[,index[,x,y[,dir]]]]]".
+struct MenuItemSpec {
+    std::string program;  // the program's path: DOS form through the drive table, or Linux
+    std::string name;     // shown name; empty: the program's file name without extension
+    std::string icon;     // icon file; a relative one lies beside the program; empty: none
+    std::string workDir;  // working directory; empty: the program's directory
+};
+// Splits an item description at the commas that stand outside double quotes.
+MenuItemSpec ParseMenuItem(std::string_view description);
+
+// Writes the item's .desktop file into the group (which must have been written). Returns 1,
+// or 0 when the item is unusable (no program) or the file cannot be written.
+int WriteMenuItem(const std::string& groupName, const MenuItemSpec& item);
+
+// The shell's command language: "[CreateGroup(name)][ShowGroup(name,n)][AddItem(...)]...".
+// AddItem adds to the group named last. Returns 1 when every command was understood and
+// carried out, 0 otherwise (the others are still carried out).
+struct ShellSession {
+    std::string currentGroup;
+};
+int ExecuteShellCommands(std::string_view commands, ShellSession& session);
+
+// --- Pieces, exposed for tests ----------------------------------------------------------
+// The Desktop Entry escapes of a string value (\s for a leading blank, \n \t \r \\).
+std::string EscapeDesktopString(std::string_view utf8);
+// One Exec argument, quoted when it holds a reserved character, '%' doubled, then the
+// string escapes applied.
+std::string ExecArgument(std::string_view utf8);
+// A file-name part made from a name: lower-case letters, digits and '-'; a short hash of
+// the name is added when characters had to be replaced, so that different names stay apart.
+std::string SanitisedId(std::string_view name, const char* fallback);
+// Paths of the files of a group and an item.
+std::string GroupDirectoryFile(const std::string& groupName);
+std::string GroupMenuFile(const std::string& groupName);
+std::string ItemDesktopFile(const std::string& groupName, const std::string& itemName);
+// The name an item gets (its own, or the program's file name without extension).
+std::string ItemName(const MenuItemSpec& item);

@@ -1,0 +1,188 @@
+// The wizard's dialogs: D1 welcome, D2 target directory, D3 source directory and copy,
+// D4 program group. Each ends through WM_CLOSE with the id of the button as its result.
+
+#include <cstdio>
+
+#include "platform/file_find.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "setup/install.h"
+#include "setup/setup.h"
+#include "setup/setup_text.h"
+
+namespace {
+// The dialog whose field 101 is the progress line while the copy runs; null otherwise.
+// Its buttons are not acted on meanwhile: the copy always runs to its end.
+HWND g_copyDialog = nullptr;
+
+// Common opening: the dialog font on every control, centred over the main window, the
+// focus on button 1.
+BOOL OpenWizardDialog(HWND dlg) {
+    for (HWND child = GetWindow(dlg, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(g_setup.dialogFont), FALSE);
+    RECT main{}, own{};
+    GetWindowRect(g_setup.mainWindow, &main);
+    GetWindowRect(dlg, &own);
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    MoveWindow(dlg, (main.right - main.left) / 2 - width / 2, (main.bottom - main.top) / 2 - height / 2,
+               width, height, FALSE);
+    if (GetDlgItem(dlg, kFieldId) != nullptr)
+        SendDlgItemMessage(dlg, kFieldId, EM_LIMITTEXT, kSetupFieldLimit, 0);
+    SetFocus(GetDlgItem(dlg, IDOK));
+    return TRUE;
+}
+
+// Buttons end the dialog by WM_CLOSE with their id.
+void CloseWith(HWND dlg, int id) { SendMessage(dlg, WM_CLOSE, static_cast<WPARAM>(id), 0); }
+
+// WM_CLOSE ends the dialog with wParam. The frame's close box sends 0, which counts as
+// Cancel, so that closing a dialog never carries the setup on.
+BOOL EndWizardDialog(HWND dlg, WPARAM wParam) {
+    if (g_copyDialog == dlg) return TRUE;
+    EndDialog(dlg, wParam == 0 ? IDCANCEL : static_cast<int>(wParam));
+    return TRUE;
+}
+
+std::string FieldText(HWND dlg) {
+    char buf[kSetupFieldLimit + 1] = {};
+    GetDlgItemText(dlg, kFieldId, buf, sizeof buf);
+    return buf;
+}
+
+// Field 101 shows DOS paths in upper case; a Linux path keeps its case, since upper-casing
+// it would name another directory.
+void UpperCaseDosPath(HWND dlg) {
+    const std::string text = GetDlgItemString(dlg, kFieldId);
+    if (!IsDosPath(text)) return;
+    const std::string upper = UpperAscii(text);
+    if (upper == text) return;
+    SetDlgItemText(dlg, kFieldId, upper.c_str());
+    const auto end = static_cast<WPARAM>(upper.size());
+    SendDlgItemMessage(dlg, kFieldId, EM_SETSEL, end, static_cast<LPARAM>(end));
+}
+
+void WrongInput(HWND dlg) {
+    ShowSetupMessage("Falsche Eingabe");
+    SetFocus(GetDlgItem(dlg, kFieldId));
+}
+
+void ShowProgress(const std::string& destination) {
+    if (g_copyDialog != nullptr) SetDlgItemText(g_copyDialog, kFieldId, destination.c_str());
+}
+void PumpDuringCopy() { PumpMessages(); }
+
+void AcceptTarget(HWND dlg) {
+    const std::string typed = FieldText(dlg);
+    if (typed.empty()) {
+        WrongInput(dlg);
+        return;
+    }
+    g_setup.targetDir = NormaliseTargetDir(typed);
+    SetDlgItemText(dlg, kFieldId, g_setup.targetDir.c_str());
+    std::string failed;
+    if (!CreateTargetPath(g_setup.targetDir, &failed)) {
+        char text[kSetupFieldLimit + 128];
+        std::snprintf(text, sizeof text, SetupText(kTextMkdirFailed).c_str(), failed.c_str());
+        ShowSetupMessage(text);
+        g_setup.setupFailed = true;
+        CloseWith(dlg, IDCANCEL);
+        return;
+    }
+    CloseWith(dlg, IDOK);
+}
+
+void AcceptSource(HWND dlg) {
+    const std::string typed = FieldText(dlg);
+    if (typed.empty()) {
+        WrongInput(dlg);
+        return;
+    }
+    g_setup.sourceDir = NormaliseSourceDir(typed);
+    // A bare drive ("A:") is not tested; the list file is looked for on it.
+    if (HoldsSeparator(g_setup.sourceDir) && !CanEnterDirectory(g_setup.sourceDir)) {
+        ShowSetupMessage(SetupText(kTextNoSource).c_str());
+        g_setup.setupFailed = true;
+        CloseWith(dlg, IDCANCEL);
+        return;
+    }
+    const std::string listPath = ListFilePath(g_setup.sourceDir);
+    CreateEntryDirectories(g_setup.targetDir, listPath);
+    g_copyDialog = dlg;
+    CopyCallbacks callbacks;
+    callbacks.show = ShowProgress;
+    callbacks.pump = PumpDuringCopy;
+    const int listed = CopyListedFiles(g_setup.sourceDir, g_setup.targetDir, listPath, callbacks);
+    g_copyDialog = nullptr;
+    if (listed == 0) {
+        ShowSetupMessage(SetupText(kTextNoList).c_str());
+        g_setup.setupFailed = true;
+        CloseWith(dlg, IDCANCEL);
+        return;
+    }
+    CloseWith(dlg, IDOK);
+}
+
+void AcceptGroup(HWND dlg) {
+    const std::string typed = FieldText(dlg);
+    if (typed.empty()) {
+        WrongInput(dlg);
+        return;
+    }
+    g_setup.groupName = typed;
+    CloseWith(dlg, IDOK);
+}
+
+// What D1 to D4 share: opening, the buttons, the end. `accept` is button 1's own work.
+BOOL WizardDialog(HWND dlg, UINT msg, WPARAM wParam, void (*accept)(HWND)) {
+    switch (msg) {
+    case WM_CLOSE: return EndWizardDialog(dlg, wParam);
+    case WM_COMMAND:
+        if (g_copyDialog != nullptr) return TRUE;  // the copy runs to its end
+        switch (CommandId(wParam)) {
+        case IDOK:
+            if (accept != nullptr) {
+                accept(dlg);
+            } else {
+                CloseWith(dlg, IDOK);
+            }
+            return TRUE;
+        case IDCANCEL: CloseWith(dlg, IDCANCEL); return TRUE;
+        case kFieldId:
+            if (CommandCode(wParam) == EN_CHANGE && accept != AcceptGroup) UpperCaseDosPath(dlg);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+}  // namespace
+
+BOOL D1_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) return OpenWizardDialog(dlg);
+    return WizardDialog(dlg, msg, wParam, nullptr);
+}
+
+BOOL D2_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        SetDlgItemText(dlg, kFieldId, SetupText(kTextDefaultTarget).c_str());
+        return OpenWizardDialog(dlg);
+    }
+    return WizardDialog(dlg, msg, wParam, AcceptTarget);
+}
+
+BOOL D3_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        // The directory the installer runs in, normally the one it was started from.
+        SetDlgItemText(dlg, kFieldId, Utf8ToCp1252(NativeDirectory("")).c_str());
+        return OpenWizardDialog(dlg);
+    }
+    return WizardDialog(dlg, msg, wParam, AcceptSource);
+}
+
+BOOL D4_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        SetDlgItemText(dlg, kFieldId, SetupText(kTextDefaultGroup).c_str());
+        return OpenWizardDialog(dlg);
+    }
+    return WizardDialog(dlg, msg, wParam, AcceptGroup);
+}

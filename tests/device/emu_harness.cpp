@@ -1,0 +1,69 @@
+#include "tests/device/emu_harness.h"
+
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/settings.h"
+
+void EmuHarness::Prepare() {
+    char tmpl[] = "/tmp/vexo-device-XXXXXX";
+    dir = mkdtemp(tmpl);
+    ini = dir + "/VEXO.INI";
+    link = dir + "/quib";
+    g_settingsPath = ini;
+    WriteIni("");
+}
+
+void EmuHarness::WriteIni(const std::string& vexoLines) {
+    std::ofstream out(ini, std::ios::trunc);
+    out << "[Vexo]\n" << vexoLines << "[Ports]\nCOM1=" << link << "\n";
+}
+
+bool EmuHarness::Start(bool oldSet, bool pace) {
+    std::string error;
+    if (!CreateEmuPty(pty, link, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    line = std::make_unique<EmuLine>();
+    line->masterFd = pty.masterFd;
+    line->pace = pace;
+    line->device.oldSet = oldSet;
+    line->device.probeReply = oldSet ? kEmuOldSetProbe : kEmuNewSetProbe;
+    stop.store(false);
+    thread = std::thread([this] { RunEmuLine(*line, stop); });
+    return true;
+}
+
+void EmuHarness::Unplug() {
+    if (thread.joinable()) {
+        stop.store(true);
+        thread.join();
+    }
+    CloseEmuPty(pty);
+}
+
+void EmuHarness::Finish() {
+    Unplug();
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+}
+
+std::vector<std::uint8_t> EmuHarness::Take(size_t n) {
+    for (int i = 0; n > 0 && i < 500; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(line->mutex);
+            if (line->received.size() >= n) break;
+        }
+        usleep(1000);
+    }
+    usleep(5000);  // bytes beyond the expected ones would have arrived by now
+    std::lock_guard<std::mutex> lock(line->mutex);
+    std::vector<std::uint8_t> out = line->received;
+    line->received.clear();
+    return out;
+}

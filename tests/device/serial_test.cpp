@@ -1,0 +1,350 @@
+// The serial transport and the interface commands over a real pseudo-terminal against the
+// paced emulator: the bytes of every command, probe answers, missing and late replies,
+// time-out strictness, failed openings and an adapter pulled out while the port is open.
+
+#include <gtest/gtest.h>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+#include "device/device_link.h"
+#include "device/serial_transport.h"
+#include "platform/clock.h"
+#include "platform/hooks.h"
+#include "tests/device/emu_harness.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class SerialTest : public ::testing::Test {
+protected:
+    EmuHarness emu;
+
+    void SetUp() override {
+        g_link = DeviceLink{};
+        MessageBoxLog().clear();
+        emu.Prepare();
+    }
+    void TearDown() override {
+        CloseSerialPort();
+        emu.Finish();
+        Hooks() = PlatformHooks{};
+        g_link = DeviceLink{};
+    }
+    // Starts the emulator, opens COM1 and forgets the bytes of the opening.
+    void OpenOn(bool oldSet, const std::string& iniLines = "") {
+        emu.WriteIni(iniLines);
+        ASSERT_TRUE(emu.Start(oldSet));
+        ASSERT_EQ(OpenSerialPort("COM1"), 0);
+        emu.Take(oldSet ? 3 : 7);
+    }
+};
+
+std::int64_t ThreadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Opening probes, then puts every output to rest; the old set has no analog outputs.
+TEST_F(SerialTest, OpeningProbesAndSetsOutputsToRest) {
+    for (bool oldSet : {false, true}) {
+        emu.WriteIni("");
+        ASSERT_TRUE(emu.Start(oldSet));
+        emu.With([](EmuLine& l) { l.device.outputs = 0xFF; l.device.analogOut[1] = 9; });
+        g_link.outputState = 7;
+        g_link.analogOutB = 3;
+        ASSERT_EQ(OpenSerialPort("COM1"), 0);
+        EXPECT_EQ(g_link.kind, 0);
+        EXPECT_STREQ(g_link.portName, "COM1");
+        EXPECT_EQ(g_link.newProtocol, oldSet ? 0 : 1);
+        EXPECT_EQ(emu.Take(oldSet ? 3 : 7), oldSet ? (Bytes{1, 81, 0}) : (Bytes{1, 16, 0, 64, 0, 65, 0}));
+        emu.With([&](EmuLine& l) {
+            EXPECT_EQ(l.device.outputs, 0);
+            EXPECT_EQ(l.device.analogOut[1], oldSet ? 9 : 0);
+        });
+        EXPECT_EQ(g_link.outputState, 0);
+        EXPECT_EQ(g_link.analogOutB, 0);
+        EXPECT_TRUE(MessageBoxLog().empty());
+        CloseSerialPort();
+        EXPECT_EQ(g_link.kind, kKindCard);
+        emu.Unplug();
+    }
+}
+
+struct CommandCase {
+    const char* what;
+    bool oldSet;
+    int rear, tenBit;
+    std::function<void()> run;
+    Bytes bytes;
+    int in, a, b;  // expected results; -99 where the command gives none
+};
+
+TEST_F(SerialTest, CommandBytesOfBothSets) {
+    int a = 0, b = 0, in = 0;
+    auto readIn = [&] { in = ReadInputs(); };
+    auto readAnalog = [&] { ReadAnalogPair(a, b); };
+    const int n = -99;
+    const CommandCase cases[] = {
+        {"new: read inputs", false, 0, 0, readIn, {32}, 0x96, n, n},
+        {"new: write outputs, low 8 bits", false, 0, 0, [] { WriteOutputs(0x1A5); }, {16, 0xA5}, n, n, n},
+        {"new: analog front 8-bit", false, 0, 0, readAnalog, {48, 49}, n, 188, 7},
+        {"new: analog rear 8-bit", false, 1, 0, readAnalog, {50, 51}, n, 255, 4},
+        {"new: analog front 10-bit", false, 0, 1, readAnalog, {56, 1, 57, 1}, n, 0x2F3, 0x1C},
+        {"new: analog rear 10-bit", false, 1, 1, readAnalog, {58, 1, 59, 1}, n, 1023, 17},
+        {"new: analog output A", false, 0, 0, [] { WriteAnalogOutput(1, 77); }, {64, 77}, n, n, n},
+        {"new: analog output B", false, 0, 0, [] { WriteAnalogOutput(2, 200); }, {65, 200}, n, n, n},
+        {"old: read inputs", true, 0, 0, readIn, {211}, 0x96, n, n},
+        {"old: write outputs", true, 0, 0, [] { WriteOutputs(0x3C); }, {81, 0x3C}, n, n, n},
+        {"old: analog pair, flags play no part", true, 1, 1, readAnalog, {176, 210, 210, 210}, n, 188, 7},
+        {"old: no analog outputs", true, 0, 0, [] { WriteAnalogOutput(2, 200); }, {}, n, n, n},
+    };
+    for (bool oldSet : {false, true}) {
+        OpenOn(oldSet);
+        emu.With([](EmuLine& l) {
+            l.device.inputs = 0x96;
+            l.device.analogFront[0] = 0x2F3;  // 8-bit 188
+            l.device.analogFront[1] = 0x01C;  // 8-bit 7
+            l.device.analogRear[0] = 1023;
+            l.device.analogRear[1] = 17;
+        });
+        for (const CommandCase& c : cases) {
+            if (c.oldSet != oldSet) continue;
+            g_link.rearInputs = c.rear;
+            g_link.tenBit = c.tenBit;
+            a = b = in = n;
+            c.run();
+            EXPECT_EQ(emu.Take(c.bytes.size()), c.bytes) << c.what;
+            EXPECT_EQ(in, c.in) << c.what;
+            EXPECT_EQ(a, c.a) << c.what;
+            EXPECT_EQ(b, c.b) << c.what;
+        }
+        EXPECT_EQ(g_link.outputState, oldSet ? 0x3C : 0x1A5);
+        EXPECT_EQ(g_link.analogOutB, 200) << "stored with either set";
+        CloseSerialPort();
+        emu.Unplug();
+    }
+}
+
+TEST_F(SerialTest, AnalogValuesAndTenBitSumsWithMissingBytes) {
+    OpenOn(false);
+    emu.With([](EmuLine& l) {
+        l.device.analogFront[0] = 0x2F3;
+        l.device.analogFront[1] = 0x01C;
+        l.device.analogRear[0] = 1023;
+        l.device.analogRear[1] = 17;
+    });
+    int a = 0, b = 0;
+    g_link.tenBit = 1;
+    g_link.rearInputs = 1;
+    ReadAnalogPair(a, b);
+    EXPECT_EQ(a, 1023);
+    EXPECT_EQ(b, 17);
+    g_link.rearInputs = 0;
+    ReadAnalogPair(a, b);
+    EXPECT_EQ(a, 0x2F3);
+    EXPECT_EQ(b, 0x01C);
+    // High byte of A lost, low byte of B lost: each enters the sum as -1.
+    emu.With([](EmuLine& l) { l.faults = {{true, 0}, {}, {}, {true, 0}}; });
+    ReadAnalogPair(a, b);
+    EXPECT_EQ(a, -256 + 0xF3);
+    EXPECT_EQ(b, 0 * 256 - 1);
+    g_link.tenBit = 0;
+    ReadAnalogPair(a, b);
+    EXPECT_EQ(a, 0x2F3 >> 2);
+    EXPECT_EQ(b, 0x01C >> 2);
+}
+
+TEST_F(SerialTest, ProbeAnswerRanges) {
+    OpenOn(false);
+    const std::pair<int, int> cases[] = {{9, 0}, {10, 2}, {40, 2}, {41, 0}, {200, 1},
+                                         {209, 1}, {210, 0}, {-1, 0}};
+    for (auto [reply, result] : cases) {
+        emu.With([r = reply](EmuLine& l) { l.device.probeReply = r; });
+        g_link.newProtocol = 1 - (result == 2);
+        EXPECT_EQ(ProbeFirmware(), result) << reply;
+        EXPECT_EQ(g_link.newProtocol, result == 2 ? 1 : 0) << reply;
+        EXPECT_EQ(emu.Take(1), Bytes{1}) << reply;
+    }
+}
+
+// Without the probe the interface is driven with the old set, and nothing is sent to probe.
+TEST_F(SerialTest, ProbeDisabledUsesOldSet) {
+    OpenOn(false);
+    g_link.probeEnabled = 0;
+    g_link.newProtocol = 1;
+    EXPECT_EQ(ProbeFirmware(), 1);
+    EXPECT_EQ(g_link.newProtocol, 0);
+    ReadInputs();
+    EXPECT_EQ(emu.Take(1), Bytes{211});
+}
+
+TEST_F(SerialTest, MissingReplyAfterTheTimeOut) {
+    OpenOn(false, "tempfangen=30\n");
+    emu.With([](EmuLine& l) { l.faults = {{true, 0}}; });
+    const DWORD t0 = NowMs();
+    EXPECT_EQ(ReadInputs(), -1);
+    EXPECT_GT(static_cast<DWORD>(NowMs() - t0), 30u);
+    EXPECT_EQ(emu.Take(1), Bytes{32});
+    emu.With([](EmuLine& l) { l.device.inputs = 5; });
+    EXPECT_EQ(ReadInputs(), 5) << "the next exchange works again";
+}
+
+// A reply later than the time-out: with flushing off the next read takes it, with flushing
+// on it is thrown away and the next command gets its own reply.
+TEST_F(SerialTest, LateReplyAndFlushing) {
+    for (int flush : {0, 1}) {
+        OpenOn(false, "tempfangen=10\nPufferleeren=" + std::to_string(flush) + "\n");
+        emu.With([](EmuLine& l) {
+            l.device.inputs = 0x11;
+            l.faults = {{false, 25000000}};  // 25 ms late
+        });
+        EXPECT_EQ(ReadInputs(), -1);
+        usleep(30000);
+        emu.With([](EmuLine& l) { l.device.inputs = 0x22; });
+        if (flush == 0) {
+            EXPECT_EQ(ReceiveByte(), 0x11) << "late byte taken by the next read";
+        } else {
+            EXPECT_EQ(ReadInputs(), 0x22) << "late byte flushed";
+        }
+        CloseSerialPort();
+        emu.Unplug();
+    }
+}
+
+// Time-out 0 with flushing off: a byte already waiting is taken; none waiting gives -1 at
+// the first check after more than 0 ms.
+TEST_F(SerialTest, TimeOutZeroIsStrict) {
+    OpenOn(false);
+    // Set after the opening: with a time-out of 0 the probe's reply would come too late.
+    g_link.serial.receiveTimeoutMs = 0;
+    g_link.serial.flushQueues = 0;
+    emu.With([](EmuLine& l) { l.device.inputs = 0x42; });
+    SendByte(32);
+    usleep(10000);
+    EXPECT_EQ(ReceiveByte(), 0x42);
+    const DWORD t0 = NowMs();
+    EXPECT_EQ(ReceiveByte(), -1);
+    EXPECT_GE(static_cast<DWORD>(NowMs() - t0), 1u);
+}
+
+// The receive queue holds as many bytes as "empfangspuffer" says; more are dropped.
+TEST_F(SerialTest, ReceiveQueueSize) {
+    for (int size : {1, 4}) {
+        OpenOn(false, "Pufferleeren=0\nempfangspuffer=" + std::to_string(size) + "\n");
+        emu.With([](EmuLine& l) { l.device.inputs = 0x33; l.device.probeReply = 20; });
+        SendByte(32);
+        SendByte(1);
+        usleep(10000);
+        EXPECT_EQ(ReceiveByte(), 0x33) << size;
+        EXPECT_EQ(ReceiveByte(), size == 1 ? -1 : 20) << size;
+        CloseSerialPort();
+        emu.Unplug();
+    }
+}
+
+TEST_F(SerialTest, OpenFailureSelectsSimulation) {
+    int flushed = 0;
+    Hooks().flushKeyboard = [&] { ++flushed; };
+    std::ofstream(emu.ini, std::ios::trunc) << "[Ports]\nCOM2=" << emu.dir << "/missing\n";
+    EXPECT_EQ(OpenSerialPort("COM2"), -1);
+    EXPECT_EQ(g_link.kind, kKindSimulation);
+    EXPECT_EQ(g_link.simulation, 1);
+    ASSERT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_EQ(MessageBoxLog()[0], "RS232-Fehler an COM2.\n\nSimulation aktiviert.");
+    EXPECT_EQ(flushed, 1);
+    // Not a terminal, and a port already open, fail the same way.
+    std::ofstream(emu.dir + "/plain") << "x";
+    std::ofstream(emu.ini, std::ios::trunc) << "[Ports]\nCOM3=" << emu.dir << "/plain\n";
+    EXPECT_EQ(OpenSerialPort("COM3"), -1);
+    EXPECT_EQ(MessageBoxLog().back(), "RS232-Fehler an COM3.\n\nSimulation aktiviert.");
+}
+
+TEST_F(SerialTest, PortInUseIsRefused) {
+    OpenOn(false);
+    const DeviceLink first = g_link;
+    EXPECT_EQ(OpenSerialPort("COM1"), -1);
+    EXPECT_EQ(MessageBoxLog().back(), "RS232-Fehler an COM1.\n\nSimulation aktiviert.");
+    g_link = first;  // the first opening still holds the port
+}
+
+TEST_F(SerialTest, CtrlShowsTheSerialSettings) {
+    Hooks().asyncKeyState = [](int vk) -> short { return vk == VK_CONTROL ? short(0x8000) : 0; };
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "Empfangspuffer=1\nSendepuffer=1\nTimeOut Senden=20\nTimeOut Empfang=20\nLeeren=1"},
+        {"empfangspuffer=8\nsendepuffer=2\ntsenden=5\ntempfangen=0\nPufferleeren=0\n",
+         "Empfangspuffer=8\nSendepuffer=2\nTimeOut Senden=5\nTimeOut Empfang=0\nLeeren=0"},
+    };
+    ASSERT_TRUE(emu.Start(false));
+    for (const auto& [lines, text] : cases) {
+        MessageBoxLog().clear();
+        emu.WriteIni(lines);
+        EXPECT_EQ(OpenSerialPort("COM1"), 0) << "opening goes on after the box";
+        ASSERT_EQ(MessageBoxLog().size(), 1u);
+        EXPECT_EQ(MessageBoxLog()[0], text);
+        CloseSerialPort();
+    }
+}
+
+TEST_F(SerialTest, CardAndSimulationTouchNoPort) {
+    OpenOn(false);
+    const int cid = g_link.kind;
+    for (std::int16_t kind : {kKindCard, kKindSimulation}) {
+        g_link.kind = kind;
+        EXPECT_EQ(SendByte(32), 0);
+        EXPECT_EQ(ReceiveByte(), 0);
+    }
+    g_link.kind = static_cast<std::int16_t>(cid);
+    EXPECT_TRUE(emu.Take(0).empty());
+}
+
+// An adapter pulled out: reads are missing replies, costing their time-outs asleep, not
+// spinning; EnsureConnection reopens the port once it is back.
+TEST_F(SerialTest, UnpluggedAdapter) {
+    OpenOn(false);
+    emu.With([](EmuLine& l) { l.device.inputs = 0x0F; });
+    EnsureConnection();
+    EXPECT_EQ(emu.Take(1), Bytes{32}) << "an answering interface is not reopened";
+    emu.Unplug();
+
+    const DWORD t0 = NowMs();
+    const std::int64_t cpu0 = ThreadCpuNs();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadInputs(), -1);
+    int a = 0, b = 0;
+    ReadAnalogPair(a, b);
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(b, -1);
+    WriteOutputs(1);
+    const std::int64_t wallNs = static_cast<std::int64_t>(static_cast<DWORD>(NowMs() - t0)) * 1000000;
+    const std::int64_t cpuNs = ThreadCpuNs() - cpu0;
+    EXPECT_GT(wallNs, 5 * 20 * 1000000LL) << "each missing reply costs its time-out";
+    EXPECT_LT(cpuNs, wallNs / 4) << "waiting on a dead device must sleep";
+    EXPECT_EQ(g_link.kind, 0);
+
+    ASSERT_TRUE(emu.Start(false));  // plugged in again, under the same name
+    emu.With([](EmuLine& l) { l.device.inputs = 0x0F; });
+    EnsureConnection();
+    EXPECT_EQ(g_link.kind, 0);
+    EXPECT_EQ(g_link.newProtocol, 1);
+    EXPECT_EQ(emu.Take(7), (Bytes{1, 16, 0, 64, 0, 65, 0}));
+    EXPECT_EQ(ReadInputs(), 0x0F);
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+// Still unplugged at the check: the reopening fails into the simulation with the message.
+TEST_F(SerialTest, EnsureConnectionWhileUnplugged) {
+    OpenOn(false);
+    emu.Unplug();
+    EnsureConnection();
+    EXPECT_EQ(g_link.kind, kKindSimulation);
+    EXPECT_EQ(g_link.simulation, 1);
+    ASSERT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_EQ(MessageBoxLog()[0], "RS232-Fehler an COM1.\n\nSimulation aktiviert.");
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The gauge window: its messages, the numeric display, and what the needle leaves on the
+// screen after a value change.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "instruments/analog_meter.h"
+#include "platform/platform.h"
+
+namespace {
+
+LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class MeterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "analog_meter_test";
+        static char* argv[] = {name, nullptr};
+        InitPlatform(argc, argv);
+        ASSERT_EQ(RegisterAnalogMeter(GetInstance(), ""), 1);
+        EXPECT_EQ(RegisterAnalogMeter(GetInstance(), ""), 1);  // a second call succeeds at once
+        WNDCLASS wc;
+        wc.lpfnWndProc = HostProc;
+        wc.hInstance = GetInstance();
+        wc.hbrBackground = LTGRAY_BRUSH;
+        wc.lpszClassName = "MeterHost";
+        RegisterClass(&wc);
+    }
+
+    void SetUp() override {
+        UseVirtualClock(1000);
+        host_ = CreateWindow("MeterHost", "Host", WS_POPUP | WS_VISIBLE, 0, 0, 240, 200, nullptr, nullptr,
+                             GetInstance(), nullptr);
+        ASSERT_NE(host_, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(host_);
+        ProcessPendingMessages();
+    }
+
+    HWND Meter(DWORD style, const char* text = "A-Eingang;0;1;2;3;4;5", int cx = 154, int cy = 144) {
+        HWND m = CreateWindow("AnalogMeter", text, WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy, host_,
+                              nullptr, GetInstance(), nullptr);
+        EXPECT_NE(m, nullptr);
+        ProcessPendingMessages();
+        return m;
+    }
+
+    static MeterProbe Probe(HWND m) {
+        MeterProbe p;
+        EXPECT_EQ(ProbeAnalogMeter(m, &p), 1);
+        return p;
+    }
+
+    // A point on the needle, a quarter of its visible length below the tip.
+    static POINT OnNeedle(const MeterProbe& p) {
+        POINT pt;
+        pt.x = p.tipX + (p.pivotX - p.tipX) / 4;
+        pt.y = p.tipY + (p.pivotY - p.tipY) / 4;
+        return pt;
+    }
+
+    static bool IsDark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 96; }
+
+    HWND host_ = nullptr;
+};
+
+TEST_F(MeterTest, RangeAndTickMessages) {
+    HWND m = Meter(0x800b);
+    EXPECT_EQ(SendMessage(m, AM_GETRANGE, 0, 0), MAKELONG(0, 100));  // the range at creation
+    SendMessage(m, AM_SETRANGE, 0, MeterRange(-100, 1023));
+    const LRESULT range = SendMessage(m, AM_GETRANGE, 0, 0);
+    EXPECT_EQ(static_cast<std::int16_t>(LOWORD(range)), -100);
+    EXPECT_EQ(static_cast<std::int16_t>(HIWORD(range)), 1023);
+
+    EXPECT_EQ(SendMessage(m, AM_GETTICKS, 0, 0), 11);
+    SendMessage(m, AM_SETTICKS, 5, 0);
+    EXPECT_EQ(SendMessage(m, AM_GETTICKS, 0, 0), 5);
+    EXPECT_EQ(Probe(m).layoutPending, 1);
+    SendMessage(m, AM_SETTICKS, static_cast<WPARAM>(static_cast<WORD>(-1)), 0);
+    EXPECT_EQ(SendMessage(m, AM_GETTICKS, 0, 0), 11);  // back to the style's count
+    SendMessage(m, AM_SETTICKS, 0, 0);
+    EXPECT_EQ(SendMessage(m, AM_GETTICKS, 0, 0), 0);
+    ProcessPendingMessages();  // paints without ticks
+    EXPECT_EQ(Probe(m).layoutPending, 0);
+
+    HFONT font = CreateFont(-11, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "helv");
+    EXPECT_EQ(SendMessage(m, WM_GETFONT, 0, 0), 0);
+    SendMessage(m, WM_SETFONT, reinterpret_cast<WPARAM>(font), MAKELPARAM(1, 0));
+    EXPECT_EQ(SendMessage(m, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+    DestroyWindow(m);
+    DeleteObject(font);
+}
+
+TEST_F(MeterTest, NumericDisplayFollowsTheStyle) {
+    HWND withDisplay = Meter(0x800b);
+    const MeterProbe p = Probe(withDisplay);
+    ASSERT_NE(p.display, nullptr);
+    EXPECT_EQ(GetWindowTextString(p.display), "0");  // the minimum until a value comes
+    EXPECT_NE(GetWindowLong(withDisplay, GWL_STYLE) & WS_CLIPCHILDREN, 0);
+    SendMessage(withDisplay, AM_SETRANGE, 0, MeterRange(0, 255));
+    SendMessage(withDisplay, AM_SETVALUE, MeterValue(-7), 0);
+    EXPECT_EQ(GetWindowTextString(p.display), "-7");
+    SendMessage(withDisplay, AM_SETVALUE, MeterValue(300), 0);
+    EXPECT_EQ(GetWindowTextString(p.display), "300");
+    // The display sits inside the grey panel below the scale.
+    RECT rc;
+    GetWindowRect(p.display, &rc);
+    POINT topLeft{rc.left, rc.top};
+    ScreenToClient(withDisplay, &topLeft);
+    EXPECT_GT(topLeft.y, p.dividerY);
+
+    // Without the bit there is no display, and the grey panel stays empty.
+    HWND plain = Meter(0x000b);
+    const MeterProbe q = Probe(plain);
+    EXPECT_EQ(q.display, nullptr);
+    SendMessage(plain, AM_SETVALUE, MeterValue(42), 0);
+    ProcessPendingMessages();
+    RECT client;
+    GetClientRect(plain, &client);
+    const COLORREF panel = WindowPixel(plain, client.right / 2, (q.dividerY + client.bottom) / 2);
+    EXPECT_EQ(panel, RGB(192, 192, 192));
+    EXPECT_TRUE(IsDark(WindowPixel(plain, client.right / 2, q.dividerY)));  // the panel's edge
+    DestroyWindow(withDisplay);
+    DestroyWindow(plain);
+}
+
+TEST_F(MeterTest, ValueChangeMovesTheNeedle) {
+    HWND m = Meter(0x800b);
+    SendMessage(m, AM_SETRANGE, 0, MeterRange(0, 255));
+    SendMessage(m, AM_SETVALUE, MeterValue(0), 0);
+    ProcessPendingMessages();
+    const MeterProbe left = Probe(m);
+    EXPECT_LT(left.tipX, left.pivotX);
+    const POINT a = OnNeedle(left);
+    EXPECT_TRUE(IsDark(WindowPixel(m, a.x, a.y)));
+
+    // The repaint happens inside the message: no further dispatching needed.
+    SendMessage(m, AM_SETVALUE, MeterValue(255), 0);
+    const MeterProbe right = Probe(m);
+    EXPECT_GT(right.tipX, right.pivotX);
+    EXPECT_EQ(right.tipY, left.tipY);  // the scale is symmetric
+    const POINT b = OnNeedle(right);
+    EXPECT_TRUE(IsDark(WindowPixel(m, b.x, b.y)));
+    EXPECT_EQ(WindowPixel(m, a.x, a.y), RGB(255, 255, 255));  // the old needle is gone
+
+    // Beyond 10 % outside the range the needle stops.
+    SendMessage(m, AM_SETVALUE, MeterValue(300), 0);
+    const MeterProbe stop = Probe(m);
+    SendMessage(m, AM_SETVALUE, MeterValue(5000), 0);
+    EXPECT_EQ(Probe(m).tipX, stop.tipX);
+    EXPECT_EQ(Probe(m).tipY, stop.tipY);
+
+    // A new text lays the gauge out again; without a new value the needle rests at the minimum.
+    SetWindowText(m, "B-Eingang;0;0.5;1;1.5;2;2.5");
+    EXPECT_EQ(Probe(m).layoutPending, 1);
+    ProcessPendingMessages();
+    const MeterProbe again = Probe(m);
+    EXPECT_EQ(again.layoutPending, 0);
+    EXPECT_EQ(again.tipX, left.tipX);
+    EXPECT_EQ(again.tipY, left.tipY);
+    EXPECT_TRUE(IsDark(WindowPixel(m, a.x, a.y)));
+    DestroyWindow(m);
+}
+
+// Equal minimum and maximum: no division by zero, the needle rests at the scale start.
+TEST_F(MeterTest, EmptyRangeDoesNotFail) {
+    HWND m = Meter(0x800b);
+    SendMessage(m, AM_SETRANGE, 0, MeterRange(50, 50));
+    SendMessage(m, AM_SETVALUE, MeterValue(50), 0);
+    ProcessPendingMessages();
+    const MeterProbe p = Probe(m);
+    EXPECT_LT(p.tipX, p.pivotX);
+    EXPECT_GE(p.tipX, 0);
+    DestroyWindow(m);
+}
+
+// A gauge as the I/O panel shows it, for a person to look at.
+TEST_F(MeterTest, RenderedGauge) {
+    HWND m = Meter(WS_BORDER | 0x800b);
+    HFONT font = CreateFont(-11, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "helv");
+    SendMessage(m, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    SendMessage(m, AM_SETRANGE, 0, MeterRange(0, 255));
+    SendMessage(m, AM_SETVALUE, MeterValue(180), 0);
+    ProcessPendingMessages();
+    const MeterProbe p = Probe(m);
+    EXPECT_GT(p.tipX, p.pivotX);
+    const char* out = std::getenv("VEXO_TEST_OUTPUT");
+    if (out != nullptr) {
+        std::string dir = out;
+        std::system(("mkdir -p '" + dir + "'").c_str());
+        EXPECT_TRUE(SaveWindowImage(host_, (dir + "/analog_meter.png").c_str()));
+    }
+    DestroyWindow(m);
+    DeleteObject(font);
+}
+
+}  // namespace

@@ -196,13 +196,16 @@ void AddResultLines(std::string_view x) {
     RunDialogLink* dialog = g_run.dialog;
     if (dialog == nullptr || !dialog->HasResultList()) return;
     const int w = dialog->ResultWidth();
+    bool split = false;
     if (w != kNoWrap) {
-        while (dialog->TextWidth(x) > w) {
+        while (!x.empty() && dialog->TextWidth(x) > w) {
             std::size_t n = 1;
             while (n < x.size() && dialog->TextWidth(x.substr(0, n + 1)) < w) ++n;
             dialog->AddResultEntry(x.substr(0, n));
             x.remove_prefix(n);
+            split = true;
         }
     }
-    dialog->AddResultEntry(x);
+    // A list narrower than one character is left with nothing after the last piece.
+    if (!x.empty() || !split) dialog->AddResultEntry(x);
 }

@@ -37,7 +37,7 @@ bool IsIgnoredKey(int vk) {
 }
 
 // Longest Warte the 16-bit millisecond count holds.
-constexpr double kMaxWaitSeconds = 65.535;
+constexpr DWORD kMaxWaitMs = 65535;
 
 int Mod256(long long v) { return static_cast<int>(((v % 256) + 256) % 256); }
 
@@ -304,9 +304,8 @@ bool TakeKeyPress() {
 // quarter seconds in the line display, and stops at once on an abort.
 void WaitSeconds(double seconds) {
     // Outside 0..65.535 s the wait does not fit the 16-bit count: it is limited to the range.
-    if (!(seconds > 0.0)) seconds = 0.0;
-    if (seconds > kMaxWaitSeconds) seconds = kMaxWaitSeconds;
-    const auto ms = static_cast<DWORD>(static_cast<WORD>(seconds * 1000.0));
+    const double exact = seconds * 1000.0;
+    const DWORD ms = !(exact > 0.0) ? 0 : exact >= kMaxWaitMs ? kMaxWaitMs : static_cast<DWORD>(exact);
     const DWORD start = NowMs();
     DWORD next = ms / 250 * 250;
     DWORD elapsed = 0;

@@ -164,6 +164,11 @@ int GetScrollPos(HWND hwnd, int bar);
 // MessageBox itself is declared in hooks.h; the windowing part shows it as a real box
 // with the buttons "OK", "Abbrechen", "Ja", "Nein".
 void MessageBeep(UINT type);
+// Test support: runs after a message box has opened (it may press one of its buttons with
+// ClickWindow). A box still open afterwards under the offscreen platform is answered with
+// g_defaultMessageBoxAnswer. Null removes the watcher.
+using MessageBoxWatcher = void (*)(HWND box);
+void SetMessageBoxWatcher(MessageBoxWatcher watcher);
 
 // --- Test support: input ----------------------------------------------------
 // Delivers a click / key to a window as the user would make it (Qt events, not messages).

@@ -6,10 +6,6 @@
 // Under a platform without an X connection (Qt's offscreen platform in tests) the physical
 // state is what the test set with SetPhysicalKey, SetPhysicalCursor and SetPhysicalButton.
 
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
@@ -21,6 +17,11 @@
 #include "platform/hooks.h"
 #include "platform/input.h"
 #include "platform/window.h"
+
+// The X headers come last: their macros (None, KeyPress, ...) would clash with Qt's names.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 namespace {
 std::array<BYTE, 256> g_keyState{};       // bit 7 down, bit 0 toggled; as of the last message
@@ -153,12 +154,13 @@ void FlushKeyboard() {
 }
 }  // namespace
 
+// The window and queue hooks stay as the window files set them, when they did.
 void InstallInputHooks() {
     PlatformHooks& hooks = Hooks();
     hooks.asyncKeyState = AsyncKeyState;
-    hooks.activeWindow = [] { return WindowOfWidget(QApplication::activeWindow()); };
-    hooks.focusWindow = [] { return WindowOfWidget(QApplication::focusWidget()); };
-    hooks.flushKeyboard = FlushKeyboard;
+    if (!hooks.activeWindow) hooks.activeWindow = [] { return WindowOfWidget(QApplication::activeWindow()); };
+    if (!hooks.focusWindow) hooks.focusWindow = [] { return WindowOfWidget(QApplication::focusWidget()); };
+    if (!hooks.flushKeyboard) hooks.flushKeyboard = FlushKeyboard;
 }
 
 void NoteKeyEvent(int vk, bool down) {

@@ -496,6 +496,18 @@ HWND TopLevelOf(HWND hwnd) {
     return IsLiveWindow(hwnd) ? hwnd : nullptr;
 }
 
+QColor StockBrushQColor(int index) { return StockBrushColor(index); }
+
+QColor BackgroundBehind(HWND control) {
+    HWND parent = IsLiveWindow(control) ? control->parent : nullptr;
+    QColor c = StockBrushColor(ClassBackground(parent));
+    return c.isValid() ? c : QColor(192, 192, 192);
+}
+
+void RelayoutFrame(HWND hwnd) {
+    if (IsLiveWindow(hwnd)) LayoutFrame(hwnd);
+}
+
 int VirtualKeyOfEvent(const QKeyEvent* e) { return VirtualKeyOf(e); }
 
 void ReplayKeyToWidget(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,7 @@
 // The records behind window handles, shared by the window, message-queue, dialog, menu and
 // message-box files of the windowing part. Nothing outside platform/gui includes this.
 
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -85,6 +86,8 @@ ClassRec* FindClass(const char* name);           // registered classes, without 
 HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, int y, int cx,
                          int cy, HWND parent, int idOrZero, HMENU menu, HINSTANCE instance,
                          void* param, DialogState* dlg);
+// Lays out menu bar / caption and client inside the frame again (the menu bar changed).
+void RelayoutFrame(HWND hwnd);
 // Top-level window (own frame) of a window.
 HWND TopLevelOf(HWND hwnd);
 // Sets the client size of a window (frame grows by menu bar / caption).
@@ -96,6 +99,10 @@ extern int g_qtDispatchDepth;
 // The window that has the keyboard focus, and the active top-level window (the hooks).
 HWND FocusWindowNow();
 HWND ActiveWindowNow();
+// The colour of a stock brush (invalid for none), and of the background a control stands
+// on: its parent's class background.
+QColor StockBrushQColor(int index);
+QColor BackgroundBehind(HWND control);
 // Fills the backing image's rectangle with the class background.
 void EraseBackground(HWND hwnd, const RECT& rc);
 // Replays a key that the queue took from a Qt control back to it.
@@ -120,6 +127,9 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
 // Runs the modal loop of a dialog made by CreateDialogFromTemplate: disables the owner,
 // shows the dialog, dispatches until EndDialog, re-enables the owner, destroys the dialog.
 int RunModalLoop(HWND dlg, HWND owner);
+// The Qt font for a template's FONT statement ("helv" sans-serif, "Times" serif, "system"
+// and size 0 monospace).
+QFont DialogFont(const std::string& name, int points);
 // The dialog that a window belongs to (itself or an ancestor), null when none.
 HWND DialogOf(HWND hwnd);
 
@@ -128,5 +138,6 @@ HWND DialogOf(HWND hwnd);
 void AttachMenuBar(HWND hwnd, HMENU menu);
 
 // --- static.cpp -------------------------------------------------------------------
+// Icons: an HICON is a QImage* that stays valid while the program runs.
 // Icons of the message box: 16 stop, 32 question, 48 exclamation, 64 information.
 HICON MessageBoxIcon(UINT kind);

@@ -319,7 +319,7 @@ TEST_F(SerialTest, UnpluggedAdapter) {
     ReadAnalogPair(a, b);
     EXPECT_EQ(a, -1);
     EXPECT_EQ(b, -1);
-    WriteOutputs(1);
+    EXPECT_EQ(SendByte(16), 102) << "a send to a dead device times out";
     const std::int64_t wallNs = static_cast<std::int64_t>(static_cast<DWORD>(NowMs() - t0)) * 1000000;
     const std::int64_t cpuNs = ThreadCpuNs() - cpu0;
     EXPECT_GT(wallNs, 5 * 20 * 1000000LL) << "each missing reply costs its time-out";

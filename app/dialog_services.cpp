@@ -1,0 +1,31 @@
+#include "app/dialog_services.h"
+
+#include <string>
+
+#include "platform/hooks.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+
+namespace {
+// String-table entry of the program's caption, and what stands in when it is missing.
+constexpr UINT kCaptionString = 1000;
+const char* const kFallbackCaption = "Vexo";
+}  // namespace
+
+int RunBwccDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc) {
+    return DialogBox(instance, templateName, owner, proc);
+}
+
+HWND CreateBwccDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc) {
+    return CreateDialog(instance, templateName, owner, proc);
+}
+
+int BwccMessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
+    return MessageBox(owner, text != nullptr ? text : "", caption != nullptr ? caption : "", flags);
+}
+
+int InfoBox(const char* text) {
+    std::string caption = LoadStringText(kCaptionString);
+    if (caption.empty()) caption = kFallbackCaption;
+    return BwccMessageBox(GetFocus(), text, caption.c_str(), MB_OK | MB_ICONINFORMATION);
+}

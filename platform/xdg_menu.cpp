@@ -1,0 +1,341 @@
+#include "platform/xdg_menu.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/file_find.h"
+#include "platform/text.h"
+
+namespace {
+constexpr const char* kPrefix = "vexo-";
+
+std::string EnvDirectory(const char* variable, const char* fallbackBelowHome) {
+    const char* value = std::getenv(variable);
+    // Relative values are to be ignored, as the base directory rules say.
+    if (value != nullptr && value[0] == '/') return value;
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr && home[0] != '\0' ? home : "/tmp") + fallbackBelowHome;
+}
+
+// Creates every missing directory of `dir` (mode 0700 for those made here).
+bool MakeDirectories(const std::string& dir) {
+    for (size_t pos = 1; pos <= dir.size(); ++pos) {
+        if (pos < dir.size() && dir[pos] != '/') continue;
+        const std::string part = dir.substr(0, pos);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return IsDirectoryPath(dir);
+}
+
+// Writes through a temporary file that takes the name at the end, so a reader never sees
+// half a file and a failed write keeps the old one.
+bool WriteFileReplacing(const std::string& path, const std::string& content) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || !MakeDirectories(path.substr(0, slash))) return false;
+    std::string temp = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, 0644) == 0;
+    size_t done = 0;
+    while (ok && done < content.size()) {
+        const ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
+}
+
+// Windows-1252 text to UTF-8 for a desktop file; control characters other than the
+// escaped ones become blanks.
+std::string DesktopText(std::string_view cp1252) {
+    std::string cleaned(cp1252);
+    for (char& c : cleaned)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t' && c != '\r') c = ' ';
+    return Cp1252ToUtf8(cleaned);
+}
+
+std::string XmlEscape(std::string_view utf8) {
+    std::string out;
+    for (char c : utf8) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string GroupId(const std::string& groupName) { return SanitisedId(groupName, "gruppe"); }
+std::string GroupCategory(const std::string& groupName) { return "X-Vexo-" + GroupId(groupName); }
+
+// A typed path (Windows-1252, DOS or Linux form) as a Linux path.
+std::string NativeOf(const std::string& typed) {
+    const std::string utf8 = Cp1252ToUtf8(typed);
+    if (IsDosPath(utf8)) return NativePath(utf8);
+    struct stat st{};
+    if (stat(utf8.c_str(), &st) == 0 || utf8.find('\\') == std::string::npos) return utf8;
+    // The installer writes the item after the target path with backslashes.
+    std::string slashed = utf8;
+    for (char& c : slashed)
+        if (c == '\\') c = '/';
+    return slashed;
+}
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// Splits at commas outside double quotes; each field trimmed and unquoted.
+std::vector<std::string> SplitFields(std::string_view text) {
+    std::vector<std::string> fields;
+    std::string current;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            current += c;
+        } else if (c == ',' && !quoted) {
+            fields.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    fields.push_back(current);
+    for (std::string& f : fields) {
+        f = Trim(f);
+        if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
+    }
+    return fields;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+unsigned Fnv1a(std::string_view s) {
+    unsigned h = 2166136261u;
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+}  // namespace
+
+std::string XdgDataHome() { return EnvDirectory("XDG_DATA_HOME", "/.local/share"); }
+std::string XdgConfigHome() { return EnvDirectory("XDG_CONFIG_HOME", "/.config"); }
+
+std::string EscapeDesktopString(std::string_view utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case ' ': out += i == 0 ? "\\s" : " "; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string ExecArgument(std::string_view utf8) {
+    static constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+    bool needsQuotes = utf8.empty();
+    for (char c : utf8)
+        if (kReserved.find(c) != std::string_view::npos) needsQuotes = true;
+    std::string arg;
+    if (needsQuotes) arg += '"';
+    for (char c : utf8) {
+        if (c == '%') {
+            arg += "%%";
+            continue;
+        }
+        if (needsQuotes && (c == '"' || c == '`' || c == '$' || c == '\\')) arg += '\\';
+        arg += c;
+    }
+    if (needsQuotes) arg += '"';
+    // Exec is a string value as well: its escapes come on top of the quoting.
+    return EscapeDesktopString(arg);
+}
+
+std::string SanitisedId(std::string_view name, const char* fallback) {
+    std::string id;
+    bool replaced = false;
+    for (char c : name) {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            id += c;
+        } else if (c >= 'A' && c <= 'Z') {
+            id += static_cast<char>(c - 'A' + 'a');
+        } else {
+            replaced = true;
+            if (!id.empty() && id.back() != '-') id += '-';
+        }
+    }
+    while (!id.empty() && id.back() == '-') id.pop_back();
+    if (id.size() > 40) id.resize(40);
+    if (id.empty()) {
+        id = fallback;
+        replaced = replaced || !name.empty();
+    }
+    if (replaced) {
+        char hash[16];
+        std::snprintf(hash, sizeof hash, "-%08x", Fnv1a(name));
+        id += hash;
+    }
+    return id;
+}
+
+std::string GroupDirectoryFile(const std::string& groupName) {
+    return XdgDataHome() + "/desktop-directories/" + kPrefix + GroupId(groupName) + ".directory";
+}
+
+std::string GroupMenuFile(const std::string& groupName) {
+    return XdgConfigHome() + "/menus/applications-merged/" + kPrefix + GroupId(groupName) + ".menu";
+}
+
+std::string ItemDesktopFile(const std::string& groupName, const std::string& itemName) {
+    return XdgDataHome() + "/applications/" + kPrefix + GroupId(groupName) + "-" +
+           SanitisedId(itemName, "programm") + ".desktop";
+}
+
+int WriteMenuGroup(const std::string& groupName) {
+    if (Trim(groupName).empty()) return 0;
+    const std::string name = DesktopText(groupName);
+    const std::string directory = std::string("[Desktop Entry]\n") + "Type=Directory\n" +
+                                  "Name=" + EscapeDesktopString(name) + "\n";
+    // A menu's name may hold no slash.
+    std::string menuName = name;
+    for (char& c : menuName)
+        if (c == '/' || c == '\n' || c == '\t' || c == '\r') c = ' ';
+    const std::string menu =
+        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+        "<Menu>\n"
+        "  <Name>Applications</Name>\n"
+        "  <Menu>\n"
+        "    <Name>" + XmlEscape(menuName) + "</Name>\n"
+        "    <Directory>" + kPrefix + GroupId(groupName) + ".directory</Directory>\n"
+        "    <Include>\n"
+        "      <Category>" + GroupCategory(groupName) + "</Category>\n"
+        "    </Include>\n"
+        "  </Menu>\n"
+        "</Menu>\n";
+    const bool ok = WriteFileReplacing(GroupDirectoryFile(groupName), directory) &&
+                    WriteFileReplacing(GroupMenuFile(groupName), menu);
+    return ok ? 1 : 0;
+}
+
+MenuItemSpec ParseMenuItem(std::string_view description) {
+    const std::vector<std::string> fields = SplitFields(description);
+    MenuItemSpec item;
+    item.program = fields[0];
+    if (fields.size() > 1) item.name = fields[1];
+    if (fields.size() > 2) item.icon = fields[2];
+    if (fields.size() > 6) item.workDir = fields[6];
+    return item;
+}
+
+std::string ItemName(const MenuItemSpec& item) {
+    if (!Trim(item.name).empty()) return item.name;
+    const size_t cut = item.program.find_last_of("/\\");
+    std::string file = cut == std::string::npos ? item.program : item.program.substr(cut + 1);
+    const size_t dot = file.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) file.resize(dot);
+    return file;
+}
+
+int WriteMenuItem(const std::string& groupName, const MenuItemSpec& item) {
+    if (Trim(groupName).empty() || Trim(item.program).empty()) return 0;
+    const std::string program = NativeOf(item.program);
+    if (program.empty() || program[0] != '/') return 0;
+    const std::string programDir = DirectoryOf(program);
+    const std::string name = ItemName(item);
+    if (Trim(name).empty()) return 0;
+
+    std::string entry = "[Desktop Entry]\nType=Application\n";
+    entry += "Name=" + EscapeDesktopString(DesktopText(name)) + "\n";
+    entry += "Exec=" + ExecArgument(program) + "\n";
+    std::string workDir = item.workDir.empty() ? programDir : NativeOf(item.workDir);
+    if (!workDir.empty() && workDir[0] != '/') workDir = JoinNoCase(programDir, workDir);
+    entry += "Path=" + EscapeDesktopString(workDir) + "\n";
+    if (!Trim(item.icon).empty()) {
+        std::string icon = NativeOf(item.icon);
+        if (icon[0] != '/') icon = JoinNoCase(programDir, icon);
+        entry += "Icon=" + EscapeDesktopString(icon) + "\n";
+    }
+    entry += "Terminal=false\n";
+    entry += "Categories=" + GroupCategory(groupName) + ";\n";
+    return WriteFileReplacing(ItemDesktopFile(groupName, name), entry) ? 1 : 0;
+}
+
+int ExecuteShellCommands(std::string_view text, ShellSession& session) {
+    int ok = 1;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0') {
+            ++i;
+            continue;
+        }
+        if (c != '[') return 0;
+        ++i;
+        size_t nameEnd = i;
+        while (nameEnd < text.size() && text[nameEnd] != '(' && text[nameEnd] != ']') ++nameEnd;
+        if (nameEnd >= text.size()) return 0;
+        const std::string command = Trim(text.substr(i, nameEnd - i));
+        std::string args;
+        if (text[nameEnd] == ']') {
+            i = nameEnd + 1;
+        } else {
+            // The arguments run to the ")]" that stands outside quotes.
+            size_t j = nameEnd + 1;
+            bool quoted = false;
+            while (j + 1 < text.size() && !(text[j] == ')' && text[j + 1] == ']' && !quoted)) {
+                if (text[j] == '"') quoted = !quoted;
+                ++j;
+            }
+            if (j + 1 >= text.size()) return 0;
+            args = std::string(text.substr(nameEnd + 1, j - nameEnd - 1));
+            i = j + 2;
+        }
+        if (EqualsNoCase(command, "CreateGroup")) {
+            const std::string group = SplitFields(args)[0];
+            if (WriteMenuGroup(group)) {
+                session.currentGroup = group;
+            } else {
+                ok = 0;
+            }
+        } else if (EqualsNoCase(command, "ShowGroup")) {
+            session.currentGroup = SplitFields(args)[0];
+        } else if (EqualsNoCase(command, "AddItem")) {
+            if (session.currentGroup.empty() || !WriteMenuItem(session.currentGroup, ParseMenuItem(args)))
+                ok = 0;
+        } else {
+            ok = 0;
+        }
+    }
+    return ok;
+}

@@ -1,0 +1,202 @@
+// The settings dialog through its real procedure: the connection buttons acting at once,
+// the address scan, the formats and options taken over with OK only.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "app/settings_dialog.h"
+#include "device/device_link.h"
+#include "instruments/check_bits.h"
+#include "lang/conditions.h"
+#include "platform/platform.h"
+#include "tools/quib-emu/emu_core.h"
+
+namespace {
+
+TEST(CardAddress, Scan) {
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"$3f0", 1008}, {"$3F0", 1008}, {"512", 512}, {"$", 700}, {"abc", 700}, {"", 700},
+        {"0", 768},     {"$0", 768},    {"$300", 768}, {"$2a0xyz", 672}, {"640 ", 640},
+        {" 640", 640},  {"$ffff", 65535}, {"123456789", 12345678 & 0xFFFF},  // 8 characters read
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseCardAddress(c.text, 700), c.expected) << c.text;
+}
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "settings_dialog_test";
+        static char* argv[] = {name, nullptr};
+        InitPlatform(argc, argv);
+    }
+    void SetUp() override {
+        UseVirtualClock(1000);
+        char tmpl[] = "/tmp/vexo-settings-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        InitSettingsPaths(dir_ + "/vexo");
+        std::ofstream(g_settingsPath) << "[Vexo]\n[Ports]\nCOM1=" << dir_ << "/quib\nCOM2=" << dir_
+                                      << "/missing\n";
+        boxes_.clear();
+        Hooks().messageBox = [this](HWND, const std::string& text, const std::string&, UINT) {
+            boxes_.push_back(text);
+            return IDOK;
+        };
+        g_link = DeviceLink{};
+        g_link.kind = kKindSimulation;
+        g_link.simulation = 1;
+        g_writeFormat = WriteFormat{};
+    }
+    void TearDown() override {
+        if (dlg_ != nullptr && IsWindow(dlg_)) DestroyWindow(dlg_);
+        ProcessPendingMessages();
+        CloseSerialPort();
+        if (pty_.masterFd >= 0) CloseEmuPty(pty_);
+        std::filesystem::remove_all(dir_);
+        g_link = DeviceLink{};
+        g_writeFormat = WriteFormat{};
+        UseRealClock();
+    }
+
+    HWND Open() {
+        dlg_ = CreateDialog(GetInstance(), "COMTREE", nullptr, COM_PROC);
+        EXPECT_NE(dlg_, nullptr);
+        ShowWindow(dlg_, SW_SHOW);
+        ProcessPendingMessages();
+        return dlg_;
+    }
+    // A click as the button reports it; auto radio buttons check themselves first.
+    void Click(int id) {
+        CheckRadioButton(dlg_, id, id, id);
+        SendMessage(dlg_, WM_COMMAND, CommandWParam(id, BN_CLICKED), PtrLParam(GetDlgItem(dlg_, id)));
+    }
+    void Press(int id) { SendMessage(dlg_, WM_COMMAND, CommandWParam(id, BN_CLICKED), 0); }
+    int CheckedConnection() {
+        for (int id = 100; id <= 105; ++id) {
+            if (IsChecked(dlg_, id)) return id;
+        }
+        return 0;
+    }
+    void OpenPty() {
+        std::string error;
+        ASSERT_TRUE(CreateEmuPty(pty_, dir_ + "/quib", error)) << error;
+    }
+
+    std::string dir_;
+    HWND dlg_ = nullptr;
+    EmuPty pty_;
+    std::vector<std::string> boxes_;
+};
+
+TEST_F(SettingsDialogTest, FirstOpeningShowsTheStartValues) {
+    g_link.cardBase = 0x3f0;
+    g_link.probeEnabled = 0;
+    Open();
+    EXPECT_EQ(GetDlgItemString(dlg_, 300), "$3f0");
+    EXPECT_EQ(CheckedConnection(), 105);
+    EXPECT_TRUE(IsChecked(dlg_, 202));  // "Schreibe Zahl" binary
+    EXPECT_TRUE(IsChecked(dlg_, 204));  // "Schreibe Eingänge" binary
+    EXPECT_TRUE(IsChecked(dlg_, 205));  // "Schreibe A/B-Eingang" decimal
+    EXPECT_FALSE(IsChecked(dlg_, 201));
+    EXPECT_FALSE(IsChecked(dlg_, 106));
+    EXPECT_FALSE(IsChecked(dlg_, 107));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg_, 100)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg_, 300)));
+}
+
+// In the serial interface mode the card is not offered; a card chosen before becomes the
+// simulation, which stays even when the dialog is cancelled.
+TEST_F(SettingsDialogTest, ProbeModeHidesTheCard) {
+    g_link.kind = kKindCard;
+    g_link.simulation = 0;
+    g_link.probeEnabled = 1;
+    Open();
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg_, 100)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg_, 300)));
+    EXPECT_EQ(CheckedConnection(), 105);
+    Press(IDCANCEL);
+    EXPECT_EQ(g_link.kind, kKindSimulation);
+    EXPECT_EQ(g_link.simulation, 1);
+}
+
+TEST_F(SettingsDialogTest, CancelKeepsFormatsButNotTheConnection) {
+    g_link.probeEnabled = 0;
+    Open();
+    Click(203);  // "dez." for the inputs
+    CheckDlgButton(dlg_, 106, BST_CHECKED);
+    SetDlgItemText(dlg_, 300, "$2a0");
+    Click(100);  // the card, at once
+    EXPECT_EQ(g_link.kind, kKindCard);
+    EXPECT_EQ(g_link.simulation, 0);
+    Press(IDCANCEL);
+    EXPECT_EQ(g_writeFormat.inputs, 1);
+    EXPECT_EQ(g_link.rearInputs, 0);
+    EXPECT_EQ(g_link.cardBase, 768);
+    EXPECT_EQ(g_link.kind, kKindCard);
+}
+
+TEST_F(SettingsDialogTest, OkTakesAddressFormatsAndOptions) {
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {{"$3f0", 1008}, {"512", 512}, {"$", 512}, {"abc", 512}, {"0", 768}, {"$0", 768}};
+    for (const Case& c : cases) {
+        g_link.cardBase = 512;
+        Open();
+        SetDlgItemText(dlg_, 300, c.text);
+        Press(IDOK);
+        EXPECT_EQ(g_link.cardBase, c.expected) << c.text;
+        DestroyWindow(dlg_);
+    }
+
+    Open();
+    Click(201);  // number decimal
+    Click(206);  // A/B input binary
+    CheckDlgButton(dlg_, 106, BST_CHECKED);
+    CheckDlgButton(dlg_, 107, BST_CHECKED);
+    Press(IDOK);
+    EXPECT_EQ(g_writeFormat.number, 0);
+    EXPECT_EQ(g_writeFormat.inputs, 1);
+    EXPECT_EQ(g_writeFormat.analog, 1);
+    EXPECT_EQ(g_link.rearInputs, 1);
+    EXPECT_EQ(g_link.tenBit, 1);
+    EXPECT_EQ(g_link.kind, kKindSimulation);  // OK in simulation resets nothing
+    EXPECT_TRUE(boxes_.empty());
+}
+
+// COM1 on a pseudo-terminal; COM2 names a device that does not exist.
+TEST_F(SettingsDialogTest, SerialButtonsActAtOnce) {
+    OpenPty();
+    Open();
+    Click(101);
+    EXPECT_EQ(g_link.kind, 0);
+    EXPECT_EQ(CheckedConnection(), 101);
+    EXPECT_TRUE(boxes_.empty());
+
+    Click(102);  // closes COM1 first, then fails
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], "RS232-Fehler an COM2.\n\nSimulation aktiviert.");
+    EXPECT_EQ(g_link.kind, kKindSimulation);
+    EXPECT_EQ(g_link.simulation, 1);
+    EXPECT_EQ(CheckedConnection(), 105);
+
+    // COM1 was closed: it opens again.
+    Click(101);
+    EXPECT_EQ(g_link.kind, 0);
+    Click(105);
+    EXPECT_EQ(g_link.kind, kKindSimulation);
+    EXPECT_EQ(g_link.simulation, 1);
+}
+
+}  // namespace

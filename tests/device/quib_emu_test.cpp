@@ -1,0 +1,129 @@
+// quib-emu as its users run it: a separate process with options, a linked device name and
+// the outputs it shows; and the mapping of port names to devices.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/settings.h"
+#include "device/device_link.h"
+#include "platform/comm.h"
+#include "platform/hooks.h"
+
+namespace {
+
+class QuibEmuProcess : public ::testing::Test {
+protected:
+    std::string dir, link;
+    pid_t pid = -1;
+    int out = -1;  // the emulator's standard output
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/vexo-emu-XXXXXX";
+        dir = mkdtemp(tmpl);
+        link = dir + "/quib";
+        g_settingsPath = dir + "/VEXO.INI";
+        std::ofstream(g_settingsPath) << "[Ports]\nCOM1=" << link << "\n";
+        g_link = DeviceLink{};
+        MessageBoxLog().clear();
+    }
+    void TearDown() override {
+        CloseSerialPort();
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0) close(out);
+        std::filesystem::remove_all(dir);
+        g_link = DeviceLink{};
+    }
+    // Starts quib-emu; with --link waits until the link is there.
+    void Spawn(std::vector<std::string> args) {
+        const bool linked = std::find(args.begin(), args.end(), "--link") != args.end();
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            std::vector<char*> argv{const_cast<char*>("quib-emu")};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(QUIB_EMU_PATH, argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        out = fds[0];
+        fcntl(out, F_SETFL, O_NONBLOCK);
+        for (int i = 0; linked && i < 400 && access(link.c_str(), F_OK) != 0; ++i) usleep(5000);
+    }
+    // What the emulator printed so far.
+    std::string Output() {
+        std::string text;
+        char buf[512];
+        usleep(20000);
+        for (ssize_t n; (n = read(out, buf, sizeof buf)) > 0;) text.append(buf, n);
+        return text;
+    }
+};
+
+TEST_F(QuibEmuProcess, OldSetWithInputsFromTheCommandLine) {
+    Spawn({"--old", "--inputs", "0b101", "--analog", "10,20", "--link", link});
+    ASSERT_EQ(OpenSerialPort("COM1"), 0);
+    EXPECT_EQ(g_link.newProtocol, 0);
+    EXPECT_EQ(ReadInputs(), 5);
+    int a = 0, b = 0;
+    ReadAnalogPair(a, b);
+    EXPECT_EQ(a, 10);
+    EXPECT_EQ(b, 20);
+    WriteOutputs(0x81);
+    const std::string text = Output();
+    EXPECT_NE(text.find("Ger\xC3\xA4t /dev/pts/"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ausg\xC3\xA4nge 7..0: 00000000"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ausg\xC3\xA4nge 7..0: 10000001"), std::string::npos) << text;
+}
+
+TEST_F(QuibEmuProcess, NewSetTenBitAndAnalogOutputs) {
+    Spawn({"--analog10", "1023,17", "--no-pace", "--link", link});
+    ASSERT_EQ(OpenSerialPort("COM1"), 0);
+    EXPECT_EQ(g_link.newProtocol, 1);
+    g_link.tenBit = 1;
+    int a = 0, b = 0;
+    ReadAnalogPair(a, b);
+    EXPECT_EQ(a, 1023);
+    EXPECT_EQ(b, 17);
+    WriteAnalogOutput(2, 200);
+    EXPECT_NE(Output().find("B-Ausgang: 200"), std::string::npos);
+}
+
+TEST_F(QuibEmuProcess, BadOptionIsRefused) {
+    Spawn({"--analog", "300,1"});
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+TEST(CommDevicePath, PortsSectionAndDefaults) {
+    char tmpl[] = "/tmp/vexo-ports-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string ini = dir + "/VEXO.INI";
+    std::ofstream(ini) << "[ports]\ncom2=/dev/ttyUSB0\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"COM1", "/dev/ttyS0"}, {"COM2", "/dev/ttyUSB0"}, {"COM4", "/dev/ttyS3"},
+        {"COM5", ""},           {"LPT1", ""},             {"COM", ""},
+    };
+    for (auto [name, path] : cases) EXPECT_EQ(CommDevicePath(name, ini), path) << name;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

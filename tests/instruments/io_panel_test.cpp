@@ -1,0 +1,292 @@
+// The I/O panel driven through its real procedure: opening, ticks, outputs, indicators and
+// scroll bars, on the simulation and against the emulated interface.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/main_window.h"
+#include "device/device_link.h"
+#include "instruments/analog_meter.h"
+#include "instruments/check_bits.h"
+#include "instruments/io_panel.h"
+#include "platform/platform.h"
+#include "tests/app/dialog_runner.h"
+#include "tests/device/emu_harness.h"
+
+namespace {
+
+class PanelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "io_panel_test";
+        static char* argv[] = {name, nullptr};
+        InitPlatform(argc, argv);
+        RegisterAnalogMeter(GetInstance(), "");
+    }
+    void SetUp() override {
+        UseVirtualClock(5000);
+        boxes_.clear();
+        Hooks().messageBox = [this](HWND, const std::string& text, const std::string&, UINT) {
+            boxes_.push_back(text);
+            return IDOK;
+        };
+        g_link = DeviceLink{};
+        g_link.kind = kKindSimulation;
+        g_link.simulation = 1;
+    }
+    void TearDown() override {
+        if (dlg_ != nullptr && IsWindow(dlg_)) {
+            SendMessage(dlg_, WM_COMMAND, CommandWParam(514, BN_CLICKED), 0);
+            DestroyWindow(dlg_);
+        }
+        ProcessPendingMessages();
+        CloseSerialPort();
+        g_link = DeviceLink{};
+        UseRealClock();
+    }
+
+    HWND Open() {
+        dlg_ = CreateDialog(GetInstance(), "TESTTREE", nullptr, TEST_PROC);
+        EXPECT_NE(dlg_, nullptr);
+        ShowWindow(dlg_, SW_SHOW);
+        ProcessPendingMessages();
+        return dlg_;
+    }
+
+    std::string Display(int gaugeId) {
+        MeterProbe p;
+        if (!ProbeAnalogMeter(GetDlgItem(dlg_, gaugeId), &p) || p.display == nullptr) return "?";
+        return GetWindowTextString(p.display);
+    }
+
+    void Click(int id) {
+        SendMessage(dlg_, WM_COMMAND, CommandWParam(id, BN_CLICKED), PtrLParam(GetDlgItem(dlg_, id)));
+    }
+    void Scroll(int bar, int code, int pos = 0) {
+        SendMessage(dlg_, WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)),
+                    PtrLParam(GetDlgItem(dlg_, bar)));
+    }
+    int ScrollPosOf(int bar) { return static_cast<int>(SendDlgItemMessage(dlg_, bar, SBM_GETPOS, 0, 0)); }
+
+    HWND dlg_ = nullptr;
+    std::vector<std::string> boxes_;  // message boxes shown, in order
+};
+
+TEST_F(PanelTest, OpensWithTheRememberedOutputs) {
+    g_link.analogOutA = 128;
+    g_link.analogOutB = 255;
+    g_link.outputState = 0x05;
+    g_link.fixedAnalogA = 40;
+    g_link.fixedAnalogB = 210;
+    g_link.simulatedInputs = 0x81;
+    Open();
+    EXPECT_EQ(GetDlgItemString(dlg_, 900), "2.51");
+    EXPECT_EQ(GetDlgItemString(dlg_, 901), "5.00");
+    EXPECT_EQ(ScrollPosOf(800), 128);
+    EXPECT_EQ(ScrollPosOf(801), 255);
+    EXPECT_EQ(g_link.analogOutA, 128);
+    EXPECT_EQ(GetCheckBits(dlg_, 100), 0x05);
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0x81);
+    EXPECT_EQ(Display(1000), "40");
+    EXPECT_EQ(Display(1001), "210");
+    EXPECT_EQ(GetDlgItemString(dlg_, 1000), "A-Eingang;0;1;2;3;4;5");
+    EXPECT_EQ(SendDlgItemMessage(dlg_, 1000, AM_GETRANGE, 0, 0), MAKELONG(0, 255));
+}
+
+TEST_F(PanelTest, RearInputsAndTenBitChangeTheScales) {
+    g_link.rearInputs = 1;
+    g_link.tenBit = 1;
+    Open();
+    EXPECT_EQ(GetDlgItemString(dlg_, 1000), "A-Eingang;0;0.5;1;1.5;2;2.5");
+    EXPECT_EQ(GetDlgItemString(dlg_, 1001), "B-Eingang;0;0.5;1;1.5;2;2.5");
+    EXPECT_EQ(SendDlgItemMessage(dlg_, 1000, AM_GETRANGE, 0, 0), MAKELONG(0, 1023));
+    EXPECT_EQ(SendDlgItemMessage(dlg_, 1001, AM_GETRANGE, 0, 0), MAKELONG(0, 1023));
+}
+
+TEST(PanelScroll, ScrollCodes) {
+    struct Case {
+        int v, code, thumb, expected;
+    };
+    const Case cases[] = {
+        {254, SB_LINERIGHT, 0, 255}, {255, SB_LINERIGHT, 0, 255}, {1, SB_LINELEFT, 0, 0},
+        {0, SB_LINELEFT, 0, 0},      {3, SB_PAGELEFT, 0, 0},      {5, SB_PAGELEFT, 0, 0},
+        {6, SB_PAGELEFT, 0, 1},      {251, SB_PAGERIGHT, 0, 255}, {249, SB_PAGERIGHT, 0, 254},
+        {10, SB_THUMBTRACK, 77, 77}, {10, SB_THUMBPOSITION, 0, 0}, {10, SB_ENDSCROLL, 99, 10},
+        {10, SB_TOP, 0, 10},         {10, SB_BOTTOM, 0, 10},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScrolledAnalogValue(c.v, c.code, c.thumb), c.expected) << "v " << c.v << " code " << c.code;
+    }
+}
+
+TEST_F(PanelTest, ScrollBarsSetTheAnalogOutputs) {
+    g_link.analogOutA = 254;
+    g_link.analogOutB = 3;
+    Open();
+    Scroll(800, SB_LINERIGHT);
+    EXPECT_EQ(g_link.analogOutA, 255);
+    EXPECT_EQ(ScrollPosOf(800), 255);
+    EXPECT_EQ(GetDlgItemString(dlg_, 900), "5.00");
+    Scroll(801, SB_PAGELEFT);
+    EXPECT_EQ(g_link.analogOutB, 0);
+    EXPECT_EQ(GetDlgItemString(dlg_, 901), "0.00");
+    // Dragging sends every intermediate value.
+    for (int pos : {10, 11, 12}) {
+        Scroll(801, SB_THUMBTRACK, pos);
+        EXPECT_EQ(g_link.analogOutB, pos);
+    }
+    EXPECT_EQ(GetDlgItemString(dlg_, 901), "0.24");
+    Scroll(801, SB_ENDSCROLL);
+    EXPECT_EQ(g_link.analogOutB, 12);
+    EXPECT_EQ(g_link.analogOutA, 255);  // the other bar is untouched
+}
+
+TEST_F(PanelTest, OutputCheckBoxesWriteTheOutputs) {
+    Open();
+    CheckDlgButton(dlg_, 103, BST_CHECKED);
+    Click(103);
+    EXPECT_EQ(g_link.outputState, 8);
+    CheckDlgButton(dlg_, 107, BST_CHECKED);
+    Click(107);
+    EXPECT_EQ(g_link.outputState, 0x88);
+    CheckDlgButton(dlg_, 103, BST_UNCHECKED);
+    Click(103);
+    EXPECT_EQ(g_link.outputState, 0x80);
+}
+
+TEST_F(PanelTest, IndicatorsSetTheSimulatedInputs) {
+    Open();
+    Click(305);
+    EXPECT_EQ(g_link.simulatedInputs, 32);
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 32);
+    RunMessagesFor(30);
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 32);  // the ticks read the simulated inputs back
+    Click(305);
+    EXPECT_EQ(g_link.simulatedInputs, 0);
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0);
+    // A command that does not come from the control changes nothing.
+    SendMessage(dlg_, WM_COMMAND, CommandWParam(302, BN_CLICKED), 0);
+    EXPECT_EQ(g_link.simulatedInputs, 0);
+}
+
+TEST_F(PanelTest, TicksFollowTheInputs) {
+    g_link.fixedAnalogA = 100;
+    g_link.fixedAnalogB = 200;
+    Open();
+    EXPECT_EQ(Display(1000), "100");
+    g_link.fixedAnalogA = 150;
+    g_link.simulatedInputs = 0x0F;
+    RunMessagesFor(25);
+    EXPECT_EQ(Display(1000), "150");
+    EXPECT_EQ(Display(1001), "200");
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0x0F);
+    // Without fixed values the gauges follow the simulated sine and cosine.
+    g_link.fixedAnalogA = -1;
+    g_link.fixedAnalogB = -1;
+    RunMessagesFor(20);
+    int a = 0;
+    int b = 0;
+    ReadAnalogPair(a, b);
+    EXPECT_EQ(Display(1000), std::to_string(a));
+    EXPECT_EQ(Display(1001), std::to_string(b));
+}
+
+// Run modally as the main window runs it: the outputs stay as they are after OK, and the
+// next opening shows them again.
+TEST_F(PanelTest, OutputsSurviveClosing) {
+    DialogRunner runner;
+    runner.Create();
+    runner.Post([](HWND dlg, const std::string& name) {
+        EXPECT_EQ(name, "TESTTREE");
+        CheckDlgButton(dlg, 100, BST_CHECKED);
+        SendMessage(dlg, WM_COMMAND, CommandWParam(100, BN_CLICKED), PtrLParam(GetDlgItem(dlg, 100)));
+        SendMessage(dlg, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 77), PtrLParam(GetDlgItem(dlg, 800)));
+        SendMessage(dlg, WM_COMMAND, CommandWParam(514, BN_CLICKED), PtrLParam(GetDlgItem(dlg, 514)));
+    });
+    EXPECT_EQ(RunModalDialog(nullptr, TEST_PROC, "TESTTREE"), 1);
+    EXPECT_EQ(g_link.outputState, 1);
+    EXPECT_EQ(g_link.analogOutA, 77);
+
+    runner.Post([](HWND dlg, const std::string&) {
+        EXPECT_EQ(GetCheckBits(dlg, 100), 1);
+        EXPECT_EQ(SendDlgItemMessage(dlg, 800, SBM_GETPOS, 0, 0), 77);
+        SendMessage(dlg, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(RunModalDialog(nullptr, TEST_PROC, "TESTTREE"), 1);
+    runner.Destroy();
+}
+
+// Against the emulated interface on a pseudo-terminal, on the real clock.
+class PanelEmuTest : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        UseRealClock();
+        emu_.Prepare();
+        ASSERT_TRUE(emu_.Start(false));
+        ASSERT_EQ(OpenSerialPort("COM1"), 0);
+    }
+    void TearDown() override {
+        PanelTest::TearDown();
+        emu_.Finish();
+    }
+    EmuHarness emu_;
+};
+
+TEST_F(PanelEmuTest, OutputsReachTheInterfaceOnEveryTick) {
+    emu_.With([](EmuLine& l) {
+        l.device.inputs = 0x12;
+        l.device.analogFront[0] = 4 * 60;
+        l.device.analogFront[1] = 4 * 190;
+    });
+    g_link.analogOutA = 128;
+    Open();
+    emu_.With([](EmuLine& l) { EXPECT_EQ(l.device.analogOut[0], 128); });
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0x12);
+
+    CheckDlgButton(dlg_, 103, BST_CHECKED);
+    Click(103);
+    emu_.With([](EmuLine& l) { EXPECT_EQ(l.device.outputs, 8); });
+    Scroll(801, SB_THUMBTRACK, 200);
+    emu_.With([](EmuLine& l) { EXPECT_EQ(l.device.analogOut[1], 200); });
+
+    // The interface forgets its outputs; the next ticks write them again.
+    emu_.With([](EmuLine& l) {
+        l.device.outputs = 0;
+        l.device.inputs = 0x40;
+    });
+    RunMessagesFor(60);
+    emu_.With([](EmuLine& l) { EXPECT_EQ(l.device.outputs, 8); });
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0x40);
+
+    // A click on an indicator cannot change a real input: the next tick restores it.
+    CheckDlgButton(dlg_, 300, BST_CHECKED);
+    Click(300);
+    RunMessagesFor(40);
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0x40);
+    EXPECT_EQ(g_link.simulatedInputs, 0);
+}
+
+TEST_F(PanelEmuTest, SilentInterfaceShowsAllOnWithoutMessage) {
+    Open();
+    // The emulator stops answering; the line stays open.
+    emu_.stop.store(true);
+    emu_.thread.join();
+    RunMessagesFor(200);
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0xFF);
+    EXPECT_EQ(Display(1000), "-1");  // the needle stands slightly below the scale start
+    EXPECT_TRUE(boxes_.empty());
+
+    // Answering again, the panel recovers.
+    emu_.stop.store(false);
+    emu_.With([](EmuLine& l) { l.device.inputs = 0x03; });
+    emu_.thread = std::thread([this] { RunEmuLine(*emu_.line, emu_.stop); });
+    RunMessagesFor(300);
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0x03);
+}
+
+}  // namespace

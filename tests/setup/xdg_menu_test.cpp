@@ -1,0 +1,113 @@
+// Program groups and items as freedesktop.org menu files.
+
+#include <gtest/gtest.h>
+
+#include "platform/xdg_menu.h"
+#include "test_support.h"
+
+namespace {
+// desktop-file-validate accepts the file (hints are allowed, errors and warnings are not).
+void ExpectValid(const std::string& path) {
+    std::string output;
+    const int status = RunProgram({"desktop-file-validate", path}, &output);
+    EXPECT_EQ(status, 0) << path << ":\n" << output << "\n" << ReadFile(path);
+    EXPECT_EQ(output.find("error:"), std::string::npos) << output;
+    EXPECT_EQ(output.find("warning:"), std::string::npos) << output;
+}
+
+void ExpectWellFormedMenu(const std::string& path) {
+    std::string output;
+    EXPECT_EQ(RunProgram({"xmllint", "--noout", path}, &output), 0) << output << ReadFile(path);
+}
+
+std::string KeyOf(const std::string& file, const std::string& key) {
+    const std::string text = ReadFile(file);
+    const size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos) return "<missing>";
+    const size_t start = at + key.size() + 2;
+    return text.substr(start, text.find('\n', start) - start);
+}
+}  // namespace
+
+TEST(DesktopEntryTest, ExecArgumentsAreQuotedAndEscaped) {
+    struct Case {
+        const char* path;
+        const char* exec;  // as it stands in the file
+    };
+    const Case cases[] = {
+        {"/opt/vexo/vexo", "/opt/vexo/vexo"},
+        {"/home/anna/Meine Programme/vexo", "\"/home/anna/Meine Programme/vexo\""},
+        {"/opt/100%/vexo", "/opt/100%%/vexo"},
+        {"/opt/$HOME/vexo", "\"/opt/\\\\$HOME/vexo\""},
+        {"/opt/a\\b/vexo", "\"/opt/a\\\\\\\\b/vexo\""},
+        {"/opt/\"q\"/vexo", "\"/opt/\\\\\"q\\\\\"/vexo\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExecArgument(c.path), c.exec) << c.path;
+    EXPECT_EQ(EscapeDesktopString(" a\tb\\c\n"), "\\sa\\tb\\\\c\\n");
+}
+
+TEST(DesktopEntryTest, SanitisedIdsKeepDifferentNamesApart) {
+    EXPECT_EQ(SanitisedId("Nobrix", "gruppe"), "nobrix");
+    EXPECT_NE(SanitisedId("Vexo!", "gruppe"), SanitisedId("Vexo?", "gruppe"));
+    EXPECT_EQ(SanitisedId("../../x", "gruppe").find('/'), std::string::npos);
+    EXPECT_EQ(SanitisedId("", "gruppe"), "gruppe");
+    EXPECT_EQ(SanitisedId(std::string(300, 'a'), "gruppe").size(), 40u);
+}
+
+TEST(ShellCommandTest, WritesValidGroupAndItemFilesAndUpdatesThemInPlace) {
+    ScratchTree tree;
+    WriteFile(tree.home + "/VEXOQUIB/vexo", "program");
+    WriteFile(tree.home + "/VEXOQUIB/vexo.png", "icon");
+    // Windows-1252 names with an umlaut and characters that XML and file names dislike.
+    const std::string group = "Mess- & Regel <Technik> f\xFCr Schulen";
+    const std::string item = "Vexo f\xFCr Quib";
+    ShellSession session;
+    const std::string commands = "[CreateGroup(" + group + ")][AddItem(C:\\VEXOQUIB\\vexo," + item +
+                                 ",vexo.png)][AddItem(" + tree.root + "/with space/tool)]";
+    ASSERT_EQ(ExecuteShellCommands(commands, session), 1);
+
+    const std::string desktop = ItemDesktopFile(group, item);
+    const std::string second = ItemDesktopFile(group, "tool");
+    for (const std::string& file : {GroupDirectoryFile(group), desktop, second}) ExpectValid(file);
+    ExpectWellFormedMenu(GroupMenuFile(group));
+    EXPECT_EQ(desktop.rfind(tree.root + "/data/applications/", 0), 0u);
+    EXPECT_EQ(GroupMenuFile(group).rfind(tree.root + "/config/menus/applications-merged/", 0), 0u);
+    EXPECT_EQ(KeyOf(desktop, "Name"), "Vexo f\xC3\xBCr Quib");
+    EXPECT_EQ(KeyOf(desktop, "Exec"), tree.home + "/VEXOQUIB/vexo");
+    EXPECT_EQ(KeyOf(desktop, "Icon"), tree.home + "/VEXOQUIB/vexo.png");
+    EXPECT_EQ(KeyOf(second, "Name"), "tool");
+    EXPECT_EQ(KeyOf(second, "Exec"), "\"" + tree.root + "/with space/tool\"");
+    EXPECT_EQ(KeyOf(second, "Icon"), "<missing>");
+    EXPECT_NE(ReadFile(GroupMenuFile(group)).find("&amp; Regel &lt;Technik&gt; f\xC3\xBCr"), std::string::npos);
+
+    // The same group again, with a changed item: same files, new contents.
+    const size_t filesBefore = ListTree(tree.root + "/data").size() + ListTree(tree.root + "/config").size();
+    ShellSession again;
+    ASSERT_EQ(ExecuteShellCommands("[CreateGroup(" + group + ")][AddItem(C:\\VEXOQUIB\\vexo," + item + ")]", again), 1);
+    EXPECT_EQ(ListTree(tree.root + "/data").size() + ListTree(tree.root + "/config").size(), filesBefore);
+    EXPECT_EQ(KeyOf(desktop, "Icon"), "<missing>");
+    ExpectValid(desktop);
+}
+
+TEST(ShellCommandTest, RefusesWhatItCannotCarryOut) {
+    ScratchTree tree;
+    struct Case {
+        const char* commands;
+        int result;
+    };
+    const Case cases[] = {
+        {"[AddItem(/opt/vexo/vexo)]", 0},                   // no group yet
+        {"[CreateGroup()]", 0},                             // empty name
+        {"[CreateGroup(G)][AddItem()]", 0},                 // no program
+        {"[CreateGroup(G)][AddItem(relative/vexo)]", 0},    // not an absolute path
+        {"[CreateGroup(G)][Reboot()]", 0},                  // unknown command
+        {"[CreateGroup(G)", 0},                             // cut short
+        {"[CreateGroup(G)][AddItem(/opt/vexo/vexo)]", 1},
+        {"[CreateGroup(Vexo (neu))][ShowGroup(Vexo (neu),1)][AddItem(/opt/v/vexo)]", 1},
+    };
+    for (const Case& c : cases) {
+        ShellSession session;
+        EXPECT_EQ(ExecuteShellCommands(c.commands, session), c.result) << c.commands;
+    }
+    ExpectValid(ItemDesktopFile("Vexo (neu)", "vexo"));
+}

@@ -152,7 +152,6 @@ int MsWrite(mspack_file* file, void* buffer, int bytes) {
 }
 
 int MsSeek(mspack_file* file, off_t offset, int mode) {
-    fprintf(stderr, "seek %lld %d\n", (long long)offset, mode);
     auto* f = reinterpret_cast<MsFile*>(file);
     if (f == nullptr || f->writing) return -1;  // the output is only ever appended to
     off_t target = offset;

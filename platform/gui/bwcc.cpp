@@ -11,6 +11,7 @@
 #include "platform/gui/bwcc.h"
 
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -200,9 +201,12 @@ void DrawSymbol(QPainter& p, int id, const QRect& box) {
 }
 
 void BorWidget::PaintStandardFace(QPainter& p, const QRect& face) {
-    const QFont textFont = CrispFont(font());
-    const QFontMetrics fm(textFont);
+    QFont textFont = CrispFont(font());
     const QString text = QString::fromLatin1(faces.text ? faces.text : "");
+    // A text wider than the face gets a smaller font, down to 7 pixels.
+    for (int px = QFontInfo(textFont).pixelSize() - 1; px >= 7 && QFontMetrics(textFont).horizontalAdvance(text) > face.width(); --px)
+        textFont.setPixelSize(px);
+    const QFontMetrics fm(textFont);
     const int tw = fm.horizontalAdvance(text);
     const int sym = std::max(8, std::min(face.height() - 10, fm.height() + 4));
     const int off = pushed ? 1 : 0;
@@ -397,7 +401,7 @@ void BorWidget::paintEvent(QPaintEvent*) {
 }
 
 void BorWidget::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || !isEnabled()) {
+    if (e->button() != Qt::LeftButton || !isEnabled() || kind == BorKind::Shade || IsPicture()) {
         QWidget::mousePressEvent(e);
         return;
     }

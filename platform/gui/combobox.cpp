@@ -99,22 +99,30 @@ void ComboWidget::FitHeight() {
     setMaxVisibleItems(std::max(1, std::min(30, (droppedHeight - closed) / itemH)));
 }
 
+// Qt moves the current item on its own when the first item comes or the current one goes;
+// the selection here stays where Windows keeps it, and so does the edit part's text.
 int ComboWidget::Insert(int index, const char* text) {
     ComboItem item;
     if (text) item.text = text;
     if (index < 0 || index > Count()) index = Count();
     ++programmatic;
+    const int cur = Valid(currentIndex()) ? currentIndex() : -1;
+    const std::string keep = Editable() ? EditText() : std::string();
     insertItem(index, QStringFromCp1252(item.text));
-    --programmatic;
     items.insert(items.begin() + index, std::move(item));
+    setCurrentIndex(cur >= index ? cur + 1 : cur);
+    if (Editable()) SetEditText(keep);
+    --programmatic;
     return index;
 }
 
 void ComboWidget::Delete(int index) {
     ++programmatic;
+    const int cur = Valid(currentIndex()) ? currentIndex() : -1;
     const std::string keep = Editable() ? EditText() : std::string();
     removeItem(index);
     items.erase(items.begin() + index);
+    setCurrentIndex(cur == index ? -1 : cur > index ? cur - 1 : cur);
     if (Editable()) SetEditText(keep);
     --programmatic;
 }

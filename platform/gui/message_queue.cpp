@@ -127,11 +127,11 @@ bool Peek(MSG* out, HWND filter, UINT first, UINT last, UINT remove, DWORD horiz
     if (due != nullptr) {
         const MSG m = Make(due->hwnd, WM_TIMER, due->id, 0);
         if (take) {
-            // The next tick follows one period later; a handler slower than the period
-            // leaves a single tick pending, never a backlog.
+            // The next tick follows one period later. Periods that passed unseen (a slow
+            // handler, a long pause) are not made up: this tick stands for all of them.
             const DWORD now = NowMs();
             due->next += due->period;
-            if (!After(due->next, now)) due->next = now;
+            if (!After(due->next, now)) due->next = now + due->period;
         }
         if (out != nullptr) *out = m;
         return true;

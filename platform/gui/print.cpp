@@ -4,6 +4,7 @@
 // A page opens with StartPage or, as after the old start-of-document escape, with the first
 // drawing call after StartDoc or EndPage; EndDoc closes a page still open.
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -135,8 +136,12 @@ int EndDoc(HDC dc) {
 int AbortDoc(HDC dc) {
     PrintJob* job = JobOf(dc);
     if (job == nullptr || !job->started) return kSpError;
+    // A printer queue is asked to drop the job; a PDF file that was begun is removed, so an
+    // aborted job leaves nothing printed behind.
+    const bool toFile = job->printer->outputFormat() == QPrinter::PdfFormat && !job->printer->outputFileName().isEmpty();
     job->printer->abort();
     if (job->painter->isActive()) job->painter->end();
+    if (toFile) QFile::remove(job->printer->outputFileName());
     job->started = false;
     job->pageOpen = false;
     return 1;

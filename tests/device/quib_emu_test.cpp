@@ -31,7 +31,8 @@ protected:
         dir = mkdtemp(tmpl);
         link = dir + "/quib";
         g_settingsPath = dir + "/VEXO.INI";
-        std::ofstream(g_settingsPath) << "[Ports]\nCOM1=" << link << "\n";
+        // Long time-out, no emptying of the queue: the machine may be busy with other work.
+        std::ofstream(g_settingsPath) << "[Vexo]\ntempfangen=250\nPufferleeren=0\n[Ports]\nCOM1=" << link << "\n";
         g_link = DeviceLink{};
         MessageBoxLog().clear();
     }

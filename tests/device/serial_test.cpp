@@ -20,6 +20,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Settings for tests that are not about time-outs or flushing: on a machine busy with other
+// work a reply may be late by more than 20 ms, and a byte that arrives before the queue is
+// emptied would be lost, so these wait long and keep what has arrived.
+const std::string kSteady = "tempfangen=250\nPufferleeren=0\n";
+
 class SerialTest : public ::testing::Test {
 protected:
     EmuHarness emu;
@@ -36,7 +41,7 @@ protected:
         g_link = DeviceLink{};
     }
     // Starts the emulator, opens COM1 and forgets the bytes of the opening.
-    void OpenOn(bool oldSet, const std::string& iniLines = "") {
+    void OpenOn(bool oldSet, const std::string& iniLines = kSteady) {
         emu.WriteIni(iniLines);
         ASSERT_TRUE(emu.Start(oldSet));
         ASSERT_EQ(OpenSerialPort("COM1"), 0);
@@ -53,7 +58,7 @@ std::int64_t ThreadCpuNs() {
 // Opening probes, then puts every output to rest; the old set has no analog outputs.
 TEST_F(SerialTest, OpeningProbesAndSetsOutputsToRest) {
     for (bool oldSet : {false, true}) {
-        emu.WriteIni("");
+        emu.WriteIni(kSteady);
         ASSERT_TRUE(emu.Start(oldSet));
         emu.With([](EmuLine& l) { l.device.outputs = 0xFF; l.device.analogOut[1] = 9; });
         g_link.outputState = 7;
@@ -185,11 +190,11 @@ TEST_F(SerialTest, ProbeDisabledUsesOldSet) {
 }
 
 TEST_F(SerialTest, MissingReplyAfterTheTimeOut) {
-    OpenOn(false, "tempfangen=30\n");
+    OpenOn(false, "tempfangen=60\n");
     emu.With([](EmuLine& l) { l.faults = {{true, 0}}; });
     const DWORD t0 = NowMs();
     EXPECT_EQ(ReadInputs(), -1);
-    EXPECT_GT(static_cast<DWORD>(NowMs() - t0), 30u);
+    EXPECT_GT(static_cast<DWORD>(NowMs() - t0), 60u);
     EXPECT_EQ(emu.Take(1), Bytes{32});
     emu.With([](EmuLine& l) { l.device.inputs = 5; });
     EXPECT_EQ(ReadInputs(), 5) << "the next exchange works again";
@@ -199,13 +204,13 @@ TEST_F(SerialTest, MissingReplyAfterTheTimeOut) {
 // on it is thrown away and the next command gets its own reply.
 TEST_F(SerialTest, LateReplyAndFlushing) {
     for (int flush : {0, 1}) {
-        OpenOn(false, "tempfangen=10\nPufferleeren=" + std::to_string(flush) + "\n");
+        OpenOn(false, "tempfangen=60\nPufferleeren=" + std::to_string(flush) + "\n");
         emu.With([](EmuLine& l) {
             l.device.inputs = 0x11;
-            l.faults = {{false, 25000000}};  // 25 ms late
+            l.faults = {{false, 150000000}};  // 150 ms late
         });
         EXPECT_EQ(ReadInputs(), -1);
-        usleep(30000);
+        usleep(200000);
         emu.With([](EmuLine& l) { l.device.inputs = 0x22; });
         if (flush == 0) {
             EXPECT_EQ(ReceiveByte(), 0x11) << "late byte taken by the next read";
@@ -226,7 +231,7 @@ TEST_F(SerialTest, TimeOutZeroIsStrict) {
     g_link.serial.flushQueues = 0;
     emu.With([](EmuLine& l) { l.device.inputs = 0x42; });
     SendByte(32);
-    usleep(10000);
+    usleep(50000);
     EXPECT_EQ(ReceiveByte(), 0x42);
     const DWORD t0 = NowMs();
     EXPECT_EQ(ReceiveByte(), -1);
@@ -236,11 +241,11 @@ TEST_F(SerialTest, TimeOutZeroIsStrict) {
 // The receive queue holds as many bytes as "empfangspuffer" says; more are dropped.
 TEST_F(SerialTest, ReceiveQueueSize) {
     for (int size : {1, 4}) {
-        OpenOn(false, "Pufferleeren=0\nempfangspuffer=" + std::to_string(size) + "\n");
+        OpenOn(false, kSteady + "empfangspuffer=" + std::to_string(size) + "\n");
         emu.With([](EmuLine& l) { l.device.inputs = 0x33; l.device.probeReply = 20; });
         SendByte(32);
         SendByte(1);
-        usleep(10000);
+        usleep(50000);
         EXPECT_EQ(ReceiveByte(), 0x33) << size;
         EXPECT_EQ(ReceiveByte(), size == 1 ? -1 : 20) << size;
         CloseSerialPort();
@@ -306,7 +311,7 @@ TEST_F(SerialTest, CardAndSimulationTouchNoPort) {
 // An adapter pulled out: reads are missing replies, costing their time-outs asleep, not
 // spinning; EnsureConnection reopens the port once it is back.
 TEST_F(SerialTest, UnpluggedAdapter) {
-    OpenOn(false);
+    OpenOn(false, "tempfangen=50\n");
     emu.With([](EmuLine& l) { l.device.inputs = 0x0F; });
     EnsureConnection();
     EXPECT_EQ(emu.Take(1), Bytes{32}) << "an answering interface is not reopened";
@@ -322,10 +327,11 @@ TEST_F(SerialTest, UnpluggedAdapter) {
     EXPECT_EQ(SendByte(16), 102) << "a send to a dead device times out";
     const std::int64_t wallNs = static_cast<std::int64_t>(static_cast<DWORD>(NowMs() - t0)) * 1000000;
     const std::int64_t cpuNs = ThreadCpuNs() - cpu0;
-    EXPECT_GT(wallNs, 5 * 20 * 1000000LL) << "each missing reply costs its time-out";
+    EXPECT_GT(wallNs, 5 * 50 * 1000000LL) << "each missing reply costs its time-out";
     EXPECT_LT(cpuNs, wallNs / 4) << "waiting on a dead device must sleep";
     EXPECT_EQ(g_link.kind, 0);
 
+    emu.WriteIni(kSteady);
     ASSERT_TRUE(emu.Start(false));  // plugged in again, under the same name
     emu.With([](EmuLine& l) { l.device.inputs = 0x0F; });
     EnsureConnection();

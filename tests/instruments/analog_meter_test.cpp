@@ -67,6 +67,23 @@ protected:
     }
 
     static bool IsDark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 96; }
+    // A one-pixel line passes within one pixel of the computed point.
+    static bool DarkNear(HWND m, POINT pt) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (IsDark(WindowPixel(m, pt.x + dx, pt.y + dy))) return true;
+            }
+        }
+        return false;
+    }
+    static bool WhiteAround(HWND m, POINT pt) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (WindowPixel(m, pt.x + dx, pt.y + dy) != RGB(255, 255, 255)) return false;
+            }
+        }
+        return true;
+    }
 
     HWND host_ = nullptr;
 };
@@ -139,7 +156,7 @@ TEST_F(MeterTest, ValueChangeMovesTheNeedle) {
     const MeterProbe left = Probe(m);
     EXPECT_LT(left.tipX, left.pivotX);
     const POINT a = OnNeedle(left);
-    EXPECT_TRUE(IsDark(WindowPixel(m, a.x, a.y)));
+    EXPECT_TRUE(DarkNear(m, a));
 
     // The repaint happens inside the message: no further dispatching needed.
     SendMessage(m, AM_SETVALUE, MeterValue(255), 0);
@@ -147,8 +164,8 @@ TEST_F(MeterTest, ValueChangeMovesTheNeedle) {
     EXPECT_GT(right.tipX, right.pivotX);
     EXPECT_EQ(right.tipY, left.tipY);  // the scale is symmetric
     const POINT b = OnNeedle(right);
-    EXPECT_TRUE(IsDark(WindowPixel(m, b.x, b.y)));
-    EXPECT_EQ(WindowPixel(m, a.x, a.y), RGB(255, 255, 255));  // the old needle is gone
+    EXPECT_TRUE(DarkNear(m, b));
+    EXPECT_TRUE(WhiteAround(m, a));  // the old needle is gone
 
     // Beyond 10 % outside the range the needle stops.
     SendMessage(m, AM_SETVALUE, MeterValue(300), 0);
@@ -165,7 +182,7 @@ TEST_F(MeterTest, ValueChangeMovesTheNeedle) {
     EXPECT_EQ(again.layoutPending, 0);
     EXPECT_EQ(again.tipX, left.tipX);
     EXPECT_EQ(again.tipY, left.tipY);
-    EXPECT_TRUE(IsDark(WindowPixel(m, a.x, a.y)));
+    EXPECT_TRUE(DarkNear(m, a));
     DestroyWindow(m);
 }
 

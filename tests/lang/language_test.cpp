@@ -15,12 +15,16 @@ TEST(LanguageTexts, StringTableHoldsEveryNumberWithTheBuiltInText) {
     const KeywordRule* rules = StatementRules(n);
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(LoadStringText(rules[i].keywordId), rules[i].keyword);
-        if (rules[i].templ != nullptr) EXPECT_EQ(LoadStringText(rules[i].templateId), rules[i].templ);
+        if (rules[i].templ != nullptr) {
+            EXPECT_EQ(LoadStringText(rules[i].templateId), rules[i].templ);
+        }
     }
     rules = ConditionRules(n);
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(LoadStringText(rules[i].keywordId), rules[i].keyword);
-        if (rules[i].templ != nullptr) EXPECT_EQ(LoadStringText(rules[i].templateId), rules[i].templ);
+        if (rules[i].templ != nullptr) {
+            EXPECT_EQ(LoadStringText(rules[i].templateId), rules[i].templ);
+        }
     }
 }
 
@@ -82,7 +86,9 @@ TEST(Templates, RealNumbersAreDecimalAndLocaleFree) {
     for (const Case& c : cases) {
         TemplateMatch m;
         EXPECT_EQ(MatchTemplate("Warte %lf", c.text, m), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(m.fields[0].real, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(m.fields[0].real, c.value) << c.text;
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -214,11 +216,11 @@ TEST_F(Controls, SortedListBoxInsertsInOrderButInsertStringDoesNot) {
     EXPECT_EQ(Send(lb, LB_ADDSTRING, 0, "Alpha"), 0);
     EXPECT_EQ(Send(lb, LB_ADDSTRING, 0, "gamma"), 2);
     EXPECT_EQ(Send(lb, LB_ADDSTRING, 0, "ALPHA"), 1);  // after its equal
-    EXPECT_EQ(Send(lb, LB_ADDSTRING, 0, "[..]"), 4);   // '[' sorts after the letters' upper case? no: by folded byte
+    EXPECT_EQ(Send(lb, LB_ADDSTRING, 0, "[-a-]"), 0);  // '[' sorts before the folded letters
     EXPECT_EQ(Send(lb, LB_INSERTSTRING, 0, "zulu"), 0);
     std::vector<std::string> got;
     for (int i = 0; i < 6; ++i) got.push_back(ListText(lb, i));
-    EXPECT_EQ(got, (std::vector<std::string>{"zulu", "Alpha", "ALPHA", "beta", "gamma", "[..]"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"zulu", "[-a-]", "Alpha", "ALPHA", "beta", "gamma"}));
 }
 
 TEST_F(Controls, MultipleAndExtendedSelection) {
@@ -369,11 +371,11 @@ TEST_F(Controls, TabStopsAreDialogUnitsOfTheListFont) {
     int stops[255];
     for (int i = 0; i < 255; ++i) stops[i] = 8 * i;
     EXPECT_EQ(SendMessage(lb, LB_SETTABSTOPS, 255, PtrLParam(stops)), TRUE);
-    HDC dc = GetDC(lb);
+    HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, fixed);
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
-    ReleaseDC(lb, dc);
+    DeleteDC(dc);
 
     Send(lb, LB_ADDSTRING, 0, "X");
     const int x0 = FirstInkColumn(lb);
@@ -467,9 +469,9 @@ TEST_F(Controls, ComboBoxKeepsBytesAndTellsUserChanges) {
     SendMessage(edit, CB_SETCURSEL, 0, 0);
     EXPECT_EQ(GetWindowTextString(edit), "A-Eingang");
     EXPECT_TRUE(Codes(edit).empty()) << "texts set by messages are no edit changes";
+    SetFocus(edit);
     SendMessage(edit, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
     EXPECT_EQ(SendMessage(edit, CB_GETEDITSEL, 0, 0), MAKELONG(0, 9));
-    SetFocus(edit);
     TypeKey(edit, 'Z', 'Z');
     EXPECT_EQ(GetWindowTextString(edit), "Z");
     const std::vector<int> editCodes = Codes(edit);
@@ -524,7 +526,7 @@ TEST_F(Controls, EditTextSelectionAndReplace) {
     SetFocus(e);
     SendMessage(e, EM_SETSEL, 16, 16);
     QKeyEvent omega(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0x3A9)));
-    QApplication::sendEvent(QApplication::focusWidget(), &omega);
+    QApplication::sendEvent(WidgetOf(e), &omega);
     EXPECT_EQ(GetWindowTextString(e), "Zahl = A-Eingang");
 
     HWND ro = Make("edit", ES_READONLY | WS_BORDER, 17, 100, 20, "fest");
@@ -589,7 +591,7 @@ TEST_F(Controls, ScrollBarTellsTheParentAndDoesNotMoveItself) {
 }
 
 TEST_F(Controls, DraggingTheThumbReportsEveryPosition) {
-    HWND sb = Make("scrollbar", SBS_VERT, 801, 16, 116);  // 84 pixels of track
+    HWND sb = Make("scrollbar", SBS_VERT, 801, 16, 132);  // 16 + 84 + 16 + 16 pixels
     SetScrollRange(sb, SB_CTL, 0, 84, FALSE);
     SetScrollPos(sb, SB_CTL, 0, FALSE);
     QWidget* w = WidgetOf(sb);

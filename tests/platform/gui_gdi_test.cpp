@@ -504,13 +504,14 @@ TEST(GdiText, DrawTextLinesAlignmentAndCalcRect) {
     EXPECT_EQ(DrawText(s.dc, "Ausgang Ausgang Ausgang", -1, &wrap, DT_WORDBREAK | DT_CALCRECT), 3 * tm.tmHeight);
 
     // Prefix: "&&" is one ampersand, "&D" underlines D.
-    EXPECT_EQ([&] {
-        RECT r{0, 0, 0, 0};
-        DrawText(s.dc, "&Datei && mehr", -1, &r, DT_CALCRECT);
-        return r.right;
-    }(), Width(s.dc, "Datei & mehr"));
+    RECT prefixed{0, 0, 0, 0};
+    DrawText(s.dc, "&Datei && mehr", -1, &prefixed, DT_CALCRECT);
+    EXPECT_EQ(prefixed.right, Width(s.dc, "Datei & mehr"));
+    RECT plain{0, 0, 0, 0};
+    DrawText(s.dc, "&Datei", -1, &plain, DT_CALCRECT | DT_NOPREFIX);
+    EXPECT_EQ(plain.right, Width(s.dc, "&Datei"));
 
-    // Centred on one line: the ink is centred in the box, within a pixel or two of glyph bearing.
+    // Centred on one line: the text's cell is centred in the box.
     RECT box{0, 0, 300, 120};
     SetBkMode(s.dc, OPAQUE);
     SetBkColor(s.dc, RGB(255, 0, 0));
@@ -567,12 +568,10 @@ TEST(GdiBitmaps, StretchReplicatesPixelsAndSelfBlitOverlaps) {
     Surface from(2, 1), to(8, 4);
     SetPixel(from.dc, 0, 0, kBlack);
     EXPECT_TRUE(StretchBlt(to.dc, 0, 0, 8, 4, from.dc, 0, 0, 2, 1, SRCCOPY));
-    EXPECT_EQ(to.Where(kBlack), [] {
-        PixelSet s;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) s.insert({x, y});
-        return s;
-    }());
+    PixelSet left;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) left.insert({x, y});
+    EXPECT_EQ(to.Where(kBlack), left);
 
     // Shifting a picture onto itself by one pixel copies the source as it was.
     Surface self(6, 1);
@@ -724,5 +723,77 @@ TEST(GdiRects, HelpersAndMulDiv) {
                        M{1, 1, 0, -1}, M{0x40000000, 4, 1, -1}, M{600, 100, 169, 355}}) {
         EXPECT_EQ(MulDiv(m.a, m.b, m.c), m.r) << m.a << "*" << m.b << "/" << m.c;
     }
+}
+}  // namespace
+
+namespace {
+// A sample of every kind of drawing in a window, saved as a picture for a person to look at.
+LRESULT GALLERY_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_PAINT) return DefWindowProc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    HFONT helv = MakeFont(-11, "Helv"), times = MakeFont(-14, "Times"), courier = MakeFont(-12, "Courier");
+    HPEN red = CreatePen(PS_SOLID, 1, RGB(200, 0, 0)), wide = CreatePen(PS_SOLID, 3, RGB(0, 0, 160)),
+         dots = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 128, 0));
+    HGDIOBJ oldFont = SelectObject(dc, helv);
+    TextOut(dc, 8, 6, "Helv: Ausg\xE4nge = 00001111, \x80 12,50", 34);
+    SelectObject(dc, times);
+    TextOut(dc, 8, 22, "Times: Wiederhole ... Bis", 25);
+    SelectObject(dc, courier);
+    TextOut(dc, 8, 40, "Courier:  5 Warte 100", 21);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SetBkColor(dc, RGB(255, 255, 160));
+    TextOut(dc, 8, 58, "System, OPAQUE", 14);
+    HGDIOBJ oldPen = SelectObject(dc, red);
+    SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
+    Rectangle(dc, 8, 84, 68, 124);
+    Ellipse(dc, 76, 84, 136, 124);
+    SelectObject(dc, hatch);
+    Pie(dc, 144, 84, 204, 144, 204, 114, 144, 114);
+    SelectObject(dc, wide);
+    MoveTo(dc, 212, 84);
+    LineTo(dc, 262, 134);
+    SelectObject(dc, dots);
+    SetBkMode(dc, TRANSPARENT);
+    MoveTo(dc, 8, 150);
+    LineTo(dc, 262, 150);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    Arc(dc, 8, 156, 68, 216, 68, 186, 8, 186);
+    const POINT star[] = {{100, 160}, {112, 200}, {80, 176}, {120, 176}, {88, 200}};
+    SelectObject(dc, GetStockObject(GRAY_BRUSH));
+    Polygon(dc, star, 5);
+    RECT box{140, 156, 262, 216};
+    FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SelectObject(dc, helv);
+    DrawText(dc, "DrawText mit &Umbruch: zentriert in mehreren Zeilen", -1, &box, DT_CENTER | DT_WORDBREAK);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    for (HGDIOBJ o : {helv, times, courier, red, wide, dots, hatch}) DeleteObject(o);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+TEST(GdiWindow, GallerySnapshot) {
+    EnsurePlatform();
+    const int before = GetObjectCount();
+    WNDCLASS wc;
+    wc.lpfnWndProc = GALLERY_PROC;
+    wc.hbrBackground = WHITE_BRUSH;
+    wc.lpszClassName = "GdiGallery";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindow("GdiGallery", "Zeichnen", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 280, 230, nullptr,
+                             nullptr, GetInstance(), nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ProcessPendingMessages();
+    EXPECT_EQ(GetObjectCount(), before) << "the painter deleted what it made";
+    EXPECT_EQ(WindowPixel(hwnd, 38, 104), kGrey) << "the rectangle's brush";
+    if (const char* out = std::getenv("VEXO_TEST_OUTPUT")) {
+        std::string dir = out;
+        std::system(("mkdir -p '" + dir + "'").c_str());
+        EXPECT_TRUE(SaveWindowImage(hwnd, (dir + "/gdi_gallery.png").c_str()));
+    }
+    DestroyWindow(hwnd);
 }
 }  // namespace

@@ -87,17 +87,18 @@ struct CopyTest : ::testing::Test {
     ScratchTree tree;
     void SetUp() override {
         g_shown.clear();
-        WriteFile(tree.dist + "/vexo", "the program");
+        WriteFile(tree.dist + "/vexo", "the program, long enough");
         Compress(tree.dist + "/vexo");
-        WriteFile(tree.dist + "/sub/one.exe", "first");
+        WriteFile(tree.dist + "/sub/one.exe", "the first sub-program");
         Compress(tree.dist + "/sub/one.exe", tree.dist + "/sub/one.ex_", 'E');
-        WriteFile(tree.dist + "/sub/TWO.EXE", "second");
+        WriteFile(tree.dist + "/sub/TWO.EXE", "the second sub-program");
         Compress(tree.dist + "/sub/TWO.EXE", tree.dist + "/sub/TWO.EX_", 'E');
         WriteFile(tree.dist + "/sub/three.txt", "not matched");
         WriteFile(tree.dist + "/readme.txt", "behind the gap");
     }
     void WriteList(const std::string& keys) { WriteFile(tree.dist + "/SETUP.LOG", "[SETUP]\r\n" + keys); }
     int Copy(const std::string& target) {
+        EXPECT_EQ(CreateTargetPath(target, nullptr), 1);
         CreateEntryDirectories(target, ListFilePath("A:"));
         CopyCallbacks cb;
         cb.show = Show;
@@ -111,8 +112,8 @@ TEST_F(CopyTest, ExpandsEveryMatchIntoItsDirectoryUpToTheFirstEmptyKey) {
     EXPECT_EQ(ListTree(tree.home),
               (std::vector<std::string>{"VEXOQUIB", "VEXOQUIB/SUB", "VEXOQUIB/SUB/TWO.EXE",
                                         "VEXOQUIB/SUB/one.exe", "VEXOQUIB/vexo"}));
-    EXPECT_EQ(ReadFile(tree.home + "/VEXOQUIB/SUB/one.exe"), "first");
-    EXPECT_EQ(ReadFile(tree.home + "/VEXOQUIB/vexo"), "the program");
+    EXPECT_EQ(ReadFile(tree.home + "/VEXOQUIB/SUB/one.exe"), "the first sub-program");
+    EXPECT_EQ(ReadFile(tree.home + "/VEXOQUIB/vexo"), "the program, long enough");
     EXPECT_EQ(g_shown, (std::vector<std::string>{"C:\\VEXOQUIB\\vexo", "C:\\VEXOQUIB\\SUB\\one.exe",
                                                  "C:\\VEXOQUIB\\SUB\\TWO.EXE"}));
 }
@@ -120,12 +121,11 @@ TEST_F(CopyTest, ExpandsEveryMatchIntoItsDirectoryUpToTheFirstEmptyKey) {
 TEST_F(CopyTest, LinuxTargetGetsSlashesAndASecondCopyReplacesTheFiles) {
     WriteList("1=vexo_\r\n2=SUB\\*.EX_\r\n");
     const std::string target = tree.root + "/ziel/";
-    ASSERT_EQ(CreateTargetPath(target, nullptr), 1);
     EXPECT_EQ(Copy(target), 2);
     EXPECT_EQ(g_shown.back(), target + "SUB/TWO.EXE");
     WriteFile(target + "vexo", "changed by the user");
     EXPECT_EQ(Copy(target), 2);
-    EXPECT_EQ(ReadFile(target + "vexo"), "the program");
+    EXPECT_EQ(ReadFile(target + "vexo"), "the program, long enough");
     EXPECT_EQ(ListTree(target), (std::vector<std::string>{"SUB", "SUB/TWO.EXE", "SUB/one.exe", "vexo"}));
 }
 
@@ -134,7 +134,7 @@ TEST_F(CopyTest, MissingOrEmptyListCopiesNothing) {
     WriteList("2=vexo_\r\n");                // key 1 missing
     EXPECT_EQ(Copy("C:\\VEXOQUIB\\"), 0);
     EXPECT_TRUE(g_shown.empty());
-    EXPECT_TRUE(ListTree(tree.home).empty());
+    EXPECT_EQ(ListTree(tree.home), (std::vector<std::string>{"VEXOQUIB"}));
 }
 
 TEST_F(CopyTest, BadEntriesAreSkippedAndNothingLandsOutsideTheTarget) {
@@ -142,9 +142,9 @@ TEST_F(CopyTest, BadEntriesAreSkippedAndNothingLandsOutsideTheTarget) {
     WriteFile(tree.dist + "/trunc", SampleBytes(50000, 1));
     const std::string trunc = ReadFile(Compress(tree.dist + "/trunc"));
     WriteFile(tree.dist + "/trunc_", trunc.substr(0, trunc.size() / 3));
-    WriteFile(tree.dist + "/slash.exe", "expands to a path");
+    WriteFile(tree.dist + "/slash.exe", "expands to a path, not a name");
     Compress(tree.dist + "/slash.exe", tree.dist + "/slash._", '/');
-    WriteFile(tree.dist + "/back.exe", "expands to a path");
+    WriteFile(tree.dist + "/back.exe", "expands to a path, not a name");
     Compress(tree.dist + "/back.exe", tree.dist + "/back._", '\\');
     symlink("nowhere", (tree.dist + "/broken.txt").c_str());
     WriteList(

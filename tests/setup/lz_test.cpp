@@ -30,7 +30,9 @@ TEST(LzTest, ExpandsCompressedFilesAndCopiesOthersUnchanged) {
         bool compress;
     };
     int index = 0;
-    for (const Case c : {Case{0, true}, Case{1, true}, Case{300000, true}, Case{300000, false}, Case{0, false}}) {
+    // mscompress itself writes broken data for inputs under 16 bytes, so compressed cases
+    // start there; hand-made files below cover the smallest ones.
+    for (const Case c : {Case{16, true}, Case{300000, true}, Case{300000, false}, Case{0, false}}) {
         const std::string bytes = SampleBytes(c.size, static_cast<unsigned>(c.size));
         std::string src = tree.Path("in/file" + std::to_string(index++));
         WriteFile(src, bytes);
@@ -39,14 +41,22 @@ TEST(LzTest, ExpandsCompressedFilesAndCopiesOthersUnchanged) {
         EXPECT_EQ(CopyThrough(src, dst), static_cast<LONG>(c.size)) << c.size;
         EXPECT_EQ(ReadFile(dst), bytes) << c.size << (c.compress ? " compressed" : " plain");
     }
+    // Written by hand: three literals behind one flag byte, and a header with no data.
+    const std::string header("SZDD\x88\xF0\x27\x33\x41\x00", 10);
+    WriteFile(tree.Path("abc_"), header + std::string("\x03\x00\x00\x00\x07" "abc", 8));
+    WriteFile(tree.Path("empty_"), header + std::string(4, '\0'));
+    EXPECT_EQ(CopyThrough(tree.Path("abc_"), tree.Path("abc")), 3);
+    EXPECT_EQ(ReadFile(tree.Path("abc")), "abc");
+    EXPECT_EQ(CopyThrough(tree.Path("empty_"), tree.Path("empty")), 0);
+    EXPECT_TRUE(Exists(tree.Path("empty")));
     EXPECT_EQ(LZOpenHandleCount(), 0);
 }
 
 TEST(LzTest, ExpandedNameComesFromTheHeader) {
     ScratchTree tree;
-    WriteFile(tree.Path("vexo"), "program");
-    WriteFile(tree.Path("VEXO.EXE"), "program");
-    WriteFile(tree.Path("lower.exe"), "program");
+    WriteFile(tree.Path("vexo"), SampleBytes(100, 1));
+    WriteFile(tree.Path("VEXO.EXE"), SampleBytes(100, 1));
+    WriteFile(tree.Path("lower.exe"), SampleBytes(100, 1));
     WriteFile(tree.Path("plain_"), "not compressed");
     const std::string tool = Compress(tree.Path("vexo"));
     const std::string dos = Compress(tree.Path("VEXO.EXE"), tree.Path("VEXO.EX_"), 'E');
@@ -67,8 +77,8 @@ TEST(LzTest, ExpandedNameComesFromTheHeader) {
 TEST(LzTest, KeepsTheExecutableBit) {
     ScratchTree tree;
     WriteFile(tree.Path("prog"), SampleBytes(5000, 3));
-    chmod(tree.Path("prog").c_str(), 0755);
     const std::string src = Compress(tree.Path("prog"));
+    chmod(src.c_str(), 0755);
     ASSERT_GT(CopyThrough(src, tree.Path("installed")), 0);
     struct stat st{};
     ASSERT_EQ(stat(tree.Path("installed").c_str(), &st), 0);

@@ -34,19 +34,19 @@ enum : int {
 int Clamp10(int v) { return std::clamp(v, 0, 1023); }
 std::uint8_t Eight(int v10) { return static_cast<std::uint8_t>(Clamp10(v10) >> 2); }
 
-void ReplyProbe(const EmuDevice& d, std::vector<std::uint8_t>& replies) {
-    if (d.probeReply >= 0 && d.probeReply <= 255) replies.push_back(static_cast<std::uint8_t>(d.probeReply));
+void ReplyProbe(const EmuDevice& d, std::vector<EmuReply>& replies) {
+    if (d.probeReply >= 0 && d.probeReply <= 255) replies.push_back({static_cast<std::uint8_t>(d.probeReply), 0});
 }
 
 // Old set: 81 takes a data byte; 176 starts a measurement, each 210 returns A and B in turn.
-void OldCommand(EmuDevice& d, std::uint8_t byte, std::vector<std::uint8_t>& replies) {
+void OldCommand(EmuDevice& d, std::uint8_t byte, std::vector<EmuReply>& replies) {
     switch (byte) {
     case kProbe: ReplyProbe(d, replies); break;
     case kOldOutputs: d.awaiting = kOldOutputs; break;
-    case kOldInputs: replies.push_back(d.inputs); break;
+    case kOldInputs: replies.push_back({d.inputs, 0}); break;
     case kOldAnalogStart: d.oldChannel = 0; break;
     case kOldAnalogNext:
-        replies.push_back(Eight(d.analogFront[d.oldChannel]));
+        replies.push_back({Eight(d.analogFront[d.oldChannel]), kEmuOldConversionNs});
         d.oldChannel ^= 1;
         break;
     default: break;  // unknown bytes are ignored
@@ -54,9 +54,9 @@ void OldCommand(EmuDevice& d, std::uint8_t byte, std::vector<std::uint8_t>& repl
 }
 
 // New set: 16, 64, 65 take a data byte; a 10-bit request leaves its low byte for the next 1.
-void NewCommand(EmuDevice& d, std::uint8_t byte, std::vector<std::uint8_t>& replies) {
+void NewCommand(EmuDevice& d, std::uint8_t byte, std::vector<EmuReply>& replies) {
     if (byte == kProbe && d.lowByte >= 0) {
-        replies.push_back(static_cast<std::uint8_t>(d.lowByte));
+        replies.push_back({static_cast<std::uint8_t>(d.lowByte), 0});
         d.lowByte = -1;
         return;
     }
@@ -66,18 +66,18 @@ void NewCommand(EmuDevice& d, std::uint8_t byte, std::vector<std::uint8_t>& repl
     case kNewOutputs:
     case kNewAnalogOutA:
     case kNewAnalogOutB: d.awaiting = byte; break;
-    case kNewInputs: replies.push_back(d.inputs); break;
+    case kNewInputs: replies.push_back({d.inputs, 0}); break;
     case kNewFront8:
-    case kNewFront8 + 1: replies.push_back(Eight(d.analogFront[byte - kNewFront8])); break;
+    case kNewFront8 + 1: replies.push_back({Eight(d.analogFront[byte - kNewFront8]), 0}); break;
     case kNewRear8:
-    case kNewRear8 + 1: replies.push_back(Eight(d.analogRear[byte - kNewRear8])); break;
+    case kNewRear8 + 1: replies.push_back({Eight(d.analogRear[byte - kNewRear8]), 0}); break;
     case kNewFront10:
     case kNewFront10 + 1:
     case kNewRear10:
     case kNewRear10 + 1: {
         const bool rear = byte >= kNewRear10;
         const int v = Clamp10(rear ? d.analogRear[byte - kNewRear10] : d.analogFront[byte - kNewFront10]);
-        replies.push_back(static_cast<std::uint8_t>(v >> 8));
+        replies.push_back({static_cast<std::uint8_t>(v >> 8), 0});
         d.lowByte = v & 0xFF;
         break;
     }
@@ -98,7 +98,7 @@ struct TimedByte {
 
 }  // namespace
 
-bool EmuReceive(EmuDevice& d, std::uint8_t byte, std::vector<std::uint8_t>& replies) {
+bool EmuReceive(EmuDevice& d, std::uint8_t byte, std::vector<EmuReply>& replies) {
     if (d.awaiting != 0) {
         const int command = d.awaiting;
         d.awaiting = 0;
@@ -122,7 +122,7 @@ int RunEmuLine(EmuLine& line, const std::atomic<bool>& stop) {
     std::deque<TimedByte> outbound;  // replies on the line towards the host, by due time
     std::int64_t rxFree = 0;         // the host's line is busy until then
     std::int64_t txFree = 0;         // the reply line is busy until then
-    std::vector<std::uint8_t> replies;
+    std::vector<EmuReply> replies;
 
     // A byte read now has come in completely one byte time after the line was free. What
     // it causes is worked out at once (the interpreter takes no time), and each reply is
@@ -134,20 +134,17 @@ int RunEmuLine(EmuLine& line, const std::atomic<bool>& stop) {
         std::lock_guard<std::mutex> lock(line.mutex);
         line.received.push_back(byte);
         if (EmuReceive(line.device, byte, replies) && line.onOutputs) line.onOutputs(line.device);
-        for (std::uint8_t reply : replies) {
+        for (const EmuReply& reply : replies) {
             EmuFault fault;
             if (!line.faults.empty()) {
                 fault = line.faults.front();
                 line.faults.pop_front();
             }
             if (fault.drop) continue;
-            const std::int64_t start = std::max(rxFree + fault.delayNs, txFree);
+            const std::int64_t start = std::max(rxFree + reply.afterNs + fault.delayNs, txFree);
             txFree = start + byteNs;
-            outbound.push_back({txFree, reply});
+            outbound.push_back({txFree, reply.byte});
         }
-        // A late reply may be overtaken by a punctual one; the line sends them in due order.
-        std::stable_sort(outbound.begin(), outbound.end(),
-                         [](const TimedByte& x, const TimedByte& y) { return x.at < y.at; });
     };
 
     while (!stop.load()) {

@@ -30,9 +30,19 @@ struct EmuDevice {
 constexpr int kEmuNewSetProbe = 20;
 constexpr int kEmuOldSetProbe = 205;
 
+// One reply of the interface and how long it works on it before it starts sending.
+struct EmuReply {
+    std::uint8_t byte = 0;
+    std::int64_t afterNs = 0;
+};
+
+// The old set's analog converter needs this long after each 210 before it answers; the
+// host waits 1 ms after sending 210 and empties its receive queue only then.
+constexpr std::int64_t kEmuOldConversionNs = 1000000;
+
 // Takes one received byte; appends the replies it causes. Returns true when an output
 // (digital or analog) was set.
-bool EmuReceive(EmuDevice& device, std::uint8_t byte, std::vector<std::uint8_t>& replies);
+bool EmuReceive(EmuDevice& device, std::uint8_t byte, std::vector<EmuReply>& replies);
 
 // What happens to one reply on its way out (tests use it to make replies missing or late).
 struct EmuFault {

@@ -1,0 +1,226 @@
+// Program files: the ten-line header, the listing lines, loading and the atomic save.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "editor/program_info.h"
+#include "files/program_file.h"
+#include "platform/hooks.h"
+#include "platform/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RecordingEditor final : EditorFileLink {
+    int captions = 0;
+    std::vector<int> modified;
+    void ShowFileName() override { ++captions; }
+    void SetModified(int flag) override {
+        modified.push_back(flag);
+        g_programInfo.modified = static_cast<std::int16_t>(flag);
+    }
+};
+
+class ProgramFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vexo-files-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        oldCwd = fs::current_path();
+        fs::current_path(dir);
+        ResetProgramInfo();
+        g_defaultMessageBoxAnswer = IDOK;
+        MessageBoxLog().clear();
+    }
+    void TearDown() override {
+        fs::current_path(oldCwd);
+        fs::remove_all(dir);
+        g_defaultMessageBoxAnswer = IDOK;
+    }
+
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void Write(const fs::path& p, const std::string& bytes) {
+        std::ofstream out(p, std::ios::binary);
+        out << bytes;
+    }
+    static std::string Header(const std::string& extra = "") {
+        return "[Vexo]\r\nDatei=x\r\nName=N\r\nDatum=D\r\nKlasse=K\r\nInfo=I\r\nDelay=250\r\nVersion=1.10\r\n" + extra +
+               "Autor=R.-T. Quendel\r\nLine=10\r\n";
+    }
+
+    fs::path dir;
+    fs::path oldCwd;
+    RecordingEditor editor;
+};
+
+TEST_F(ProgramFileTest, NewProgramSavedUnderAPlainNameGivesTwelveLines) {
+    VectorListing listing({"PROGRAMM", "ENDE."});
+    std::string path = "neu.vxt";
+    g_programInfo.modified = 1;
+    ASSERT_EQ(SaveProgram(path, listing, &editor), 1);
+    const std::string full = (dir / "neu.vxt").string();
+    EXPECT_EQ(path, full);
+    EXPECT_STREQ(g_programInfo.file, full.c_str());
+    EXPECT_EQ(Read(full), "[Vexo]\r\nDatei=" + full + "\r\nName=\r\nDatum=" + std::string(g_programInfo.date) +
+                              "\r\nKlasse=\r\nInfo=\r\nDelay=500\r\nVersion=1.10\r\nAutor=R.-T. Quendel\r\n"
+                              "Line=10\r\nPROGRAMM\r\nENDE.\r\n");
+    EXPECT_EQ(editor.captions, 1);
+    EXPECT_EQ(editor.modified, std::vector<int>{0});
+    EXPECT_TRUE(MessageBoxLog().empty());
+
+    VectorListing loaded({"alt"});
+    ResetProgramInfo();
+    g_programInfo.delayMs = 7;
+    ASSERT_EQ(LoadProgram(full, loaded, &editor), 1);
+    EXPECT_EQ(loaded.lines, listing.lines);
+    EXPECT_EQ(loaded.selected, 0);
+    EXPECT_EQ(g_programInfo.delayMs, 500);
+    EXPECT_EQ(g_programInfo.modified, 0);
+    // Nothing but the target is left in the directory.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+TEST_F(ProgramFileTest, RecordAndListingComeBackUnchanged) {
+    VectorListing listing({"PROGRAMM", "\t Ausg\xE4nge = OIOIOIOI", "\t Wiederhole ", "\t\t Schreibe '\t\xE4'",
+                           "\t Bis Durchl\xE4ufe = 10", "", "ENDE."});
+    CopyLimited(g_programInfo.name, "Ampel  \xFC", sizeof g_programInfo.name);
+    CopyLimited(g_programInfo.date, "21.12.2000", sizeof g_programInfo.date);
+    CopyLimited(g_programInfo.programClass, "Klasse 9", sizeof g_programInfo.programClass);
+    const std::string info = "  Zeile 1\r\nZeile 2\nC:\\neu\\x20\\\\ [Vexo]\rEnde\t ";
+    CopyLimited(g_programInfo.info, info, sizeof g_programInfo.info);
+    g_programInfo.delayMs = 65535;
+    std::string path = (dir / "a.vxt").string();
+    ASSERT_EQ(SaveProgram(path, listing, &editor), 1);
+
+    const std::string bytes = Read(path);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 10 + 7);  // the header stays ten lines
+
+    const ProgramInfo saved = g_programInfo;
+    ResetProgramInfo();
+    VectorListing loaded;
+    ASSERT_EQ(LoadProgram(path, loaded, &editor), 1);
+    EXPECT_EQ(loaded.lines, listing.lines);
+    EXPECT_STREQ(g_programInfo.name, saved.name);
+    EXPECT_STREQ(g_programInfo.date, saved.date);
+    EXPECT_STREQ(g_programInfo.programClass, saved.programClass);
+    EXPECT_EQ(std::string(g_programInfo.info), info);
+    EXPECT_EQ(g_programInfo.delayMs, 65535);
+    EXPECT_STREQ(g_programInfo.file, path.c_str());
+}
+
+TEST_F(ProgramFileTest, InfoEncodingRoundTrips) {
+    for (const std::string& s : {std::string(""), std::string(" "), std::string("\\"), std::string("\\n"),
+                                 std::string("a\r\n\r\nb"), std::string("\\x20"), std::string("\t\tx\t")}) {
+        const std::string encoded = EncodeInfoValue(s);
+        EXPECT_EQ(encoded.find_first_of("\r\n"), std::string::npos) << s;
+        EXPECT_EQ(DecodeInfoValue(encoded), s) << encoded;
+    }
+    EXPECT_EQ(EncodeInfoValue("a\r\nb"), "a\\r\\nb");
+}
+
+TEST_F(ProgramFileTest, HeaderKeysAreReadByNameWithDefaults) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> lines;
+        int delay;
+    } cases[] = {
+        {"complete header", Header() + "PROGRAMM\r\nENDE.\r\n", {"PROGRAMM", "ENDE."}, 250},
+        {"no Delay key", "[Vexo]\r\nDatei=x\r\nName=N\r\nDatum=D\r\nKlasse=K\r\nInfo=I\r\nX=1\r\nVersion=1\r\nAutor=A\r\n"
+                         "Line=10\r\nPROGRAMM\r\nENDE.\r\n",
+         {"PROGRAMM", "ENDE."}, 500},
+        {"header two lines short loses the first listing lines",
+         "[Vexo]\r\nName=N\r\nDatum=D\r\nKlasse=K\r\nInfo=I\r\nDelay=250\r\nVersion=1.10\r\nLine=10\r\nPROGRAMM\r\n"
+         "\t Zahl = 1\r\n\t Zahl = 2\r\nENDE.\r\n",
+         {"\t Zahl = 2", "ENDE."}, 250},
+        {"longer header shows the surplus as listing lines", Header("Mehr=1\r\n") + "PROGRAMM\r\nENDE.\r\n",
+         {"Line=10", "PROGRAMM", "ENDE."}, 250},
+        {"fewer than ten lines load as an empty listing", "[Vexo]\r\nDelay=9\r\n", {}, 9},
+        {"delay outside 16 bits is limited", "[Vexo]\r\nDelay=70000\r\n", {}, 65535},
+        {"negative delay", "[Vexo]\r\nDelay=-5\r\n", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(dir / "h.vxt", c.content);
+        VectorListing loaded({"alt"});
+        ASSERT_EQ(LoadProgram((dir / "h.vxt").string(), loaded, nullptr), 1);
+        EXPECT_EQ(loaded.lines, c.lines);
+        EXPECT_EQ(g_programInfo.delayMs, c.delay);
+    }
+    EXPECT_STREQ(g_programInfo.name, "");  // the last file had no Name key
+}
+
+TEST_F(ProgramFileTest, LinesAreReadInPiecesOf254Characters) {
+    const std::string l254(254, 'a');
+    const std::string l300 = std::string(254, 'b') + std::string(46, 'c');
+    Write(dir / "l.vxt", Header() + l254 + "\r\n" + l300 + "\n" + "x\ry\r\n" + std::string("nul\0rest\n", 9) + "\n" + "letzte");
+    VectorListing loaded;
+    ASSERT_EQ(LoadProgram((dir / "l.vxt").string(), loaded, nullptr), 1);
+    EXPECT_EQ(loaded.lines, (std::vector<std::string>{l254, std::string(254, 'b'), std::string(46, 'c'), "x\ry",
+                                                      "nul", "", "letzte"}));
+}
+
+TEST_F(ProgramFileTest, UnreadableFileChangesNothing) {
+    VectorListing listing({"PROGRAMM", "ENDE."});
+    CopyLimited(g_programInfo.name, "bleibt", sizeof g_programInfo.name);
+    EXPECT_EQ(LoadProgram((dir / "fehlt.vxt").string(), listing, &editor), 0);
+    EXPECT_EQ(LoadProgram(dir.string(), listing, &editor), 0);  // a directory
+    EXPECT_EQ(listing.lines.size(), 2u);
+    EXPECT_STREQ(g_programInfo.name, "bleibt");
+    EXPECT_EQ(editor.captions, 0);
+}
+
+TEST_F(ProgramFileTest, OverwriteIsAskedAndCancelLeavesTheFile) {
+    const fs::path target = dir / "test.vxt";
+    Write(target, "alt");
+    VectorListing listing({"PROGRAMM", "ENDE."});
+    std::string path = target.string();
+    g_programInfo.modified = 1;
+    g_defaultMessageBoxAnswer = IDCANCEL;
+    EXPECT_EQ(SaveProgram(path, listing, &editor), 0);
+    EXPECT_EQ(Read(target), "alt");
+    EXPECT_EQ(g_programInfo.modified, 1);
+    ASSERT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_EQ(MessageBoxLog()[0], "Datei TEST.VXT\nexistiert bereits.\n\n\xDC" "berschreiben?");
+
+    g_defaultMessageBoxAnswer = IDOK;
+    EXPECT_EQ(SaveProgram(path, listing, &editor), 1);
+    EXPECT_NE(Read(target), "alt");
+    EXPECT_EQ(g_programInfo.modified, 0);
+}
+
+TEST_F(ProgramFileTest, UnwritableTargetReturnsZero) {
+    VectorListing listing({"PROGRAMM", "ENDE."});
+    std::string path = (dir / "fehlt" / "x.vxt").string();
+    g_programInfo.modified = 1;
+    EXPECT_EQ(SaveProgram(path, listing, &editor), 0);
+    EXPECT_EQ(g_programInfo.modified, 1);
+    EXPECT_TRUE(editor.modified.empty());
+    std::string directory = dir.string();
+    EXPECT_EQ(SaveProgram(directory, listing, &editor), 0);
+}
+
+TEST_F(ProgramFileTest, SavingThroughALinkReplacesTheFileItNames) {
+    Write(dir / "echt.vxt", "alt");
+    fs::create_symlink(dir / "echt.vxt", dir / "link.vxt");
+    VectorListing listing({"PROGRAMM", "ENDE."});
+    std::string path = (dir / "link.vxt").string();
+    ASSERT_EQ(SaveProgram(path, listing, nullptr), 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.vxt"));
+    EXPECT_NE(Read(dir / "echt.vxt").find("PROGRAMM\r\nENDE.\r\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// Windows, the message queue and timers of the windowing layer.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+namespace {
+struct Logged {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Logged> g_log;
+bool g_logAll = false;  // also WM_SIZE, WM_NCCREATE, ...
+int g_destroyOnMessage = 0;
+DWORD g_slowMs = 0;
+
+bool Interesting(UINT msg) {
+    switch (msg) {
+    case WM_PAINT:
+    case WM_TIMER:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+    case WM_COMMAND: return true;
+    }
+    return msg >= WM_USER;
+}
+
+LRESULT TEST_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (g_logAll || Interesting(msg)) g_log.push_back({hwnd, msg, wParam, lParam});
+    if (g_destroyOnMessage != 0 && msg == static_cast<UINT>(g_destroyOnMessage)) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_TIMER:
+        if (g_slowMs != 0) WaitMs(static_cast<WORD>(g_slowMs));
+        return 0;
+    case WM_USER + 1:
+        // A message posted from a handler comes before the paint that already waits.
+        PostMessage(hwnd, WM_USER + 2, 0, 0);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int argc = 1;
+        static char arg0[] = "gui_window_test";
+        static char* argv[] = {arg0, nullptr};
+        InitPlatform(argc, argv);
+        WNDCLASS wc;
+        wc.lpfnWndProc = TEST_PROC;
+        wc.cbWndExtra = 2 * static_cast<int>(sizeof(void*));
+        wc.hbrBackground = WHITE_BRUSH;
+        wc.lpszClassName = "TestWnd";
+        RegisterClass(&wc);  // once per process; later calls fail harmlessly
+        UseVirtualClock(1000);
+        g_log.clear();
+        g_logAll = false;
+        g_destroyOnMessage = 0;
+        g_slowMs = 0;
+        top_ = CreateWindow("TestWnd", "Oben", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr,
+                            GetInstance(), nullptr);
+        ASSERT_NE(top_, nullptr);
+        ShowWindow(top_, SW_SHOW);
+        ProcessPendingMessages();
+        g_log.clear();
+    }
+    void TearDown() override {
+        if (IsWindow(top_)) DestroyWindow(top_);
+        ProcessPendingMessages();
+        UseRealClock();
+    }
+    std::vector<UINT> Messages(HWND only = nullptr) const {
+        std::vector<UINT> out;
+        for (const Logged& l : g_log)
+            if (only == nullptr || l.hwnd == only) out.push_back(l.msg);
+        return out;
+    }
+    int Count(UINT msg) const {
+        int n = 0;
+        for (const Logged& l : g_log) n += l.msg == msg;
+        return n;
+    }
+    HWND top_ = nullptr;
+};
+
+TEST_F(WindowTest, CreationSendsNcCreateCreateAndSizeAndPlacesChildInClientArea) {
+    g_logAll = true;
+    HWND child = CreateWindow("TestWnd", "Kind", WS_CHILD | WS_VISIBLE, 20, 30, 50, 40, top_,
+                              reinterpret_cast<HMENU>(7), GetInstance(), nullptr);
+    ASSERT_NE(child, nullptr);
+    std::vector<UINT> first;
+    for (const Logged& l : g_log)
+        if (l.hwnd == child && (l.msg == WM_NCCREATE || l.msg == WM_CREATE || l.msg == WM_SIZE)) first.push_back(l.msg);
+    EXPECT_EQ(first, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE}));
+    for (const Logged& l : g_log)
+        if (l.hwnd == child && l.msg == WM_SIZE) {
+            EXPECT_EQ(LOWORD(l.lParam), 50);
+            EXPECT_EQ(HIWORD(l.lParam), 40);
+        }
+    EXPECT_EQ(GetDlgCtrlID(child), 7);
+    EXPECT_EQ(GetParent(child), top_);
+    EXPECT_TRUE(IsWindowVisible(child));
+    EXPECT_EQ(GetWindowTextString(child), "Kind");
+
+    POINT origin{0, 0};
+    ClientToScreen(top_, &origin);
+    RECT rc;
+    GetWindowRect(child, &rc);
+    EXPECT_EQ(rc.left, origin.x + 20);
+    EXPECT_EQ(rc.top, origin.y + 30);
+    EXPECT_EQ(rc.right - rc.left, 50);
+
+    // Without WS_VISIBLE a child stays hidden, also when its parent is shown.
+    HWND hidden = CreateWindow("TestWnd", "", WS_CHILD, 0, 0, 10, 10, top_, nullptr, GetInstance(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    EXPECT_EQ(GetWindowLong(hidden, GWL_STYLE) & WS_VISIBLE, 0);
+}
+
+TEST_F(WindowTest, ExtraBytesAndTextAreKeptPerWindow) {
+    HWND a = CreateWindow("TestWnd", "A", WS_CHILD, 0, 0, 10, 10, top_, nullptr, GetInstance(), nullptr);
+    HWND b = CreateWindow("TestWnd", "B", WS_CHILD, 0, 0, 10, 10, top_, nullptr, GetInstance(), nullptr);
+    int x = 1, y = 2;
+    SetWindowPtr(a, 0, &x);
+    SetWindowPtr(b, 0, &y);
+    SetWindowPtr(b, static_cast<int>(sizeof(void*)), &x);
+    EXPECT_EQ(GetWindowPtr(a, 0), &x);
+    EXPECT_EQ(GetWindowPtr(b, 0), &y);
+    EXPECT_EQ(GetWindowPtr(a, static_cast<int>(sizeof(void*))), nullptr);
+    SetWindowText(a, "Gr\xF6\xDF" "e");
+    char buf[4];
+    EXPECT_EQ(GetWindowText(a, buf, sizeof buf), 3);  // cut to the buffer
+    EXPECT_STREQ(buf, "Gr\xF6");
+    EXPECT_EQ(GetWindowTextLength(a), 5);
+    char cls[32];
+    GetClassName(a, cls, sizeof cls);
+    EXPECT_STREQ(cls, "TestWnd");
+    EXPECT_EQ(FindWindow("testwnd", "Oben"), top_);
+}
+
+TEST_F(WindowTest, DestroyWindowTakesChildrenAndInvalidatesHandles) {
+    HWND c1 = CreateWindow("TestWnd", "", WS_CHILD, 0, 0, 10, 10, top_, nullptr, GetInstance(), nullptr);
+    HWND c2 = CreateWindow("TestWnd", "", WS_CHILD, 0, 0, 10, 10, top_, nullptr, GetInstance(), nullptr);
+    HWND grand = CreateWindow("TestWnd", "", WS_CHILD, 0, 0, 5, 5, c1, nullptr, GetInstance(), nullptr);
+    g_log.clear();
+    EXPECT_TRUE(DestroyWindow(top_));
+    std::vector<std::pair<HWND, UINT>> seq;
+    for (const Logged& l : g_log) seq.push_back({l.hwnd, l.msg});
+    const std::vector<std::pair<HWND, UINT>> want = {
+        {top_, WM_DESTROY},  {c1, WM_DESTROY}, {grand, WM_DESTROY}, {grand, WM_NCDESTROY},
+        {c1, WM_NCDESTROY},  {c2, WM_DESTROY}, {c2, WM_NCDESTROY},  {top_, WM_NCDESTROY}};
+    EXPECT_EQ(seq, want);
+    for (HWND w : {top_, c1, c2, grand}) EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(DestroyWindow(top_));
+    EXPECT_EQ(SendMessage(c1, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(c1, WM_USER, 0, 0));
+    ProcessPendingMessages();  // frees the records; nothing may touch them afterwards
+}
+
+TEST_F(WindowTest, WindowMayDestroyItselfWhileHandlingAMessage) {
+    HWND child = CreateWindow("TestWnd", "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 40, top_, nullptr, GetInstance(), nullptr);
+    // From a click (a Qt event turned message) ...
+    g_destroyOnMessage = WM_LBUTTONDOWN;
+    ClickWindow(child);
+    PostMessage(child, WM_USER + 5, 0, 0);  // dropped with the window
+    ProcessPendingMessages();
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_EQ(Count(WM_USER + 5), 0);
+    // ... and from a timer, with its own timer still set.
+    g_destroyOnMessage = WM_TIMER;
+    SetTimer(top_, 3, 10, nullptr);
+    RunMessagesFor(50);
+    EXPECT_FALSE(IsWindow(top_));
+    EXPECT_EQ(Count(WM_TIMER), 1);
+}
+
+TEST_F(WindowTest, PostedBeforePaintBeforeTimerAndSentAtOnce) {
+    SetTimer(top_, 1, 10, nullptr);
+    AdvanceVirtualClock(20);  // the timer is due
+    InvalidateRect(top_, nullptr, FALSE);
+    PostMessage(top_, WM_USER + 1, 0, 0);
+    PostMessage(top_, WM_USER + 3, 0, 0);
+    SendMessage(top_, WM_USER + 4, 0, 0);
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_USER + 4}));
+    ProcessPendingMessages();
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_USER + 4, WM_USER + 1, WM_USER + 3, WM_USER + 2, WM_PAINT, WM_TIMER}));
+    // Painting validated the window: no second WM_PAINT.
+    g_log.clear();
+    ProcessPendingMessages();
+    EXPECT_EQ(Count(WM_PAINT), 0);
+    KillTimer(top_, 1);
+}
+
+TEST_F(WindowTest, PeekWithoutRemoveLeavesTheMessage) {
+    PostMessage(top_, WM_USER + 7, 11, 22);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(m.message, WM_USER + 7u);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_USER + 7, WM_USER + 7, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 11u);
+    EXPECT_EQ(m.lParam, 22);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_USER + 7, WM_USER + 7, PM_REMOVE));
+}
+
+TEST_F(WindowTest, TimerTicksExactlyOncePerPeriodOnTheVirtualClock) {
+    SetTimer(top_, 1, 100, nullptr);
+    RunMessagesFor(500);
+    EXPECT_EQ(Count(WM_TIMER), 5);
+    EXPECT_EQ(NowMs(), 1500u);
+    KillTimer(top_, 1);
+    g_log.clear();
+    RunMessagesFor(500);
+    EXPECT_EQ(Count(WM_TIMER), 0);
+}
+
+TEST_F(WindowTest, TimerDoesNotPileUpBehindASlowHandlerOrALongPause) {
+    SetTimer(top_, 1, 100, nullptr);
+    AdvanceVirtualClock(1000);  // ten periods pass without a loop
+    ProcessPendingMessages();
+    EXPECT_EQ(Count(WM_TIMER), 1);
+
+    g_log.clear();
+    g_slowMs = 250;  // every tick takes two and a half periods
+    RunMessagesFor(1000);
+    const int ticks = Count(WM_TIMER);
+    EXPECT_GE(ticks, 3);
+    EXPECT_LE(ticks, 4);
+    KillTimer(top_, 1);
+}
+
+TEST_F(WindowTest, TimerOfPeriodZeroIsBoundedToAMillisecond) {
+    SetTimer(top_, 9, 0, nullptr);
+    RunMessagesFor(20);
+    EXPECT_EQ(Count(WM_TIMER), 20);
+    for (const Logged& l : g_log) EXPECT_EQ(l.wParam, 9u);
+    KillTimer(top_, 9);
+}
+
+TEST_F(WindowTest, GetMessageWaitsForTheNextTimer) {
+    SetTimer(top_, 2, 700, nullptr);
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(NowMs(), 1700u);
+    KillTimer(top_, 2);
+
+    // On the real clock the wait sleeps in the dispatcher until the timer is due.
+    UseRealClock();
+    const DWORD start = NowMs();
+    SetTimer(top_, 3, 30, nullptr);
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_GE(static_cast<DWORD>(NowMs() - start), 30u);
+    KillTimer(top_, 3);
+
+    PostQuitMessage(3);
+    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(GetQuitCode(), 3);
+}
+
+TEST_F(WindowTest, KeysAndClicksBecomeQueuedMessages) {
+    SetFocus(top_);
+    TypeKey(top_, 'Q', 'q');
+    EXPECT_EQ(Count(WM_KEYDOWN), 0);  // queued, not yet delivered
+    ProcessPendingMessages();
+    EXPECT_EQ(Messages(top_), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+    EXPECT_EQ(g_log[0].wParam, static_cast<WPARAM>('Q'));
+    EXPECT_EQ(g_log[1].wParam, static_cast<WPARAM>('q'));
+
+    g_log.clear();
+    ClickWindow(top_, 12, 34);
+    ProcessPendingMessages();
+    ASSERT_EQ(Messages(top_), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(LOWORD(g_log[0].lParam), 12);
+    EXPECT_EQ(HIWORD(g_log[0].lParam), 34);
+}
+
+TEST_F(WindowTest, InvalidAreaGrowsAndIsTakenOnce) {
+    ProcessPendingMessages();
+    RECT a{10, 10, 20, 20}, b{30, 5, 40, 15};
+    InvalidateRect(top_, &a, TRUE);
+    InvalidateRect(top_, &b, FALSE);
+    RECT u;
+    ASSERT_TRUE(GetUpdateRect(top_, &u, FALSE));
+    EXPECT_EQ(u.left, 10);
+    EXPECT_EQ(u.top, 5);
+    EXPECT_EQ(u.right, 40);
+    EXPECT_EQ(u.bottom, 20);
+    ValidateRect(top_, nullptr);
+    EXPECT_FALSE(GetUpdateRect(top_, &u, FALSE));
+    // A hidden window gets no WM_PAINT until it is shown.
+    ShowWindow(top_, SW_HIDE);
+    InvalidateRect(top_, nullptr, TRUE);
+    ProcessPendingMessages();
+    EXPECT_EQ(Count(WM_PAINT), 0);
+    ShowWindow(top_, SW_SHOW);
+    ProcessPendingMessages();
+    EXPECT_EQ(Count(WM_PAINT), 1);
+}
+
+TEST_F(WindowTest, ScreenshotHoldsTheWindowImage) {
+    const char* dir = std::getenv("VEXO_TEST_OUTPUT");
+    const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/gui_window_plain.png";
+    std::system(("mkdir -p \"" + std::string(dir != nullptr ? dir : "/tmp") + "\"").c_str());
+    ProcessPendingMessages();
+    ASSERT_TRUE(SaveWindowImage(top_, path.c_str()));
+    EXPECT_EQ(WindowPixel(top_, 5, 5), RGB(255, 255, 255));  // the class background
+}
+}  // namespace

@@ -1,0 +1,231 @@
+// vexo-run end to end: the program started as a process, on the simulation and against the
+// interface emulator on a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tools/quib-emu/emu_core.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class VexoRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vexo-run-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Writes a program file: the header with the command time, then the lines (UTF-8 here,
+    // stored as Windows-1252 only where the test writes \x bytes itself).
+    std::string Program(const std::vector<std::string>& body, int delayMs = 500) {
+        std::string text = "[Vexo]\r\nDatei=x\r\nName=\r\nDatum=\r\nKlasse=\r\nInfo=\r\nDelay=" +
+                           std::to_string(delayMs) + "\r\nVersion=1.10\r\nAutor=R.-T. Quendel\r\nLine=10\r\nPROGRAMM\r\n";
+        for (const std::string& l : body) text += l + "\r\n";
+        text += "ENDE.\r\n";
+        const fs::path p = dir / ("p" + std::to_string(++files) + ".vxt");
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+
+    ToolResult Run(const std::vector<std::string>& args) {
+        const std::string outPath = (dir / "out").string();
+        const std::string errPath = (dir / "err").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> all{VEXO_RUN_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ToolResult r;
+        if (posix_spawn(&pid, VEXO_RUN_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        r.out = ReadFile(outPath);
+        r.err = ReadFile(errPath);
+        return r;
+    }
+
+    fs::path dir;
+    int files = 0;
+};
+
+TEST_F(VexoRunTest, WriteOutputStateAndExitCodes) {
+    const std::string program = Program({"\t Uhr Start", "\t Wiederhole ", "\t\t Zahl + 1",
+                                         "\t\t Schreibe \"Zahl = \"Zahl Zeit", "\t Bis Durchl\xE4ufe = 3",
+                                         "\t Neues Blatt", "\t Schreibe Eing\xE4nge A-Eingang B-Eingang,D",
+                                         "\t Ausgang 3 = I", "\t B-Ausgang = A-Eingang"});
+    ToolResult r = Run({"--virtual-clock", "--state", "--inputs", "5", "--analog", "10,20", "--write-format", "dbd",
+                        program});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Zahl =   1  1.5\nZahl =   2  3.0\nZahl =   3  4.5\n\f\n  5 10 20\n"
+                     "outputs=8 analogA=0 analogB=10 number=3\n");
+    EXPECT_EQ(r.err, "");
+
+    r = Run({"--fast", "--virtual-clock", program});  // no pause: the clock stands still
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.substr(0, 16), "Zahl = OOOOOOOI ");
+    EXPECT_NE(r.out.find("  0.0\n"), std::string::npos);
+
+    r = Run({"--fast", "--max-steps", "4", "--state", program});  // PROGRAMM, Uhr Start, Wiederhole, Zahl
+    EXPECT_EQ(r.code, 4);
+    EXPECT_EQ(r.out, "outputs=0 analogA=0 analogB=0 number=1\n");
+}
+
+TEST_F(VexoRunTest, InterpreterMessagesGoToStandardError) {
+    ToolResult r = Run({"--fast", Program({"\t Wenn Zahl = 1 Dann", "\t\t Sonst", "\t\t EndeWenn"})});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "Wenn-Dann-Sonst-Fehler...\n");
+    // A message after which the run goes on does not change the exit code.
+    r = Run({"--fast", Program({"\t EndeWenn", "\t Schreibe 'weiter'"})});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "Wenn-Dann-Sonst-Fehler...\n");
+    EXPECT_EQ(r.out, "weiter\n");
+}
+
+TEST_F(VexoRunTest, KeyPressesFromAGivenStep) {
+    const std::string program = Program({"\t Wiederhole ", "\t\t Zahl + 1", "\t Bis Tastendruck"});
+    // Steps: 1 PROGRAMM, 2 Wiederhole, 3 Zahl, 4 Bis, 5 Zahl, 6 Bis, ...
+    ToolResult r = Run({"--fast", "--state", "--key-at-step", "5", program});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "outputs=0 analogA=0 analogB=0 number=2\n");
+    r = Run({"--fast", "--state", "--max-steps", "1000", program});
+    EXPECT_EQ(r.code, 4);
+}
+
+TEST_F(VexoRunTest, UsageAndFileErrors) {
+    const std::string program = Program({});
+    const std::vector<std::vector<std::string>> bad{
+        {},
+        {"--bogus", program},
+        {"--inputs", "256", program},
+        {"--analog", "1", program},
+        {"--write-format", "bbx", program},
+        {"--key-at-step", "0", program},
+        {"--max-steps", "-1", program},
+        {program, program},
+        {(dir / "fehlt.vxt").string()},
+        {dir.string()},
+        {"--port", (dir / "kein-geraet").string(), program},
+    };
+    for (const auto& args : bad) {
+        const ToolResult r = Run(args);
+        EXPECT_EQ(r.code, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(r.err.find("vexo-run: "), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    const ToolResult help = Run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--key-at-step"), std::string::npos);
+}
+
+// The emulator on a pseudo-terminal, on its own thread, recording every byte it receives.
+class EmulatorRun : public VexoRunTest {
+protected:
+    void Start(bool oldSet) {
+        std::string error;
+        ASSERT_TRUE(CreateEmuPty(pty, "", error)) << error;
+        line.masterFd = pty.masterFd;
+        line.device.oldSet = oldSet;
+        line.device.probeReply = oldSet ? kEmuOldSetProbe : kEmuNewSetProbe;
+        line.device.inputs = 0x5A;
+        line.device.analogFront[0] = line.device.analogRear[0] = 400;
+        thread = std::thread([this] { RunEmuLine(line, stop); });
+    }
+    void TearDown() override {
+        stop.store(true);
+        if (thread.joinable()) thread.join();
+        CloseEmuPty(pty);
+        VexoRunTest::TearDown();
+    }
+    std::vector<int> Received() {
+        std::lock_guard<std::mutex> lock(line.mutex);
+        return std::vector<int>(line.received.begin(), line.received.end());
+    }
+
+    EmuPty pty;
+    EmuLine line;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+const std::vector<std::string> kDeviceProgram{
+    "\t Ausgang 3 = I",           "\t Ausg\xE4nge = OIOIOIOI", "\t A-Ausgang = 200",
+    "\t B-Ausgang + 7",           "\t Wenn Eingang 0 = I Dann", "\t EndeWenn",
+    "\t Wenn A-Eingang > 5 Dann", "\t EndeWenn",               "\t Wenn Eing\xE4nge = 90 Dann",
+    "\t EndeWenn",
+};
+
+TEST_F(EmulatorRun, NewCommandSetBytes) {
+    Start(false);
+    const ToolResult r = Run({"--fast", "--state", "--port", pty.slavePath, Program(kDeviceProgram)});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "outputs=85 analogA=200 analogB=7 number=0\n");
+    // Opening: probe, outputs 0, analog outputs 0. Then the program's commands and conditions
+    // (A-Eingang is read twice per evaluation).
+    EXPECT_EQ(Received(), (std::vector<int>{1, 16, 0, 64, 0, 65, 0, 16, 8, 16, 0x55, 64, 200, 65, 7, 32, 48, 49,
+                                            48, 49, 32}));
+}
+
+TEST_F(EmulatorRun, NewCommandSetRearTenBit) {
+    Start(false);
+    const ToolResult r = Run({"--fast", "--rear-inputs", "--ten-bit", "--port", pty.slavePath,
+                              Program({"\t Wenn A-Eingang > 5 Dann", "\t EndeWenn"})});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Received(), (std::vector<int>{1, 16, 0, 64, 0, 65, 0, 58, 1, 59, 1, 58, 1, 59, 1}));
+}
+
+TEST_F(EmulatorRun, OldCommandSetBytes) {
+    Start(true);
+    const ToolResult r = Run({"--fast", "--state", "--port", pty.slavePath, Program(kDeviceProgram)});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "outputs=85 analogA=200 analogB=7 number=0\n");
+    // The old set has no analog outputs: those commands only store their values.
+    EXPECT_EQ(Received(), (std::vector<int>{1, 81, 0, 81, 8, 81, 0x55, 211, 176, 210, 210, 210, 176, 210, 210, 210,
+                                            211}));
+}
+
+TEST_F(EmulatorRun, WithoutProbeTheOldSetIsUsed) {
+    Start(false);
+    const ToolResult r = Run({"--fast", "--no-probe", "--port", pty.slavePath, Program({"\t Ausgang 0 = I"})});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Received(), (std::vector<int>{81, 0, 81, 1}));
+}
+
+}  // namespace

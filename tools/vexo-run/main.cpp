@@ -1,0 +1,296 @@
+// vexo-run: runs a program file without a window, on the simulation or on a serial device,
+// step by step as the run dialog does, and prints the Write output.
+//
+// Exit codes: 0 the run reached its end, 3 it ended through an interpreter message, 2 a
+// file that cannot be read or a usage error, 4 stopped by --max-steps, 1 aborted.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "app/settings.h"
+#include "device/device_link.h"
+#include "editor/program_info.h"
+#include "files/program_file.h"
+#include "lang/conditions.h"
+#include "lang/interpreter.h"
+#include "platform/clock.h"
+#include "platform/text.h"
+
+namespace {
+
+enum ExitCode : int { kExitEnd = 0, kExitAborted = 1, kExitUsage = 2, kExitMessage = 3, kExitMaxSteps = 4 };
+
+const char* const kUsage =
+    "Aufruf: vexo-run [Optionen] DATEI.VXT\n"
+    "F\xFChrt ein Vexo-Programm ohne Fenster aus und gibt die Schreibe-Ausgabe aus.\n"
+    "\n"
+    "  --fast               keine Pause (Befehlszeit) zwischen den Schritten\n"
+    "  --virtual-clock      die Uhr beginnt bei 0 und l\xE4uft nur um Befehlszeit und Wartezeiten\n"
+    "  --port GER\xC4T         serielles Ger\xE4t statt der Simulation (wie COM1 ge\xF6" "ffnet)\n"
+    "  --inputs N           simulierte Eing\xE4nge (0 bis 255)\n"
+    "  --analog A,B         feste simulierte Analogwerte statt Sinus und Cosinus\n"
+    "  --rear-inputs        Messung an den hinteren Eing\xE4ngen\n"
+    "  --ten-bit            10-Bit-Messung\n"
+    "  --no-probe           keine Abfrage des Befehlssatzes\n"
+    "  --write-format XYZ   Ausgabeformat f\xFCr Zahl, Eing\xE4nge, A/B-Eingang: je b oder d (Vorgabe bbd)\n"
+    "  --key-at-step N      ein Tastendruck ab Schritt N (Schritt 1 f\xFChrt Zeile 0 aus); wiederholbar\n"
+    "  --state              nach dem Lauf: outputs=N analogA=N analogB=N number=N\n"
+    "  --max-steps N        nach N Schritten anhalten (Ende mit 4)\n";
+
+struct Options {
+    bool fast = false;
+    bool virtualClock = false;
+    std::string port;
+    int inputs = 0;
+    int analogA = -1;
+    int analogB = -1;
+    bool rearInputs = false;
+    bool tenBit = false;
+    bool noProbe = false;
+    WriteFormat format;
+    std::set<long long> keySteps;
+    bool state = false;
+    long long maxSteps = -1;
+    std::string file;
+};
+
+// Texts of the program are Windows-1252; the terminal reads UTF-8.
+void PrintLine(std::FILE* stream, std::string_view cp1252) {
+    const std::string text = Cp1252ToUtf8(cp1252);
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+}
+
+int UsageError(const std::string& problem) {
+    PrintLine(stderr, "vexo-run: " + problem);
+    PrintLine(stderr, "Hilfe: vexo-run --help");
+    return kExitUsage;
+}
+
+bool ParseNumber(const char* text, long long low, long long high, long long& value) {
+    if (text == nullptr || *text == '\0') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+// Parses the command line; returns -1 to go on, else the exit code.
+int ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long long n = 0;
+        auto needs = [&](long long low, long long high) {
+            if (!ParseNumber(value, low, high, n)) return false;
+            ++i;
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            PrintLine(stdout, kUsage);
+            return kExitEnd;
+        } else if (arg == "--fast") {
+            o.fast = true;
+        } else if (arg == "--virtual-clock") {
+            o.virtualClock = true;
+        } else if (arg == "--rear-inputs") {
+            o.rearInputs = true;
+        } else if (arg == "--ten-bit") {
+            o.tenBit = true;
+        } else if (arg == "--no-probe") {
+            o.noProbe = true;
+        } else if (arg == "--state") {
+            o.state = true;
+        } else if (arg == "--port") {
+            if (value == nullptr || *value == '\0') return UsageError("--port braucht ein Ger\xE4t.");
+            o.port = value;
+            ++i;
+        } else if (arg == "--inputs") {
+            if (!needs(0, 255)) return UsageError("--inputs braucht eine Zahl von 0 bis 255.");
+            o.inputs = static_cast<int>(n);
+        } else if (arg == "--analog") {
+            const std::string_view v = value != nullptr ? value : "";
+            const std::size_t comma = v.find(',');
+            long long a = 0, b = 0;
+            if (comma == std::string_view::npos ||
+                !ParseNumber(std::string(v.substr(0, comma)).c_str(), 0, 1023, a) ||
+                !ParseNumber(std::string(v.substr(comma + 1)).c_str(), 0, 1023, b))
+                return UsageError("--analog braucht zwei Zahlen von 0 bis 1023, etwa --analog 128,64.");
+            o.analogA = static_cast<int>(a);
+            o.analogB = static_cast<int>(b);
+            ++i;
+        } else if (arg == "--write-format") {
+            const std::string_view v = value != nullptr ? value : "";
+            if (v.size() != 3 || v.find_first_not_of("bd") != std::string_view::npos)
+                return UsageError("--write-format braucht drei Buchstaben b oder d, etwa bbd.");
+            o.format = WriteFormat{v[0] == 'b', v[1] == 'b', v[2] == 'b'};
+            ++i;
+        } else if (arg == "--key-at-step") {
+            if (!needs(1, LLONG_MAX)) return UsageError("--key-at-step braucht eine Schrittnummer ab 1.");
+            o.keySteps.insert(n);
+        } else if (arg == "--max-steps") {
+            if (!needs(0, LLONG_MAX)) return UsageError("--max-steps braucht eine Zahl ab 0.");
+            o.maxSteps = n;
+        } else if (arg.starts_with("-") && arg != "-") {
+            return UsageError("unbekannte Option " + std::string(arg) + ".");
+        } else {
+            if (!o.file.empty()) return UsageError("nur eine Programmdatei angeben.");
+            o.file = std::string(arg);
+        }
+    }
+    if (o.file.empty()) return UsageError("keine Programmdatei angegeben.");
+    return -1;
+}
+
+// The window-less run dialog: Write output goes to standard output, unwrapped; key presses
+// come from --key-at-step; the stop button is never held.
+struct ConsoleRun final : RunDialogLink {
+    bool flushEachLine = false;
+    BYTE keys[256] = {};
+
+    void SetItemText(int, const char*) override {}
+    void SetItemInt(int, int) override {}
+    bool HasResultList() override { return true; }
+    void ClearResults() override { Print("\f"); }
+    int ResultWidth() override { return kNoWrap; }
+    int TextWidth(std::string_view text) override { return static_cast<int>(text.size()); }
+    void AddResultEntry(std::string_view text) override { Print(text); }
+    bool StopButtonHeld() override { return false; }
+    void ReadKeyboard(BYTE out[256]) override { std::memcpy(out, keys, sizeof keys); }
+    void WriteKeyboard(const BYTE in[256]) override { std::memcpy(keys, in, sizeof keys); }
+
+    void Print(std::string_view text) {
+        PrintLine(stdout, text);
+        if (flushEachLine) std::fflush(stdout);
+    }
+};
+
+struct ConsoleMessages final : RunMessageSink {
+    long long lastMessageStep = -1;
+    long long step = 0;
+    void ShowMessage(const std::string& text) override {
+        std::fflush(stdout);
+        PrintLine(stderr, text);
+        lastMessageStep = step;
+    }
+};
+
+// A settings file that maps COM1 to the device, for OpenSerialPort.
+struct PortSettings {
+    std::string path;
+    bool Create(const std::string& device) {
+        char name[] = "/tmp/vexo-run-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0) return false;
+        const std::string text = "[Ports]\nCOM1=" + device + "\n";
+        const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        close(fd);
+        path = name;
+        return ok;
+    }
+    ~PortSettings() {
+        if (!path.empty()) unlink(path.c_str());
+    }
+};
+
+int OpenDevice(const Options& o, PortSettings& settings) {
+    g_link = DeviceLink{};
+    g_link.probeEnabled = o.noProbe ? 0 : 1;
+    g_link.rearInputs = o.rearInputs ? 1 : 0;
+    g_link.tenBit = o.tenBit ? 1 : 0;
+    g_link.simulatedInputs = static_cast<std::uint16_t>(o.inputs);
+    g_link.fixedAnalogA = o.analogA;
+    g_link.fixedAnalogB = o.analogB;
+    if (o.port.empty()) {
+        g_link.kind = kKindSimulation;
+        g_link.simulation = 1;
+        return -1;
+    }
+    if (!settings.Create(o.port)) {
+        PrintLine(stderr, "vexo-run: keine tempor\xE4re Einstellungsdatei f\xFCr --port m\xF6glich.");
+        return kExitUsage;
+    }
+    g_settingsPath = settings.path;
+    if (OpenSerialPort("COM1") < 0) {
+        PrintLine(stderr, "vexo-run: das Ger\xE4t " + Utf8ToCp1252(o.port) + " kann nicht ge\xF6" "ffnet werden.");
+        return kExitUsage;
+    }
+    return -1;
+}
+
+// The pause between two steps: the program's command time.
+void Pause(const Options& o) {
+    const DWORD delay = g_programInfo.delayMs;
+    if (o.fast || delay == 0) return;
+    if (IsVirtualClock()) AdvanceVirtualClock(delay);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    const int parsed = ParseOptions(argc, argv, o);
+    if (parsed >= 0) return parsed;
+
+    if (o.virtualClock) UseVirtualClock(0);
+    ResetProgramInfo();
+    ResetProgramState();
+    g_writeFormat = o.format;
+
+    VectorListing listing;
+    if (LoadProgram(o.file, listing, nullptr) == 0) {
+        PrintLine(stderr, "vexo-run: die Datei " + Utf8ToCp1252(o.file) + " kann nicht gelesen werden.");
+        return kExitUsage;
+    }
+
+    PortSettings settings;
+    const int opened = OpenDevice(o, settings);
+    if (opened >= 0) return opened;
+
+    ConsoleRun view;
+    view.flushEachLine = !o.fast;
+    ConsoleMessages messages;
+    BeginRun(&view, &listing, &messages);
+    int code = kExitEnd;
+    int line = 0;
+    for (long long step = 1;; ++step) {
+        if (o.maxSteps >= 0 && step > o.maxSteps) {
+            code = kExitMaxSteps;
+            break;
+        }
+        if (o.keySteps.count(step) != 0) view.keys[VK_SPACE] |= 1;  // pressed and released
+        messages.step = step;
+        line = RunStep(line);
+        if (line < 0) {
+            code = kExitAborted;
+            break;
+        }
+        if (line >= g_run.lineCount) {
+            code = messages.lastMessageStep == step ? kExitMessage : kExitEnd;
+            break;
+        }
+        Pause(o);
+    }
+    EndRun();
+    std::fflush(stdout);
+
+    if (o.state) {
+        std::printf("outputs=%d analogA=%d analogB=%d number=%d\n", g_link.outputState & 0xFF, g_link.analogOutA,
+                    g_link.analogOutB, g_number);
+    }
+    if (!o.port.empty()) CloseSerialPort();
+    return code;
+}

@@ -256,9 +256,18 @@ BOOL TransmitCommChar(int cid, BYTE value) {
     }
 }
 
+namespace {
+// A wait on a port that is not open sleeps to its end, so a caller's loop does not spin.
+BOOL SleepUntil(DWORD untilMs) {
+    SleepNs(NsUntil(untilMs));
+    CatchUpVirtualClock(untilMs);
+    return FALSE;
+}
+}  // namespace
+
 BOOL WaitTransmitReady(int cid, DWORD untilMs) {
     CommPort* port = PortOf(cid);
-    if (port == nullptr) return FALSE;
+    if (port == nullptr) return SleepUntil(untilMs);
     // The driver tells no event for "the last byte left"; its queue is looked at in steps
     // of a fraction of a byte time (0.57 ms at 19200 baud).
     constexpr std::int64_t kStepNs = 100000;
@@ -288,7 +297,7 @@ int ReadComm(int cid, BYTE* buf, int size) {
 
 BOOL WaitCommReadable(int cid, DWORD untilMs) {
     CommPort* port = PortOf(cid);
-    if (port == nullptr) return FALSE;
+    if (port == nullptr) return SleepUntil(untilMs);
     if (!port->received.empty()) return TRUE;
     const std::int64_t deadline = MonotonicNs() + NsUntil(untilMs);
     for (;;) {

@@ -74,7 +74,7 @@ public:
     void UserMoveTo(int index, Qt::KeyboardModifiers mods, bool fromMouse, bool toggle);
     bool DefaultKey(int vk, Qt::KeyboardModifiers mods);
     std::vector<int> TabStopPixels() const;
-    void DrawRow(QPainter& p, int index, const QRect& r);
+    void DrawRow(QPainter& p, int index, const QRect& r, const std::vector<int>& stops);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -342,7 +342,7 @@ std::vector<int> ListBoxWidget::TabStopPixels() const {
     return px;
 }
 
-void ListBoxWidget::DrawRow(QPainter& p, int index, const QRect& r) {
+void ListBoxWidget::DrawRow(QPainter& p, int index, const QRect& r, const std::vector<int>& stops) {
     const ListItem& item = items[static_cast<size_t>(index)];
     const bool sel = IsSelected(index);
     const bool enabled = isEnabled();
@@ -351,9 +351,6 @@ void ListBoxWidget::DrawRow(QPainter& p, int index, const QRect& r) {
     const QFontMetrics fm(p.font());
     const int baseline = r.top() + fm.ascent();
     int x = r.left() + kTextMargin;
-    const bool tabs = (style & LBS_USETABSTOPS) != 0;
-    std::vector<int> stops;
-    if (tabs && item.text.find('\t') != std::string::npos) stops = TabStopPixels();
     size_t start = 0;
     while (start <= item.text.size()) {
         const size_t tab = item.text.find('\t', start);
@@ -389,7 +386,9 @@ void ListBoxWidget::paintEvent(QPaintEvent*) {
     const int h = ItemHeight();
     const int w = viewport()->width();
     const int last = std::min(Count() - 1, top + viewport()->height() / h + 1);
-    for (int i = top; i <= last; ++i) DrawRow(p, i, QRect(0, (i - top) * h, w, h));
+    // Without LBS_USETABSTOPS a tab shows as a blank (no stops).
+    const std::vector<int> stops = (style & LBS_USETABSTOPS) ? TabStopPixels() : std::vector<int>();
+    for (int i = top; i <= last; ++i) DrawRow(p, i, QRect(0, (i - top) * h, w, h), stops);
     if (Count() == 0 && hasFocus() && kind != SelectionKind::Single) {
         QPen pen(Qt::black);
         pen.setStyle(Qt::DotLine);

@@ -228,7 +228,19 @@ protected:
         UseRealClock();
         emu_.Prepare();
         ASSERT_TRUE(emu_.Start(false));
+        g_link.simulation = 0;
         ASSERT_EQ(OpenSerialPort("COM1"), 0);
+    }
+    // Waits up to a second for the emulated interface to reach a state.
+    template <class F>
+    bool WaitFor(F pred) {
+        for (int i = 0; i < 200; ++i) {
+            bool done = false;
+            emu_.With([&](EmuLine& l) { done = pred(l.device); });
+            if (done) return true;
+            usleep(5000);
+        }
+        return false;
     }
     void TearDown() override {
         PanelTest::TearDown();
@@ -245,14 +257,14 @@ TEST_F(PanelEmuTest, OutputsReachTheInterfaceOnEveryTick) {
     });
     g_link.analogOutA = 128;
     Open();
-    emu_.With([](EmuLine& l) { EXPECT_EQ(l.device.analogOut[0], 128); });
+    EXPECT_TRUE(WaitFor([](const EmuDevice& d) { return d.analogOut[0] == 128; }));
     EXPECT_EQ(GetCheckBits(dlg_, 300), 0x12);
 
     CheckDlgButton(dlg_, 103, BST_CHECKED);
     Click(103);
-    emu_.With([](EmuLine& l) { EXPECT_EQ(l.device.outputs, 8); });
+    EXPECT_TRUE(WaitFor([](const EmuDevice& d) { return d.outputs == 8; }));
     Scroll(801, SB_THUMBTRACK, 200);
-    emu_.With([](EmuLine& l) { EXPECT_EQ(l.device.analogOut[1], 200); });
+    EXPECT_TRUE(WaitFor([](const EmuDevice& d) { return d.analogOut[1] == 200; }));
 
     // The interface forgets its outputs; the next ticks write them again.
     emu_.With([](EmuLine& l) {
@@ -260,7 +272,7 @@ TEST_F(PanelEmuTest, OutputsReachTheInterfaceOnEveryTick) {
         l.device.inputs = 0x40;
     });
     RunMessagesFor(60);
-    emu_.With([](EmuLine& l) { EXPECT_EQ(l.device.outputs, 8); });
+    EXPECT_TRUE(WaitFor([](const EmuDevice& d) { return d.outputs == 8; }));
     EXPECT_EQ(GetCheckBits(dlg_, 300), 0x40);
 
     // A click on an indicator cannot change a real input: the next tick restores it.

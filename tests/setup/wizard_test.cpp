@@ -2,6 +2,7 @@
 // that a timer of the test plays while the wizard's own loops run.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <functional>
@@ -89,11 +90,15 @@ struct WizardTest : ::testing::Test {
         static char name[] = "setup_wizard_test";
         static char* argv[] = {name, nullptr};
         InitPlatform(argc, argv);
-        for (const auto& [cls, proc] : {std::pair{"SetupTestDriver", DRIVER_PROC}, std::pair{"SetupFakeShell", FAKE_SHELL_PROC}}) {
+        struct ClassSpec {
+            const char* name;
+            WNDPROC proc;
+        };
+        for (const ClassSpec& spec : {ClassSpec{"SetupTestDriver", DRIVER_PROC}, ClassSpec{"SetupFakeShell", FAKE_SHELL_PROC}}) {
             WNDCLASS wc;
-            wc.lpfnWndProc = proc;
+            wc.lpfnWndProc = spec.proc;
             wc.hInstance = GetInstance();
-            wc.lpszClassName = cls;
+            wc.lpszClassName = spec.name;
             RegisterClass(&wc);
         }
     }

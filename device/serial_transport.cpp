@@ -30,7 +30,7 @@ SerialSettings ReadSerialSettings(const std::string& iniPath) {
     s.sendQueue = ReadWord("sendepuffer", 1, iniPath);
     s.sendTimeoutMs = ReadWord("tsenden", 20, iniPath);
     s.receiveTimeoutMs = ReadWord("tempfangen", 20, iniPath);
-    s.flushQueues = GetPrivateProfileInt("Vexo", "Pufferleeren", 1, iniPath) != 0 ? 1 : 0;
+    s.flushQueues = GetPrivateProfileInt("Vexo", "Pufferleeren", 1, iniPath);  // nonzero: on
     return s;
 }
 

@@ -31,7 +31,7 @@ const char* const kBisWithoutLoop =
     "Wiederhole-Bis-Fehler: Bis ohne offene Wiederhole-Schleife. Der Programmlauf wird beendet.";
 
 // Keys whose table entries TakeKeyPress leaves alone: mouse buttons and the shift and lock keys.
-bool IsIgnoredKey(int vk) {
+constexpr bool IsIgnoredKey(int vk) {
     return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_SHIFT || vk == VK_CAPITAL || vk == 0x90 ||
            vk == 0x91;
 }
@@ -244,8 +244,23 @@ void ShowRunLine(RunDialogLink* dialog, int line) {
     char text[kLineBufferSize];
     const int n = g_run.listing->LineText(line, text, sizeof text);
     const std::string_view statement = StatementText(std::string_view(text, static_cast<std::size_t>(n)));
+    // "%5d  %s", written out by hand: this runs at every step.
     char shown[kLineBufferSize + 16];
-    std::snprintf(shown, sizeof shown, "%5d  %.*s", line, static_cast<int>(statement.size()), statement.data());
+    char digits[12];
+    int d = 0;
+    unsigned magnitude = line < 0 ? 0u - static_cast<unsigned>(line) : static_cast<unsigned>(line);
+    do {
+        digits[d++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (line < 0) digits[d++] = '-';
+    std::size_t pos = 0;
+    for (int pad = d; pad < 5; ++pad) shown[pos++] = ' ';
+    while (d > 0) shown[pos++] = digits[--d];
+    shown[pos++] = ' ';
+    shown[pos++] = ' ';
+    std::memcpy(shown + pos, statement.data(), statement.size());
+    shown[pos + statement.size()] = '\0';
     dialog->SetItemText(kRunLineItem, shown);
     dialog->SetItemInt(kRunDepthItem, g_run.loopDepth);
     dialog->SetItemInt(kRunPassItem, g_run.passCount[g_run.loopDepth]);
@@ -290,10 +305,18 @@ bool TakeKeyPress() {
     if (g_run.dialog == nullptr) return false;
     BYTE keys[256];
     g_run.dialog->ReadKeyboard(keys);
+    // Most calls find the table empty; that is checked a word at a time.
+    std::uint64_t any = 0;
+    for (int i = 0; i < 256; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, keys + i, sizeof word);
+        any |= word;
+    }
+    if (any == 0) return false;
     bool pressed = false;
     for (int vk = 0; vk < 256; ++vk) {
-        if (IsIgnoredKey(vk)) continue;
-        if (keys[vk] != 0) pressed = true;
+        if (keys[vk] == 0 || IsIgnoredKey(vk)) continue;
+        pressed = true;
         keys[vk] = 0;
     }
     g_run.dialog->WriteKeyboard(keys);

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <map>
+#include <memory>
 
 #include "platform/resource.h"
 #include "platform/text.h"
@@ -157,6 +157,9 @@ const ValueNameRule kValueNames[] = {
     {ValueName::Eingaenge, kTextInputs},
 };
 
+// Highest number among the language's texts.
+constexpr unsigned kMaxLanguageTextId = 2100;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {
@@ -226,15 +229,21 @@ std::vector<unsigned> LanguageTextIds() {
 }
 
 const std::string& LanguageText(unsigned id) {
-    static std::map<unsigned, std::string> cache;
-    auto it = cache.find(id);
-    if (it != cache.end()) return it->second;
-    std::string text = LoadStringText(id);
-    if (text.empty()) {
-        const char* builtIn = BuiltInLanguageText(id);
-        if (builtIn != nullptr) text = builtIn;
+    // Loaded once per number; the table is indexed directly because lines look texts up at
+    // every step.
+    static std::vector<std::unique_ptr<std::string>> cache(kMaxLanguageTextId + 1);
+    static std::string none;
+    if (id > kMaxLanguageTextId) return none;
+    std::unique_ptr<std::string>& slot = cache[id];
+    if (!slot) {
+        std::string text = LoadStringText(id);
+        if (text.empty()) {
+            const char* builtIn = BuiltInLanguageText(id);
+            if (builtIn != nullptr) text = builtIn;
+        }
+        slot = std::make_unique<std::string>(std::move(text));
     }
-    return cache.emplace(id, std::move(text)).first->second;
+    return *slot;
 }
 
 int LineIndent(std::string_view line) {

@@ -173,7 +173,7 @@ int OpenComm(const char* portName, const std::string& devicePath, WORD inQueue, 
         close(fd);
         return IE_HARDWARE;
     }
-    // One program at a time on a port, as the serial driver of the original platform allows.
+    // One program at a time on a port: a second opening, here or elsewhere, is refused.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         return IE_OPEN;

@@ -329,15 +329,19 @@ void BorWidget::PaintMark(QPainter& p) {
         }
     } else {
         const int cx = mark.center().x(), cy = mark.center().y(), h = box / 2;
-        // Upper-left edges light, lower-right edges dark (pressed: the other way round).
-        p.setPen(pushed ? ShadowColor() : LightColor());
+        // A raised diamond: upper-left edges light, lower-right edges black with a grey
+        // inner line; pressed, the light and dark sides change places.
+        const QColor light = pushed ? DarkColor() : LightColor();
+        const QColor dark = pushed ? LightColor() : DarkColor();
+        p.setPen(light);
         p.drawLine(cx - h, cy, cx, cy - h);
-        p.setPen(pushed ? LightColor() : DarkColor());
-        p.drawLine(cx, cy + h, cx + h, cy);
-        p.setPen(pushed ? LightColor() : ShadowColor());
-        p.drawLine(cx + h, cy, cx, cy - h);
-        p.setPen(pushed ? ShadowColor() : LightColor());
         p.drawLine(cx - h, cy, cx, cy + h);
+        p.setPen(dark);
+        p.drawLine(cx, cy + h, cx + h, cy);
+        p.drawLine(cx + h, cy, cx, cy - h);
+        p.setPen(ShadowColor());
+        p.drawLine(cx, cy + h - 1, cx + h - 1, cy);
+        p.drawLine(cx + h - 1, cy, cx, cy - h + 1);
         if (check != BST_UNCHECKED) {
             p.setPen(Qt::NoPen);
             p.setBrush(enabled ? DarkColor() : ShadowColor());

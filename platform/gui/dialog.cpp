@@ -60,8 +60,11 @@ bool IsAutoRadio(HWND w) {
            kind == BS_AUTORADIOBUTTON;
 }
 
+// A control can take the focus when it is shown and enabled itself (its dialog may still
+// be hidden while it initialises).
 bool CanFocus(HWND w) {
-    return IsWindowVisible(w) && IsWindowEnabled(w);
+    const DWORD style = static_cast<DWORD>(GetWindowLong(w, GWL_STYLE));
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 // The id that Enter chooses: the default push button, else IDOK.

@@ -121,10 +121,24 @@ protected:
         SendEditNotify(*this, EN_KILLFOCUS);
     }
     void keyPressEvent(QKeyEvent* e) override {
-        // A character that the limit turns away is reported, as the field cannot take it.
-        const bool full = !e->text().isEmpty() && e->text()[0].isPrint() && !hasSelectedText() && text().size() >= maxLength();
+        const QString typed = FilterInput(e->text(), (wstyle & ES_UPPERCASE) != 0);
+        const bool printable = !typed.isEmpty() && typed[0].isPrint() && !(e->modifiers() & Qt::ControlModifier);
+        if (printable && !isReadOnly()) {
+            // A character that the limit turns away is reported, as the field cannot take it.
+            const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+            const int len = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+            const QString after = QString(text()).replace(from, len, typed);
+            if (after.size() > maxLength()) {
+                SendEditNotify(*this, EN_MAXTEXT);
+                return;
+            }
+            // Without ES_AUTOHSCROLL the field takes no more than it can show.
+            if (!(wstyle & ES_AUTOHSCROLL) && fontMetrics().horizontalAdvance(after) > contentsRect().width() - 4) {
+                SendEditNotify(*this, EN_MAXTEXT);
+                return;
+            }
+        }
         QLineEdit::keyPressEvent(e);
-        if (full) SendEditNotify(*this, EN_MAXTEXT);
     }
 };
 

@@ -13,6 +13,7 @@ namespace {
 std::unordered_set<GdiObjectRec*> g_objects;  // every live object, stock ones included
 std::unordered_set<DcRec*> g_dcs;             // every live device context
 int g_objectCount = 0;                        // objects the program created and has not deleted
+int g_pendingCount = 0;                       // deleted objects still waiting to be deselected
 
 constexpr int kStockCount = SYSTEM_FIXED_FONT + 1;
 GdiObjectRec* g_stock[kStockCount] = {};
@@ -93,6 +94,7 @@ bool InUse(const GdiObjectRec* obj) {
 }
 
 void FreeObject(GdiObjectRec* obj) {
+    if (obj->deletePending) --g_pendingCount;
     g_objects.erase(obj);
     delete obj;
 }
@@ -171,6 +173,7 @@ void FreeDc(HDC dc) {
 }
 
 void CollectPendingDeletes() {
+    if (g_pendingCount == 0) return;
     std::vector<GdiObjectRec*> done;
     for (GdiObjectRec* obj : g_objects) {
         if (obj->deletePending && !InUse(obj)) done.push_back(obj);
@@ -245,6 +248,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (InUse(obj)) {
         // Still selected: the program no longer owns it, and it goes once it is deselected.
         obj->deletePending = true;
+        ++g_pendingCount;
         return TRUE;
     }
     FreeObject(obj);

@@ -35,6 +35,12 @@ struct DashWalker {
             left = (*runs)[0];
         }
     }
+    void Skip(long long n) {  // moves on n pixels
+        if (runs == nullptr || n <= 0) return;
+        int period = 0;
+        for (int r : *runs) period += r;
+        for (n %= period; n > 0; --n) Next();
+    }
     bool Next() {  // true: pen pixel, false: gap
         if (runs == nullptr) return true;
         const bool on = (run % 2) == 0;
@@ -62,40 +68,60 @@ void PutPixel(Canvas& c, int x, int y, QRgb color, int rop2) {
     line[x] = (rop2 == R2_COPYPEN) ? (color | 0xFF000000) : Rop2Pixel(rop2, color, line[x]);
 }
 
-// The pixels of a thin line from (x0, y0) towards (x1, y1), without the end point.
+// The pixels of a thin line from (x0, y0) towards (x1, y1), without the end point: one
+// pixel per step along the longer axis, the other axis following the integer error term.
+// Only the steps whose pixel can fall inside the clip are walked, so a line far longer
+// than the image costs no more than one across it.
 void ThinLine(Canvas& c, int x0, int y0, int x1, int y1, DashWalker& dash, const GdiObjectRec* pen) {
     const HDC dc = c.dc;
     const QRgb penColor = QColorOf(pen->color).rgb();
     const QRgb gapColor = QColorOf(dc->st.bkColor).rgb();
     const bool fillGaps = dc->st.bkMode == OPAQUE;
-    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const long long dx = std::llabs(static_cast<long long>(x1) - x0);
+    const long long dy = std::llabs(static_cast<long long>(y1) - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    const int steps = std::max(dx, dy);
-    int x = x0, y = y0;
-    int err = (dx >= dy ? dx : dy) / 2;
-    for (int i = 0; i < steps; ++i) {
+    const bool xMajor = dx >= dy;
+    const long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const long long steps = major;
+    if (steps == 0) return;
+
+    // Steps whose major coordinate lies inside the clip.
+    const long long m0 = xMajor ? x0 : y0;
+    const int ms = xMajor ? sx : sy;
+    const long long lo = xMajor ? c.clip.left() : c.clip.top();
+    const long long hi = xMajor ? c.clip.right() : c.clip.bottom();
+    long long first = ms > 0 ? lo - m0 : m0 - hi;
+    long long last = ms > 0 ? hi - m0 : m0 - lo;
+    first = std::max(first, 0LL);
+    last = std::min(last, steps - 1);
+    c.Touch(QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1))));
+    if (first > last) return;
+
+    // The error term after `first` steps: it loses `minor` per step and gains `major` each
+    // time the minor coordinate moves on, staying within 0..major-1.
+    const long long e0 = major / 2;
+    const long long owed = first * minor - e0;
+    const long long moved = owed > 0 ? (owed + major - 1) / major : 0;
+    long long err = e0 - first * minor + moved * major;
+    long long a = m0 + ms * first;
+    long long b = (xMajor ? y0 : x0) + (xMajor ? sy : sx) * moved;
+    const int bs = xMajor ? sy : sx;
+    dash.Skip(first);
+    for (long long i = first; i <= last; ++i) {
+        const int x = static_cast<int>(xMajor ? a : b), y = static_cast<int>(xMajor ? b : a);
         if (dash.Next()) {
             PutPixel(c, x, y, penColor, dc->st.rop2);
         } else if (fillGaps) {
             PutPixel(c, x, y, gapColor, dc->st.rop2);
         }
-        if (dx >= dy) {
-            x += sx;
-            err -= dy;
-            if (err < 0) {
-                y += sy;
-                err += dx;
-            }
-        } else {
-            y += sy;
-            err -= dx;
-            if (err < 0) {
-                x += sx;
-                err += dy;
-            }
+        a += ms;
+        err -= minor;
+        if (err < 0) {
+            b += bs;
+            err += major;
         }
     }
-    c.Touch(QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1))));
+    dash.Skip(steps - 1 - last);
 }
 
 // A QPen for the painter, or false when the raster operation draws nothing.

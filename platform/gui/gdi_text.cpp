@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -315,7 +316,8 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
     tm->tmAscent = fm.ascent();
     tm->tmDescent = fm.descent();
     tm->tmHeight = fm.ascent() + fm.descent();
-    tm->tmInternalLeading = std::max(0, tm->tmHeight - std::max(0, font->font.pixelSize()));
+    const int charHeight = font->font.pixelSize() > 0 ? font->font.pixelSize() : std::abs(font->lf.lfHeight);
+    tm->tmInternalLeading = std::max(0, tm->tmHeight - charHeight);
     tm->tmExternalLeading = std::max(0, fm.leading());
     tm->tmAveCharWidth = fm.horizontalAdvance(QLatin1Char('x'));
     tm->tmMaxCharWidth = fm.maxWidth();

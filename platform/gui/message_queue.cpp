@@ -299,6 +299,8 @@ void RunMessagesFor(DWORD ms) {
     const DWORD start = NowMs();
     const DWORD end = start + ms;
     for (;;) {
+        // A handler may have moved the clock past the end (busy waits do).
+        if (static_cast<DWORD>(NowMs() - start) > ms) break;
         MSG m;
         if (Peek(&m, nullptr, 0, 0, PM_REMOVE, NowMs(), Quit::Leave)) {
             Deliver(m);

@@ -49,6 +49,16 @@ bool g_replaying = false;
 
 WindowRec* Rec(HWND hwnd) { return IsLiveWindow(hwnd) ? hwnd : nullptr; }
 
+// The offscreen platform of the tests has no window manager: no stacking, no size hints.
+bool Offscreen() {
+    static const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    return offscreen;
+}
+
+void RaiseFrame(WindowRec* r) {
+    if (r->parent != nullptr || !Offscreen()) r->frame->raise();
+}
+
 QColor StockBrushColor(int index) {
     switch (index) {
     case WHITE_BRUSH: return QColor(255, 255, 255);
@@ -417,7 +427,7 @@ void InstallKeyFilter() {
 }
 
 void ApplyFixedSize(WindowRec* r) {
-    if (r->parent != nullptr || r->frame == nullptr) return;
+    if (r->parent != nullptr || r->frame == nullptr || Offscreen()) return;
     if (r->style & WS_THICKFRAME) {
         r->frame->setMinimumSize(0, 0);
         r->frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -431,7 +441,7 @@ void SetFrameGeometry(WindowRec* r, int x, int y, int cx, int cy) {
     if (f == nullptr) return;
     cx = std::max(cx, 0);
     cy = std::max(cy, 0);
-    if (r->parent == nullptr && !(r->style & WS_THICKFRAME)) {
+    if (r->parent == nullptr && !(r->style & WS_THICKFRAME) && !Offscreen()) {
         f->setMinimumSize(0, 0);
         f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
@@ -879,8 +889,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_HIDE: f->hide(); break;
     case SW_SHOWMAXIMIZED:
         if (r->parent == nullptr) {
-            f->setMinimumSize(0, 0);
-            f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            if (!Offscreen()) {
+                f->setMinimumSize(0, 0);
+                f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            }
             f->showMaximized();
         } else {
             f->show();
@@ -977,7 +989,7 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
         cy = f->height();
     }
     if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) SetFrameGeometry(r, x, y, cx, cy);
-    if (!(flags & SWP_NOZORDER) && !(flags & SWP_NOACTIVATE)) f->raise();
+    if (!(flags & SWP_NOZORDER) && !(flags & SWP_NOACTIVATE)) RaiseFrame(r);
     if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
     return TRUE;
@@ -1114,7 +1126,7 @@ HWND SetActiveWindow(HWND hwnd) {
 BOOL SetForegroundWindow(HWND hwnd) {
     WindowRec* r = Rec(TopLevelOf(hwnd));
     if (r == nullptr) return FALSE;
-    r->frame->raise();
+    RaiseFrame(r);
     r->frame->activateWindow();
     NoteActivePopup(r);
     return TRUE;
@@ -1123,7 +1135,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
 BOOL BringWindowToTop(HWND hwnd) {
     WindowRec* r = Rec(hwnd);
     if (r == nullptr) return FALSE;
-    r->frame->raise();
+    RaiseFrame(r);
     if (r->parent == nullptr) r->frame->activateWindow();
     return TRUE;
 }

@@ -35,6 +35,7 @@ protected:
         emu.Prepare();
     }
     void TearDown() override {
+        UseRealClock();
         CloseSerialPort();
         emu.Finish();
         Hooks() = PlatformHooks{};
@@ -198,6 +199,20 @@ TEST_F(SerialTest, MissingReplyAfterTheTimeOut) {
     EXPECT_EQ(emu.Take(1), Bytes{32});
     emu.With([](EmuLine& l) { l.device.inputs = 5; });
     EXPECT_EQ(ReadInputs(), 5) << "the next exchange works again";
+}
+
+// Under the virtual clock (tools and tests that run on it) a wait for a reply takes real
+// time, so the emulator can answer, and a time-out moves the clock past itself.
+TEST_F(SerialTest, VirtualClockDoesNotHang) {
+    OpenOn(false, "tempfangen=100\nPufferleeren=0\n");
+    UseVirtualClock(5000);
+    emu.With([](EmuLine& l) { l.device.inputs = 0x24; });
+    EXPECT_EQ(ReadInputs(), 0x24);
+    emu.With([](EmuLine& l) { l.faults = {{true, 0}}; });
+    const DWORD t0 = NowMs();
+    EXPECT_EQ(ReadInputs(), -1);
+    EXPECT_EQ(static_cast<DWORD>(NowMs() - t0), 101u);
+    UseRealClock();
 }
 
 // A reply later than the time-out: with flushing off the next read takes it, with flushing

@@ -507,6 +507,17 @@ TEST_F(Controls, EditUpperCaseAndLimit) {
     EXPECT_EQ(GetWindowTextString(lim), "123");
     const std::vector<int> limCodes = Codes(lim);
     EXPECT_NE(std::find(limCodes.begin(), limCodes.end(), static_cast<int>(EN_MAXTEXT)), limCodes.end());
+
+    // Without ES_AUTOHSCROLL a field takes only what it can show; with it, everything.
+    HWND narrow = Make("edit", WS_BORDER, 302, 40, 20);
+    HWND scrolls = Make("edit", WS_BORDER | ES_AUTOHSCROLL, 303, 40, 20);
+    for (HWND h : {narrow, scrolls}) {
+        SetFocus(h);
+        for (int i = 0; i < 20; ++i) TypeKey(h, 'W', 'W');
+    }
+    EXPECT_LT(GetWindowTextLength(narrow), 20);
+    EXPECT_GT(GetWindowTextLength(narrow), 0);
+    EXPECT_EQ(GetWindowTextLength(scrolls), 20);
 }
 
 TEST_F(Controls, EditTextSelectionAndReplace) {

@@ -123,6 +123,41 @@ TEST(GdiLines, ShallowLineHasOnePixelPerColumn) {
     EXPECT_FALSE(px.count({20, 7}));
 }
 
+// A clipped line has exactly the pixels of the whole line that fall inside the clip, also
+// for dashed pens (the pattern keeps its phase) and for lines far outside the image.
+TEST(GdiLines, ClippedLinesKeepTheirPixels) {
+    struct L {
+        int x1, y1, x2, y2;
+        int style;
+    };
+    const L lines[] = {{0, 0, 39, 17, PS_SOLID}, {39, 3, 2, 38, PS_SOLID}, {5, 39, 33, 0, PS_DASHDOT},
+                       {-50, 12, 90, 25, PS_DOT},  {20, -70, 25, 99, PS_DASH}, {-30, -30, 70, 70, PS_SOLID}};
+    for (const L& l : lines) {
+        HPEN pen = CreatePen(l.style, 1, kBlack);
+        Surface whole(40, 40), clipped(40, 40);
+        for (Surface* s : {&whole, &clipped}) {
+            SelectObject(s->dc, pen);
+            SetBkMode(s->dc, TRANSPARENT);
+        }
+        IntersectClipRect(clipped.dc, 10, 10, 30, 30);
+        for (Surface* s : {&whole, &clipped}) {
+            MoveTo(s->dc, l.x1, l.y1);
+            LineTo(s->dc, l.x2, l.y2);
+        }
+        PixelSet inside;
+        for (auto p : whole.Where(kBlack))
+            if (p.first >= 10 && p.first < 30 && p.second >= 10 && p.second < 30) inside.insert(p);
+        EXPECT_FALSE(inside.empty());
+        EXPECT_EQ(clipped.Where(kBlack), inside) << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2;
+        for (Surface* s : {&whole, &clipped}) SelectObject(s->dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+    Surface s(20, 20);
+    MoveTo(s.dc, -2000000000, 5);
+    LineTo(s.dc, 2000000000, 6);
+    EXPECT_EQ(s.Where(kBlack).size(), 20u) << "a line across the whole range crosses the image once";
+}
+
 TEST(GdiLines, XorRubberLineDrawnTwiceLeavesNothing) {
     Surface s(20, 20);
     const RECT band{0, 0, 20, 10};

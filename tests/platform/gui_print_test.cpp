@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -191,5 +192,24 @@ TEST(Print, AbortAndMisuse) {
     EXPECT_NE(pages[0].find("Rest"), std::string::npos);
 
     EXPECT_LT(StartDoc(nullptr, nullptr), 0);
+}
+}  // namespace
+
+namespace {
+// Without a PDF file the job goes to the system's default printer; a machine without one
+// gets no printer context, and the program reports that the job cannot start.
+TEST(Print, DefaultPrinterOrNone) {
+    EnsurePlatform();
+    SetPrintToFile("");
+    const std::string printer = DefaultPrinter();
+    HDC dc = CreatePrinterDC();
+    if (printer.empty()) {
+        EXPECT_EQ(dc, nullptr);
+    } else {
+        EXPECT_EQ(std::count(printer.begin(), printer.end(), ','), 2) << printer;
+        ASSERT_NE(dc, nullptr);
+        EXPECT_GT(GetDeviceCaps(dc, VERTRES), 0);
+        DeleteDC(dc);
+    }
 }
 }  // namespace

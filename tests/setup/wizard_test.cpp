@@ -24,7 +24,6 @@ namespace {
 // --- The script: what to do in each dialog ---------------------------------------------
 using DialogAction = std::function<void(HWND dlg)>;
 std::map<std::string, DialogAction> g_script;
-std::set<HWND> g_answered;
 std::vector<std::string> g_dialogsSeen;
 std::vector<std::string> g_messages;
 std::string g_screenshotDir;  // set: every dialog is saved as a picture before it is answered
@@ -37,11 +36,14 @@ void Type(HWND dlg, const std::string& text) { SetDlgItemText(dlg, kFieldId, tex
 LRESULT DRIVER_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != WM_TIMER) return DefWindowProc(hwnd, msg, wParam, lParam);
     const std::vector<HWND> open = OpenDialogs();
-    if (open.empty() || g_answered.count(open.back()) != 0) return 0;
+    // A dialog is marked once answered; its handle alone could come back for the next one.
+    constexpr LONG kAnswered = 0x5E7;
+    if (open.empty() || GetWindowLong(open.back(), GWL_USERDATA) == kAnswered) return 0;
     HWND dlg = open.back();
-    g_answered.insert(dlg);
+    SetWindowLong(dlg, GWL_USERDATA, kAnswered);
     const std::string name = DialogTemplateName(dlg);
     g_dialogsSeen.push_back(name);
+    if (std::getenv("SETUP_TEST_TRACE")) fprintf(stderr, "dialog %s\n", name.c_str());
     if (!g_screenshotDir.empty())
         SaveWindowImage(dlg, (g_screenshotDir + "/setup_" + name + ".png").c_str());
     const auto it = g_script.find(name);
@@ -106,7 +108,6 @@ struct WizardTest : ::testing::Test {
     void SetUp() override {
         UseVirtualClock(100000);
         g_script.clear();
-        g_answered.clear();
         g_dialogsSeen.clear();
         g_messages.clear();
         g_fakeShells.clear();
@@ -196,7 +197,6 @@ TEST_F(WizardTest, InstallsFromTheDistributionAndUpdatesTheMenuOnASecondRun) {
     // A second installation over the first: same files, nothing added.
     const auto menuBefore = ListTree(tree.root + "/data");
     WriteFile(program, "damaged");
-    g_answered.clear();
     g_dialogsSeen.clear();
     Run();
     EXPECT_EQ(g_dialogsSeen.size(), 4u);
@@ -279,7 +279,6 @@ TEST_F(WizardTest, FailuresEndTheSetupWithTheirMessage) {
          "Setup: SETUP.LOG nicht vorhanden!", {"D1", "D2", "D3"}},
     };
     for (const Case& c : cases) {
-        g_answered.clear();
         g_dialogsSeen.clear();
         g_messages.clear();
         ScriptInstall(c.target, c.source);

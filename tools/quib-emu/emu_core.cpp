@@ -91,8 +91,11 @@ std::int64_t NowNs() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+// How long before a reply is due the line stops sleeping.
+constexpr std::int64_t kSpinNs = 80000;
+
 struct TimedByte {
-    std::int64_t at = 0;  // received completely (inbound) or due to be written (outbound)
+    std::int64_t at = 0;  // when the reply has gone out completely and is written to the host
     std::uint8_t byte = 0;
 };
 
@@ -149,6 +152,12 @@ int RunEmuLine(EmuLine& line, const std::atomic<bool>& stop) {
 
     while (!stop.load()) {
         std::int64_t now = NowNs();
+        // A wake-up from a timer comes some tens of microseconds late; the last stretch
+        // before a reply is due is waited out awake, so the reply is on time as on a line.
+        if (!outbound.empty() && outbound.front().at > now && outbound.front().at - now < kSpinNs) {
+            while ((now = NowNs()) < outbound.front().at) {
+            }
+        }
         while (!outbound.empty() && outbound.front().at <= now) {
             const std::uint8_t byte = outbound.front().byte;
             const ssize_t n = write(line.masterFd, &byte, 1);
@@ -162,7 +171,7 @@ int RunEmuLine(EmuLine& line, const std::atomic<bool>& stop) {
         if (!outbound.empty()) {
             // A reply the host's full queue refused is tried again after 0.1 ms.
             const std::int64_t due = outbound.front().at;
-            next = std::min(next, due > now ? due : now + 100000);
+            next = std::min(next, due > now ? due - kSpinNs : now + 100000);
         }
         pollfd p{line.masterFd, POLLIN, 0};
         const std::int64_t wait = std::max<std::int64_t>(next - now, 0);

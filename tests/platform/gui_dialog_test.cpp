@@ -1,0 +1,442 @@
+// Dialogs from templates, modal loops, dialog keys, buttons, statics and message boxes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/gdi.h"
+#include "platform/hooks.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+
+namespace {
+const char kScript[] = R"(
+TDLG DIALOG 10, 10, 160, 100
+STYLE WS_POPUP | WS_CAPTION | DS_MODALFRAME
+CAPTION "Prüfung"
+FONT 8, "Helv"
+{
+  CONTROL "Name:", -1, "STATIC", SS_LEFT, 4, 6, 30, 8
+  CONTROL "", 101, "Recorder", WS_TABSTOP, 40, 4, 60, 12
+  CONTROL "&Eins", 201, "Button", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 24, 40, 10
+  CONTROL "&Zwei", 202, "button", BS_AUTORADIOBUTTON, 4, 36, 40, 10
+  CONTROL "&Drei", 203, "button", BS_AUTORADIOBUTTON, 4, 48, 40, 10
+  CONTROL "&Haken", 301, "button", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 60, 24, 50, 10
+  CONTROL "Gruppe", -1, "button", BS_GROUPBOX, 2, 16, 50, 46
+  CONTROL "OK", 1, "button", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 20, 80, 40, 14
+  CONTROL "Abbrechen", 2, "button", BS_PUSHBUTTON | WS_TABSTOP, 80, 80, 50, 14
+}
+
+TTIMES DIALOG 0, 0, 100, 40
+STYLE WS_POPUP
+FONT 10, "Times New Roman"
+{
+  CONTROL "x", 5, "static", SS_LEFT, 4, 8, 40, 8
+}
+
+TCHILD DIALOG 12, 14, 120, 60
+STYLE WS_CHILD | WS_CAPTION | WS_SYSMENU
+CAPTION "Kind"
+FONT 8, "helv"
+{
+  CONTROL "OK", 1, "button", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 30, 40, 14
+}
+)";
+
+// A control class of the test: records what it is sent.
+std::vector<UINT> g_recorderMessages;
+LRESULT RECORDER_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    g_recorderMessages.push_back(msg);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+LRESULT PLAIN_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+struct DialogLog {
+    std::vector<UINT> messages;
+    std::vector<int> commands;
+    WPARAM initFocus = 0;
+    int endInInit = -1;        // >= 0: EndDialog with it inside WM_INITDIALOG
+    bool postInInit = false;   // post a command from WM_INITDIALOG
+    bool visibleAtPosted = false;
+    int otherTicksAtEnd = -1;
+    BOOL ownerEnabledAtEnd = TRUE;
+    BOOL otherEnabledAtEnd = FALSE;
+    BOOL initReturn = TRUE;
+};
+DialogLog g_d;
+HWND g_owner = nullptr;
+HWND g_other = nullptr;
+int g_otherTicks = 0;
+
+BOOL TEST_DLG_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    g_d.messages.push_back(msg);
+    switch (msg) {
+    case WM_INITDIALOG:
+        g_d.initFocus = wParam;
+        if (g_d.endInInit >= 0) EndDialog(dlg, g_d.endInInit);
+        if (g_d.postInInit) PostMessage(dlg, WM_COMMAND, CommandWParam(500, 0), 0);
+        return g_d.initReturn;
+    case WM_COMMAND:
+        g_d.commands.push_back(CommandId(wParam));
+        if (CommandId(wParam) == 500) {
+            g_d.visibleAtPosted = IsWindowVisible(dlg) != 0;
+            EndDialog(dlg, 77);
+        }
+        if (CommandId(wParam) == IDOK || CommandId(wParam) == IDCANCEL) EndDialog(dlg, CommandId(wParam));
+        return TRUE;
+    case WM_TIMER:
+        // The modal dialog ends itself after a while and notes how the others fared.
+        g_d.otherTicksAtEnd = g_otherTicks;
+        g_d.ownerEnabledAtEnd = IsWindowEnabled(g_owner);
+        g_d.otherEnabledAtEnd = IsWindowEnabled(g_other);
+        EndDialog(dlg, 42);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT OTHER_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_TIMER) {
+        ++g_otherTicks;
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+BOOL TIMED_DLG_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) SetTimer(dlg, 1, 500, nullptr);
+    return TEST_DLG_PROC(dlg, msg, wParam, lParam);
+}
+
+std::string OutputPath(const char* name) {
+    const char* dir = std::getenv("VEXO_TEST_OUTPUT");
+    const std::string d = dir != nullptr ? dir : "/tmp";
+    std::system(("mkdir -p \"" + d + "\"").c_str());
+    return d + "/" + name;
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int argc = 1;
+        static char arg0[] = "gui_dialog_test";
+        static char* argv[] = {arg0, nullptr};
+        InitPlatform(argc, argv);
+        static bool loaded = false;
+        if (!loaded) {
+            std::string error;
+            ASSERT_TRUE(ParseResourceScript(kScript, ProgramResources(), error)) << error;
+            WNDCLASS wc;
+            wc.lpfnWndProc = RECORDER_PROC;
+            wc.lpszClassName = "Recorder";
+            RegisterClass(&wc);
+            WNDCLASS top;
+            top.lpfnWndProc = OTHER_PROC;
+            top.hbrBackground = WHITE_BRUSH;
+            top.lpszClassName = "DlgTestTop";
+            RegisterClass(&top);
+            loaded = true;
+        }
+        UseVirtualClock(5000);
+        g_d = DialogLog();
+        g_recorderMessages.clear();
+        g_otherTicks = 0;
+        g_owner = CreateWindow("DlgTestTop", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                               nullptr, nullptr, GetInstance(), nullptr);
+        g_other = CreateWindow("DlgTestTop", "Anderes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 420, 0, 200, 100,
+                               nullptr, nullptr, GetInstance(), nullptr);
+        g_defaultMessageBoxAnswer = IDOK;
+        SetMessageBoxWatcher(nullptr);
+        MessageBoxLog().clear();
+    }
+    void TearDown() override {
+        DestroyWindow(g_owner);
+        DestroyWindow(g_other);
+        ProcessPendingMessages();
+        UseRealClock();
+    }
+};
+
+TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheTemplateFont) {
+    HWND dlg = CreateDialog(GetInstance(), "tdlg", g_owner, TEST_DLG_PROC);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(DialogTemplateName(dlg), "tdlg");
+    const LONG sysUnits = GetDialogBaseUnits();
+    EXPECT_GT(LOWORD(sysUnits), 0);
+    // Rectangle of control 301 (60, 24, 50, 10) mapped with the dialog's own base units.
+    RECT want{60, 24, 110, 34};
+    ASSERT_TRUE(MapDialogRect(dlg, &want));
+    RECT unit{0, 0, 4, 8};
+    MapDialogRect(dlg, &unit);
+    EXPECT_GE(unit.right, 5);   // a sans-serif 8 pt font: about 6 x 13 pixels
+    EXPECT_LE(unit.right, 8);
+    EXPECT_GE(unit.bottom, 11);
+    EXPECT_LE(unit.bottom, 16);
+    HWND check = GetDlgItem(dlg, 301);
+    ASSERT_NE(check, nullptr);
+    RECT rc;
+    GetWindowRect(check, &rc);
+    POINT origin{0, 0};
+    ClientToScreen(dlg, &origin);
+    EXPECT_EQ(rc.left - origin.x, want.left);
+    EXPECT_EQ(rc.top - origin.y, want.top);
+    EXPECT_EQ(rc.right - rc.left, want.right - want.left);
+    RECT client;
+    GetClientRect(dlg, &client);
+    RECT size{0, 0, 160, 100};
+    MapDialogRect(dlg, &size);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+
+    // Class names are found without case; a registered class of the program as well, and
+    // every control hears the dialog font.
+    EXPECT_NE(GetDlgItem(dlg, 201), nullptr);
+    EXPECT_NE(GetDlgItem(dlg, 101), nullptr);
+    EXPECT_NE(std::find(g_recorderMessages.begin(), g_recorderMessages.end(), WM_SETFONT), g_recorderMessages.end());
+    EXPECT_NE(SendDlgItemMessage(dlg, 201, WM_GETFONT, 0, 0), 0);
+    // WM_INITDIALOG names the first tab stop, and TRUE puts the focus there.
+    EXPECT_EQ(reinterpret_cast<HWND>(g_d.initFocus), GetDlgItem(dlg, 101));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 101));
+    EXPECT_FALSE(IsWindowVisible(dlg));  // no WS_VISIBLE: the caller shows it
+    auto open = OpenDialogs();
+    EXPECT_NE(std::find(open.begin(), open.end(), dlg), open.end());
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, FontFacesMapToFamilies) {
+    HWND times = CreateDialog(GetInstance(), "TTIMES", g_owner, nullptr);
+    ASSERT_NE(times, nullptr);
+    HFONT f = reinterpret_cast<HFONT>(SendDlgItemMessage(times, 5, WM_GETFONT, 0, 0));
+    ASSERT_NE(f, nullptr);
+    LOGFONT lf;
+    (void)lf;
+    HDC dc = GetDC(GetDlgItem(times, 5));
+    SelectObject(dc, f);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    EXPECT_GT(tm.tmHeight, 10);  // 10 pt is larger than the 8 pt dialogs
+    ReleaseDC(GetDlgItem(times, 5), dc);
+    DestroyWindow(times);
+}
+
+TEST_F(DialogTest, ModalDialogDisablesOnlyItsOwner) {
+    SetTimer(g_other, 1, 50, nullptr);
+    const int result = DialogBox(GetInstance(), "TDLG", g_owner, TIMED_DLG_PROC);
+    EXPECT_EQ(result, 42);
+    EXPECT_FALSE(g_d.ownerEnabledAtEnd);
+    EXPECT_TRUE(g_d.otherEnabledAtEnd);
+    EXPECT_GE(g_d.otherTicksAtEnd, 9);  // 500 ms of a 50 ms timer
+    EXPECT_TRUE(IsWindowEnabled(g_owner));
+    EXPECT_TRUE(OpenDialogs().empty());
+    EXPECT_EQ(DialogBox(GetInstance(), "NO_SUCH", g_owner, TEST_DLG_PROC), -1);
+}
+
+TEST_F(DialogTest, EndDialogInsideInitDialogReturnsWithoutShowing) {
+    g_d.endInInit = 5;
+    EXPECT_EQ(DialogBox(GetInstance(), "TDLG", g_owner, TEST_DLG_PROC), 5);
+    EXPECT_TRUE(IsWindowEnabled(g_owner));
+    EXPECT_TRUE(OpenDialogs().empty());
+}
+
+TEST_F(DialogTest, MessagePostedDuringInitArrivesAfterShowAndMayEndTheDialog) {
+    g_d.postInInit = true;
+    EXPECT_EQ(DialogBox(GetInstance(), "TDLG", g_owner, TEST_DLG_PROC), 77);
+    EXPECT_TRUE(g_d.visibleAtPosted);
+    EXPECT_EQ(g_d.commands, (std::vector<int>{500}));
+}
+
+TEST_F(DialogTest, DialogKeysMoveFocusAndChooseButtons) {
+    HWND dlg = CreateDialog(GetInstance(), "TDLG", g_owner, TEST_DLG_PROC);
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();
+    HWND edit = GetDlgItem(dlg, 101), one = GetDlgItem(dlg, 201), check = GetDlgItem(dlg, 301);
+    HWND ok = GetDlgItem(dlg, IDOK), cancel = GetDlgItem(dlg, IDCANCEL);
+    ASSERT_EQ(GetFocus(), edit);
+    struct Step {
+        int vk;
+        HWND from;
+        HWND to;
+    };
+    // Tab visits the tab stops in order and wraps; arrows move inside a group.
+    const Step steps[] = {{VK_TAB, edit, one}, {VK_DOWN, one, GetDlgItem(dlg, 202)},
+                          {VK_TAB, GetDlgItem(dlg, 202), check}, {VK_TAB, check, ok},
+                          {VK_TAB, ok, cancel}, {VK_TAB, cancel, edit}};
+    for (const Step& s : steps) {
+        SetFocus(s.from);
+        TypeKey(s.from, s.vk);
+        ProcessPendingMessages();
+        EXPECT_EQ(GetFocus(), s.to) << "vk " << s.vk << " from id " << GetDlgCtrlID(s.from);
+    }
+    // The arrow checked the automatic radio button it reached.
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 202), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 201), BST_UNCHECKED);
+    EXPECT_EQ(g_d.commands, (std::vector<int>{202}));  // and told the dialog
+    g_d.commands.clear();
+
+    // Enter on a control that is no button: the default button; Escape: IDCANCEL.
+    SetFocus(check);
+    TypeKey(check, VK_RETURN);
+    ProcessPendingMessages();
+    SetFocus(check);
+    TypeKey(check, VK_ESCAPE);
+    ProcessPendingMessages();
+    EXPECT_EQ(g_d.commands, (std::vector<int>{IDOK, IDCANCEL}));
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, ButtonsCheckAndNotify) {
+    HWND dlg = CreateDialog(GetInstance(), "TDLG", g_owner, TEST_DLG_PROC);
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();
+    // A click on an automatic radio button checks it and clears the others of its group.
+    CheckRadioButton(dlg, 201, 203, 201);
+    ClickWindow(GetDlgItem(dlg, 203));
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 201), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 203), BST_CHECKED);
+    // ... but not the check box of the next group.
+    CheckDlgButton(dlg, 301, BST_CHECKED);
+    ClickWindow(GetDlgItem(dlg, 202));
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 301), BST_CHECKED);
+    // An automatic check box toggles; the parent hears each click.
+    g_d.commands.clear();
+    SendDlgItemMessage(dlg, 301, BM_CLICK, 0, 0);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 301), BST_UNCHECKED);
+    ClickWindow(GetDlgItem(dlg, 301));
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 301), BST_CHECKED);
+    EXPECT_EQ(g_d.commands, (std::vector<int>{301, 301}));
+    // A disabled button sends nothing.
+    EnableWindow(GetDlgItem(dlg, 301), FALSE);
+    ClickWindow(GetDlgItem(dlg, 301));
+    EXPECT_EQ(g_d.commands.size(), 2u);
+    // A click in a group box reaches the radio button inside it.
+    RECT rc;
+    GetWindowRect(GetDlgItem(dlg, 201), &rc);
+    POINT p{rc.left + 3, rc.top + 3};
+    ScreenToClient(dlg, &p);
+    ClickWindow(dlg, p.x, p.y);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 201), BST_CHECKED);
+
+    SaveWindowImage(dlg, OutputPath("gui_dialog_tdlg.png").c_str());
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, DlgItemIntReadsWholeNumbersOnly) {
+    HWND dlg = CreateDialog(GetInstance(), "TDLG", g_owner, TEST_DLG_PROC);
+    struct Case {
+        const char* text;
+        BOOL isSigned;
+        BOOL ok;
+        int value;
+    };
+    const Case cases[] = {
+        {"42", FALSE, TRUE, 42},     {"  17 ", FALSE, TRUE, 17},    {"-5", TRUE, TRUE, -5},
+        {"-5", FALSE, FALSE, 0},     {"12a", FALSE, FALSE, 0},      {"", FALSE, FALSE, 0},
+        {"4294967295", FALSE, TRUE, -1}, {"4294967296", FALSE, FALSE, 0}, {"2147483648", TRUE, FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        SetDlgItemText(dlg, 101, c.text);
+        BOOL ok = 2;
+        const UINT v = GetDlgItemInt(dlg, 101, &ok, c.isSigned);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_EQ(static_cast<int>(v), c.value) << c.text;
+    }
+    SetDlgItemInt(dlg, 101, static_cast<UINT>(-12), TRUE);
+    EXPECT_EQ(GetDlgItemString(dlg, 101), "-12");
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, ChildDialogWithCaptionLivesInsideItsOwner) {
+    HWND child = CreateDialog(GetInstance(), "TCHILD", g_owner, TEST_DLG_PROC);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetParent(child), g_owner);
+    ShowWindow(child, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(child));
+    RECT client;
+    GetClientRect(child, &client);
+    RECT want{0, 0, 120, 60};
+    MapDialogRect(child, &want);
+    EXPECT_EQ(client.right, want.right);
+    EXPECT_EQ(client.bottom, want.bottom);
+    ProcessPendingMessages();
+    SaveWindowImage(g_owner, OutputPath("gui_dialog_child.png").c_str());
+    // The close box asks the dialog, which treats it as cancel.
+    PostMessage(child, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ProcessPendingMessages();
+    EXPECT_EQ(g_d.commands, (std::vector<int>{IDCANCEL}));
+    EXPECT_FALSE(IsWindowVisible(child));  // EndDialog on a modeless dialog hides it
+    DestroyWindow(child);
+}
+
+HWND g_boxSeen = nullptr;
+void PressNo(HWND box) {
+    g_boxSeen = box;
+    SaveWindowImage(box, OutputPath("gui_message_box.png").c_str());
+    ClickWindow(GetDlgItem(box, IDNO));
+}
+
+TEST_F(DialogTest, MessageBoxIsAModalDialogWithGermanButtons) {
+    SetMessageBoxWatcher(PressNo);
+    EXPECT_EQ(MessageBox(g_owner, "Programm speichern?", "Vexo", MB_ICONSTOP | MB_YESNO), IDNO);
+    ASSERT_NE(g_boxSeen, nullptr);
+    EXPECT_FALSE(IsWindow(g_boxSeen));
+    EXPECT_TRUE(IsWindowEnabled(g_owner));
+    ASSERT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_EQ(MessageBoxLog()[0], "Programm speichern?");
+
+    // Without a watcher the offscreen box takes the default answer.
+    SetMessageBoxWatcher(nullptr);
+    g_defaultMessageBoxAnswer = IDCANCEL;
+    EXPECT_EQ(MessageBox(g_owner, "Weiter?", "Vexo", MB_ICONQUESTION | MB_OKCANCEL), IDCANCEL);
+}
+
+HWND g_lastBox = nullptr;
+void KeepBox(HWND box) { g_lastBox = box; }
+
+TEST_F(DialogTest, MessageBoxButtonsFollowTheFlags) {
+    struct Case {
+        UINT flags;
+        std::vector<std::pair<int, std::string>> buttons;
+    };
+    const Case cases[] = {
+        {MB_ICONINFORMATION, {{IDOK, "OK"}}},
+        {MB_ICONQUESTION | MB_OKCANCEL, {{IDOK, "OK"}, {IDCANCEL, "Abbrechen"}}},
+        {MB_ICONSTOP | MB_YESNO, {{IDYES, "Ja"}, {IDNO, "Nein"}}},
+    };
+    for (const Case& c : cases) {
+        g_lastBox = nullptr;
+        SetMessageBoxWatcher([](HWND box) {
+            g_lastBox = box;
+            // Reads the buttons before the default answer closes it.
+            static std::vector<std::string> seen;
+            (void)seen;
+        });
+        struct Probe {
+            static void Run(HWND box) {
+                g_lastBox = box;
+                for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
+                    HWND b = GetDlgItem(box, id);
+                    if (b != nullptr) Texts().push_back({id, GetWindowTextString(b)});
+                }
+            }
+            static std::vector<std::pair<int, std::string>>& Texts() {
+                static std::vector<std::pair<int, std::string>> t;
+                return t;
+            }
+        };
+        Probe::Texts().clear();
+        SetMessageBoxWatcher(&Probe::Run);
+        g_defaultMessageBoxAnswer = c.buttons.front().first;
+        EXPECT_EQ(MessageBox(nullptr, "Text", "Vexo", c.flags), c.buttons.front().first);
+        auto got = Probe::Texts();
+        std::sort(got.begin(), got.end());
+        auto want = c.buttons;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << "flags " << c.flags;
+    }
+}
+}  // namespace

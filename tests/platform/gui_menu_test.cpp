@@ -1,0 +1,208 @@
+// Menus on a main window: loading, graying at popup time, commands, the help popup.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/gui/internal.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+
+namespace {
+const char kScript[] = R"(
+TMENU MENU
+{
+  POPUP "&Datei"
+  {
+    MENUITEM "&Öffnen ...", 101
+    MENUITEM "&Speichern", 102
+    MENUITEM SEPARATOR
+    MENUITEM "&Beenden", 108
+  }
+  POPUP "&Optionen"
+  {
+    MENUITEM "&Binär", 201, CHECKED
+    MENUITEM "&Dezimal", 202, GRAYED
+  }
+  POPUP "&Hilfe", HELP
+  {
+    MENUITEM "&Index", 901
+  }
+}
+)";
+
+std::vector<int> g_commands;
+std::vector<int> g_popups;
+bool g_graySave = false;
+std::vector<std::pair<int, int>> g_sizes;
+
+LRESULT MAIN_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_COMMAND: g_commands.push_back(CommandId(wParam)); return 0;
+    case WM_INITMENUPOPUP: {
+        g_popups.push_back(LOWORD(lParam));
+        HMENU popup = reinterpret_cast<HMENU>(wParam);
+        // The owner decides at popup time what can be chosen.
+        if (LOWORD(lParam) == 0) EnableMenuItem(popup, 102, g_graySave ? MF_GRAYED : MF_ENABLED);
+        return 0;
+    }
+    case WM_SIZE: g_sizes.push_back({LOWORD(lParam), HIWORD(lParam)}); return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+QMenuBar* BarOf(HWND hwnd) { return WidgetOf(hwnd)->window()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly); }
+
+QAction* ActionNamed(QMenuBar* bar, const QString& text) {
+    for (QMenu* m : bar->findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->text() == text) return a;
+    return nullptr;
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int argc = 1;
+        static char arg0[] = "gui_menu_test";
+        static char* argv[] = {arg0, nullptr};
+        InitPlatform(argc, argv);
+        static bool loaded = false;
+        if (!loaded) {
+            std::string error;
+            ASSERT_TRUE(ParseResourceScript(kScript, ProgramResources(), error)) << error;
+            WNDCLASS wc;
+            wc.lpfnWndProc = MAIN_PROC;
+            wc.hbrBackground = WHITE_BRUSH;
+            wc.lpszClassName = "MenuTestMain";
+            RegisterClass(&wc);
+            loaded = true;
+        }
+        UseVirtualClock(0);
+        g_commands.clear();
+        g_popups.clear();
+        g_sizes.clear();
+        g_graySave = false;
+        menu_ = LoadMenu(GetInstance(), "tmenu");
+        ASSERT_NE(menu_, nullptr);
+        main_ = CreateWindow("MenuTestMain", "Vexo", WS_OVERLAPPEDWINDOW, 0, 0, 500, 300, nullptr, menu_,
+                             GetInstance(), nullptr);
+        ShowWindow(main_, SW_SHOW);
+        ProcessPendingMessages();
+    }
+    void TearDown() override {
+        SetMenu(main_, nullptr);
+        DestroyWindow(main_);
+        DestroyMenu(menu_);
+        ProcessPendingMessages();
+        UseRealClock();
+    }
+    HMENU menu_ = nullptr;
+    HWND main_ = nullptr;
+};
+
+TEST_F(MenuTest, LoadedMenuKeepsItsItemsAndStates) {
+    EXPECT_EQ(GetMenu(main_), menu_);
+    EXPECT_EQ(GetMenuItemCount(menu_), 3);
+    HMENU file = GetSubMenu(menu_, 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(GetMenuItemCount(file), 4);
+    EXPECT_EQ(GetMenuItemID(file, 1), 102u);
+    EXPECT_EQ(GetMenuItemID(menu_, 0), static_cast<UINT>(-1));  // a popup
+    EXPECT_EQ(GetMenuState(menu_, 201, MF_BYCOMMAND), static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(menu_, 202, MF_BYCOMMAND), static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(GetMenuState(menu_, 999, MF_BYCOMMAND), static_cast<UINT>(-1));
+    char buf[32];
+    GetMenuString(menu_, 101, buf, sizeof buf, MF_BYCOMMAND);
+    EXPECT_STREQ(buf, "&\xD6" "ffnen ...");
+    EXPECT_EQ(CheckMenuItem(menu_, 201, MF_UNCHECKED), static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(menu_, 201, MF_BYCOMMAND), static_cast<UINT>(MF_UNCHECKED));
+}
+
+TEST_F(MenuTest, ChoosingAnItemPostsItsCommand) {
+    ChooseMenuItem(main_, 0, 101);
+    EXPECT_TRUE(g_commands.empty());  // posted, not sent
+    ProcessPendingMessages();
+    EXPECT_EQ(g_commands, (std::vector<int>{101}));
+    EXPECT_EQ(g_popups, (std::vector<int>{0}));
+    // A grayed item gives nothing.
+    ChooseMenuItem(main_, 1, 202);
+    ProcessPendingMessages();
+    EXPECT_EQ(g_commands, (std::vector<int>{101}));
+}
+
+TEST_F(MenuTest, OwnerGraysItemsWhenThePopupOpens) {
+    QMenuBar* bar = BarOf(main_);
+    ASSERT_NE(bar, nullptr);
+    QAction* save = ActionNamed(bar, QStringLiteral("&Speichern"));
+    ASSERT_NE(save, nullptr);
+    g_graySave = true;
+    ChooseMenuItem(main_, 0, 102);
+    ProcessPendingMessages();
+    EXPECT_TRUE(g_commands.empty());
+    EXPECT_FALSE(save->isEnabled());  // the open popup shows it gray
+    EXPECT_EQ(GetMenuState(menu_, 102, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    g_graySave = false;
+    ChooseMenuItem(main_, 0, 102);
+    ProcessPendingMessages();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(g_commands, (std::vector<int>{102}));
+}
+
+TEST_F(MenuTest, HelpPopupStandsAtTheRightEnd) {
+    QMenuBar* bar = BarOf(main_);
+    ASSERT_NE(bar, nullptr);
+    auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    ASSERT_EQ(corner->actions().size(), 1);
+    EXPECT_EQ(corner->actions()[0]->text(), QStringLiteral("&Hilfe"));
+    EXPECT_EQ(bar->actions().size(), 2);  // Datei, Optionen
+    ChooseMenuItem(main_, 2, 901);
+    ProcessPendingMessages();
+    EXPECT_EQ(g_commands, (std::vector<int>{901}));
+
+    const char* dir = std::getenv("VEXO_TEST_OUTPUT");
+    const std::string d = dir != nullptr ? dir : "/tmp";
+    std::system(("mkdir -p \"" + d + "\"").c_str());
+    EXPECT_TRUE(SaveWindowImage(main_, (d + "/gui_menu_main.png").c_str()));
+}
+
+TEST_F(MenuTest, MenuBarTakesItsRowFromTheClientArea) {
+    RECT withMenu, window;
+    GetClientRect(main_, &withMenu);
+    GetWindowRect(main_, &window);
+    EXPECT_EQ(withMenu.right, 500);
+    EXPECT_LT(withMenu.bottom, 300);
+    EXPECT_GT(withMenu.bottom, 250);
+    g_sizes.clear();
+    SetMenu(main_, nullptr);
+    RECT without;
+    GetClientRect(main_, &without);
+    EXPECT_EQ(without.bottom, 300);
+    ASSERT_FALSE(g_sizes.empty());
+    EXPECT_EQ(g_sizes.back(), (std::pair<int, int>{500, 300}));
+    EXPECT_EQ(GetMenu(main_), nullptr);
+    SetMenu(main_, menu_);
+    GetClientRect(main_, &without);
+    EXPECT_EQ(without.bottom, withMenu.bottom);
+}
+
+TEST_F(MenuTest, CloseBoxAsksTheWindowAndSessionEndIsAnswered) {
+    WidgetOf(main_)->window()->close();
+    ProcessPendingMessages();
+    EXPECT_FALSE(IsWindow(main_));  // DefWindowProc destroyed it on WM_CLOSE
+    main_ = CreateWindow("MenuTestMain", "Vexo", WS_OVERLAPPEDWINDOW, 0, 0, 500, 300, nullptr, nullptr,
+                         GetInstance(), nullptr);
+    EXPECT_EQ(SendMessage(main_, WM_QUERYENDSESSION, 0, 0), TRUE);
+    ShowWindow(main_, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(main_));
+}
+}  // namespace

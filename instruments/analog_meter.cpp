@@ -35,6 +35,12 @@ struct AnalogMeterState {
     MeterTick* ticks = nullptr;  // tickCount entries: inner and outer end of each tick
     int tipX = 0, tipY = 0;      // needle tip; tipX 0: no needle drawn yet
     int layoutPending = 0;       // 1: recompute the geometry before the next drawing
+    // The caption rendered once per layout in the text colour on the window colour, so
+    // that a needle move, which always crosses it, copies it instead of drawing text.
+    HDC captionDc = nullptr;
+    HBITMAP captionBitmap = nullptr;
+    HGDIOBJ captionOld = nullptr;
+    SIZE captionSize;
 };
 
 AnalogMeterState* StateOf(HWND hwnd) { return static_cast<AnalogMeterState*>(GetWindowPtr(hwnd, 0)); }
@@ -89,6 +95,50 @@ void ArrangeDisplay(HWND hwnd, AnalogMeterState* st) {
     }
 }
 
+void ReleaseCaption(AnalogMeterState* st) {
+    if (st->captionDc != nullptr) {
+        SelectObject(st->captionDc, st->captionOld);
+        DeleteDC(st->captionDc);
+    }
+    if (st->captionBitmap != nullptr) DeleteObject(st->captionBitmap);
+    st->captionDc = nullptr;
+    st->captionBitmap = nullptr;
+    st->captionOld = nullptr;
+}
+
+// Renders the caption into its own bitmap; without one the caption is drawn as text.
+void RenderCaption(HWND hwnd, AnalogMeterState* st, HDC windowDc) {
+    ReleaseCaption(st);
+    const std::string text = MeterText(hwnd);
+    const std::string_view caption = MeterCaption(text);
+    if (caption.empty()) return;
+    const int n = static_cast<int>(caption.size());
+    const COLORREF colour = SetTextColor(windowDc, 0);
+    SetTextColor(windowDc, colour);
+    st->captionDc = CreateCompatibleDC(windowDc);
+    if (st->captionDc == nullptr) return;
+    HGDIOBJ oldFont = st->font != nullptr ? SelectObject(st->captionDc, st->font) : nullptr;
+    GetTextExtentPoint(st->captionDc, caption.data(), n, &st->captionSize);
+    st->captionBitmap = CreateCompatibleBitmap(windowDc, st->captionSize.cx, st->captionSize.cy);
+    if (st->captionBitmap == nullptr || st->captionSize.cx <= 0) {
+        if (oldFont != nullptr) SelectObject(st->captionDc, oldFont);
+        DeleteDC(st->captionDc);
+        st->captionDc = nullptr;
+        if (st->captionBitmap != nullptr) DeleteObject(st->captionBitmap);
+        st->captionBitmap = nullptr;
+        return;
+    }
+    st->captionOld = SelectObject(st->captionDc, st->captionBitmap);
+    RECT all;
+    SetRect(&all, 0, 0, st->captionSize.cx, st->captionSize.cy);
+    FillRect(st->captionDc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(st->captionDc, TRANSPARENT);
+    SetTextColor(st->captionDc, colour);
+    SetTextAlign(st->captionDc, TA_LEFT | TA_TOP);
+    TextOut(st->captionDc, 0, 0, caption.data(), n);
+    if (oldFont != nullptr) SelectObject(st->captionDc, oldFont);
+}
+
 // Recomputes the geometry from the client size, the font and the window text; the needle
 // then stands at the minimum until the next value arrives.
 void Layout(HWND hwnd, AnalogMeterState* st) {
@@ -99,6 +149,7 @@ void Layout(HWND hwnd, AnalogMeterState* st) {
     HGDIOBJ oldFont = st->font != nullptr ? SelectObject(dc, st->font) : nullptr;
     GetTextMetrics(dc, &tm);
     if (oldFont != nullptr) SelectObject(dc, oldFont);
+    RenderCaption(hwnd, st, dc);
     ReleaseDC(hwnd, dc);
 
     MeterLayoutInput in;
@@ -139,11 +190,25 @@ COLORREF TextColourOf(HDC dc) {
     return c;
 }
 
+// Whether a box (right and bottom exclusive) meets the area being painted. Parts of the
+// gauge outside it are skipped: a needle move repaints only the needle's rectangle.
+bool Meets(const RECT& paint, int left, int top, int right, int bottom) {
+    return left < paint.right && right > paint.left && top < paint.bottom && bottom > paint.top;
+}
+
+// A box that surely holds a text of n characters drawn centred at x (an average character
+// width of w; twice that per character leaves room for wide glyphs).
+int TextHalfWidth(int n, int w) { return n * w + 2; }
+
 void Paint(HWND hwnd, AnalogMeterState* st) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    if (st->layoutPending) Layout(hwnd, st);
+    if (st->layoutPending) {
+        Layout(hwnd, st);
+        GetClientRect(hwnd, &ps.rcPaint);  // a new layout repaints everything
+    }
     const MeterLayout& l = st->layout;
+    const RECT& area = ps.rcPaint;
 
     HPEN tickPen = CreatePen(PS_SOLID, 1, TextColourOf(dc));
     HPEN framePen = CreatePen(PS_SOLID, 1, kFrameColour);
@@ -153,25 +218,45 @@ void Paint(HWND hwnd, AnalogMeterState* st) {
 
     for (int j = 0; j < st->tickCount; ++j) {
         const MeterTick& t = st->ticks[j];
+        if (!Meets(area, std::min(t.x1, t.x2), std::min(t.y1, t.y2), std::max(t.x1, t.x2) + 1,
+                   std::max(t.y1, t.y2) + 1)) {
+            continue;
+        }
         MoveTo(dc, t.x1, t.y1);
         LineTo(dc, t.x2, t.y2);
     }
 
     const std::string text = MeterText(hwnd);
     const std::string_view caption = MeterCaption(text);
-    SetTextAlign(dc, TA_CENTER | TA_TOP);
-    TextOut(dc, l.width / 2, (l.width / 4 + l.dividerY) / 2, caption.data(), static_cast<int>(caption.size()));
+    const int h = l.displayCy;                 // character height + 2
+    const int w = l.displayCx / 6;             // average character width
+    const int captionY = (l.width / 4 + l.dividerY) / 2;
+    const int captionHalf = TextHalfWidth(static_cast<int>(caption.size()), w);
+    if (st->captionDc != nullptr) {
+        // On the window colour, AND-ing the rendered caption equals drawing it transparently.
+        const int x = l.width / 2 - st->captionSize.cx / 2;
+        if (Meets(area, x, captionY, x + st->captionSize.cx, captionY + st->captionSize.cy)) {
+            BitBlt(dc, x, captionY, st->captionSize.cx, st->captionSize.cy, st->captionDc, 0, 0, SRCAND);
+        }
+    } else if (Meets(area, l.width / 2 - captionHalf, captionY, l.width / 2 + captionHalf, captionY + h)) {
+        SetTextAlign(dc, TA_CENTER | TA_TOP);
+        TextOut(dc, l.width / 2, captionY, caption.data(), static_cast<int>(caption.size()));
+    }
     SetTextAlign(dc, TA_CENTER | TA_BOTTOM);
     for (const MeterLabel& label : MeterLabels(text, st->tickCount, l.labelStep)) {
         const MeterTick& t = st->ticks[label.tick];
+        const int half = TextHalfWidth(static_cast<int>(label.text.size()), w);
+        if (!Meets(area, t.x2 - half, t.y2 - h, t.x2 + half, t.y2)) continue;
         TextOut(dc, t.x2, t.y2, label.text.data(), static_cast<int>(label.text.size()));
     }
 
     // The grey display panel; only its top edge shows as a line.
-    SelectObject(dc, framePen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
-    Rectangle(dc, -1, l.dividerY, l.width + 1, l.height + 1);
-    SelectObject(dc, oldBrush);
+    if (area.bottom > l.dividerY) {
+        SelectObject(dc, framePen);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
+        Rectangle(dc, -1, l.dividerY, l.width + 1, l.height + 1);
+        SelectObject(dc, oldBrush);
+    }
 
     // The needle's pivot lies below the panel's edge: only its upper part shows.
     IntersectClipRect(dc, 0, 0, l.width, l.dividerY);
@@ -223,6 +308,7 @@ LRESULT Create(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void Destroy(HWND hwnd) {
     AnalogMeterState* st = StateOf(hwnd);
     if (st == nullptr) return;
+    ReleaseCaption(st);
     delete[] st->ticks;
     delete st;
     SetWindowPtr(hwnd, 0, nullptr);

@@ -84,7 +84,7 @@ void BM_TextOutLine(benchmark::State& state) {
     Memory m;
     HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Helv");
     SelectObject(m.dc, font);
-    const char line[] = "   12 \tWenn Eingang 3 = 1 Dann Ausg\xE4nge = 00001111";
+    const char line[] = "   12  Wenn Eingang 3 = 1 Dann Ausg\xE4nge = 00001111";
     for (auto _ : state) TextOut(m.dc, 4, 4, line, static_cast<int>(sizeof line - 1));
     SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);

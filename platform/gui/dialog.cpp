@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include <unistd.h>
+
+#include "platform/file_find.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/internal.h"
 #include "platform/gui/window_rec.h"
@@ -548,4 +552,134 @@ std::vector<HWND> OpenDialogs() {
     for (HWND w : AllWindows())
         if (w->dlg != nullptr && !w->destroying) out.push_back(w);
     return out;
+}
+
+// --- File lists -------------------------------------------------------------------------------
+namespace {
+// The current directory as the user sees it: in DOS form below a drive of the drive table
+// ("C:\PROGS" for ~/progs), so that it can be typed back; otherwise the Linux path. The
+// disk drives A: and B: stand for the start directory and are not used for this.
+std::string ShownDirectory(const std::string& cwd) {
+    std::string best;
+    char bestDrive = 0;
+    for (char d = 'c'; d <= 'z'; ++d) {
+        const std::string dir = DriveDirectory(d);
+        if (dir.empty() || dir.size() < best.size()) continue;
+        if (cwd == dir || (cwd.size() > dir.size() && cwd.compare(0, dir.size(), dir) == 0 &&
+                           (dir == "/" || cwd[dir.size()] == '/'))) {
+            best = dir;
+            bestDrive = d;
+        }
+    }
+    if (bestDrive == 0) return cwd;
+    std::string rest = cwd.substr(best == "/" ? 1 : best.size());
+    if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+    for (char& c : rest)
+        if (c == '/') c = '\\';
+    std::string shown(1, AsciiUpper(bestDrive));
+    shown += ":\\";
+    return shown + rest;
+}
+}  // namespace
+
+int DlgDirList(HWND dlg, char* pathSpec, int listId, int staticId, UINT attrs) {
+    if (!IsWindow(dlg) || pathSpec == nullptr) return FALSE;
+    std::string spec = pathSpec;
+    // Split into the directory part and the file pattern after the last separator.
+    std::string dirPart, pattern;
+    const size_t cut = spec.find_last_of("/\\");
+    if (cut != std::string::npos) {
+        dirPart = spec.substr(0, cut + 1);
+        pattern = spec.substr(cut + 1);
+    } else if (spec.size() >= 2 && spec[1] == ':' && IsDosPath(spec)) {
+        dirPart = spec.substr(0, 2);
+        pattern = spec.substr(2);
+    } else {
+        pattern = spec;
+    }
+    const bool wild = pattern.find_first_of("*?") != std::string::npos;
+    if (!pattern.empty() && !wild) {
+        // A name without wildcards that is a directory: list that directory.
+        const std::string whole = NativePath(dirPart + pattern);
+        if (!whole.empty() && IsDirectoryPath(whole)) {
+            dirPart += pattern;
+            pattern.clear();
+        }
+    }
+    if (pattern.empty()) pattern = "*.*";
+    if (!dirPart.empty()) {
+        std::string native = dirPart.size() == 2 && dirPart[1] == ':' ? DriveDirectory(dirPart[0]) : NativePath(dirPart);
+        if (dirPart.size() > 1 && (dirPart.back() == '/' || dirPart.back() == '\\') && native.empty() && dirPart[0] == '/')
+            native = dirPart;
+        if (native.empty() || ::chdir(native.c_str()) != 0) return FALSE;
+    }
+    char cwdBuf[4096];
+    if (::getcwd(cwdBuf, sizeof cwdBuf) == nullptr) return FALSE;
+    const std::string cwd = cwdBuf;
+
+    if (listId != 0) {
+        HWND list = GetDlgItem(dlg, listId);
+        if (list != nullptr) {
+            SendMessage(list, LB_RESETCONTENT, 0, 0);
+            if (!(attrs & DDL_EXCLUSIVE)) {
+                for (const std::string& f : FindFiles(cwd, pattern)) {
+                    const std::string shown = Utf8ToCp1252(f);
+                    SendMessage(list, LB_ADDSTRING, 0, PtrLParam(shown.c_str()));
+                }
+            }
+            if (attrs & DDL_DIRECTORY) {
+                std::vector<std::string> dirs;
+                if (cwd != "/") dirs.push_back("..");
+                std::error_code ec;
+                for (const auto& e : std::filesystem::directory_iterator(cwd, ec)) {
+                    const std::string name = e.path().filename().string();
+                    if (name.empty() || name[0] == '.') continue;
+                    std::error_code ec2;
+                    if (e.is_directory(ec2)) dirs.push_back(name);
+                }
+                for (const std::string& d : dirs) {
+                    const std::string shown = "[" + Utf8ToCp1252(d) + "]";
+                    SendMessage(list, LB_ADDSTRING, 0, PtrLParam(shown.c_str()));
+                }
+            }
+            if (attrs & DDL_DRIVES) {
+                for (char d = 'a'; d <= 'z'; ++d) {
+                    if (DriveDirectory(d).empty()) continue;
+                    const std::string shown = std::string("[-") + d + "-]";
+                    SendMessage(list, LB_ADDSTRING, 0, PtrLParam(shown.c_str()));
+                }
+            }
+        }
+    }
+    if (staticId != 0) SetDlgItemText(dlg, staticId, Utf8ToCp1252(ShownDirectory(cwd)).c_str());
+    // The pattern is a tail of what was given, or "*.*" (which fits any path buffer).
+    const int room = std::max(static_cast<int>(std::strlen(pathSpec)) + 1, 4);
+    CopyLimited(pathSpec, pattern, room);
+    return TRUE;
+}
+
+BOOL DlgDirSelect(HWND dlg, char* buf, int listId) {
+    // The caller's buffer holds at least a path of 128 characters.
+    constexpr int kSelectSize = 128;
+    if (buf == nullptr) return FALSE;
+    buf[0] = 0;
+    HWND list = GetDlgItem(dlg, listId);
+    if (list == nullptr) return FALSE;
+    const LRESULT sel = SendMessage(list, LB_GETCURSEL, 0, 0);
+    if (sel < 0) return FALSE;
+    const LRESULT len = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(sel), 0);
+    if (len <= 0) return FALSE;
+    std::string item(static_cast<size_t>(len) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(sel), PtrLParam(item.data()));
+    item.resize(std::strlen(item.c_str()));
+    if (item.size() >= 5 && item[0] == '[' && item[1] == '-' && item[item.size() - 2] == '-' && item.back() == ']') {
+        CopyLimited(buf, std::string(1, item[2]) + ":", kSelectSize);
+        return TRUE;
+    }
+    if (item.size() >= 2 && item.front() == '[' && item.back() == ']') {
+        CopyLimited(buf, item.substr(1, item.size() - 2) + "\\", kSelectSize);
+        return TRUE;
+    }
+    CopyLimited(buf, item, kSelectSize);
+    return FALSE;
 }

@@ -96,6 +96,8 @@ void DrawLine(Canvas& c, const QFontMetrics& fm, const LineLayout& line, int lef
     p.setFont(font);
     p.setPen(QColorOf(dc->st.textColor));
     const int baseline = top + fm.ascent();
+    // Glyph by glyph at whole pixels: Qt's own layout of the whole string may place glyphs
+    // at fractions of a pixel and so differ from the extents.
     for (int i = 0; i < line.text.size(); ++i) {
         const QChar ch = line.text[i];
         if (ch == QLatin1Char('\t') && tabWidth > 0) continue;

@@ -75,11 +75,9 @@ protected:
         ProcessPendingMessages();
         return dlg_;
     }
-    // A click as the button reports it; auto radio buttons check themselves first.
-    void Click(int id) {
-        CheckRadioButton(dlg_, id, id, id);
-        SendMessage(dlg_, WM_COMMAND, CommandWParam(id, BN_CLICKED), PtrLParam(GetDlgItem(dlg_, id)));
-    }
+    // A click on a radio button, as the user makes it: the button checks itself, unchecks
+    // the others of its group and tells the dialog.
+    void Click(int id) { SendDlgItemMessage(dlg_, id, BM_CLICK, 0, 0); }
     void Press(int id) { SendMessage(dlg_, WM_COMMAND, CommandWParam(id, BN_CLICKED), 0); }
     int CheckedConnection() {
         for (int id = 100; id <= 105; ++id) {

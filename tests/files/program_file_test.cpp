@@ -224,3 +224,26 @@ TEST_F(ProgramFileTest, SavingThroughALinkReplacesTheFileItNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramInfoDefaults, NewProgram) {
+    CopyLimited(g_programInfo.name, "alt", sizeof g_programInfo.name);
+    g_programInfo.modified = 1;
+    g_programInfo.delayMs = 9;
+    ResetProgramInfo();
+    EXPECT_STREQ(g_programInfo.file, "OHNENAME.VXT");
+    EXPECT_STREQ(g_programInfo.name, "");
+    EXPECT_STREQ(g_programInfo.programClass, "");
+    EXPECT_STREQ(g_programInfo.info, "");
+    EXPECT_EQ(g_programInfo.delayMs, 500);
+    EXPECT_EQ(g_programInfo.modified, 0);
+    EXPECT_NE(g_programInfo.date[0], '\0');
+    char date[80];
+    FormatProgramDate(date, sizeof date, 5, 3, 1999);
+    EXPECT_STREQ(date, " 5.3.1999");
+    FormatProgramDate(date, sizeof date, 21, 12, 2000);
+    EXPECT_STREQ(date, "21.12.2000");
+}
+
+}  // namespace

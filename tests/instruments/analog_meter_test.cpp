@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "instruments/analog_meter.h"
 #include "platform/platform.h"
@@ -183,6 +184,33 @@ TEST_F(MeterTest, ValueChangeMovesTheNeedle) {
     EXPECT_EQ(again.tipX, left.tipX);
     EXPECT_EQ(again.tipY, left.tipY);
     EXPECT_TRUE(DarkNear(m, a));
+    DestroyWindow(m);
+}
+
+// Moving the needle repaints only its rectangle; what it leaves must equal a full repaint.
+TEST_F(MeterTest, PartialRepaintEqualsFullRepaint) {
+    HWND m = Meter(0x800b);
+    SendMessage(m, AM_SETRANGE, 0, MeterRange(0, 255));
+    for (int v : {0, 255, 40, 128, 200, 7}) SendMessage(m, AM_SETVALUE, MeterValue(v), 0);
+    ProcessPendingMessages();
+    const MeterProbe p = Probe(m);
+    RECT rc;
+    GetClientRect(m, &rc);
+    std::vector<COLORREF> moved;
+    for (int y = 0; y < p.dividerY; ++y) {
+        for (int x = 0; x < rc.right; ++x) moved.push_back(WindowPixel(m, x, y));
+    }
+    InvalidateRect(m, nullptr, TRUE);
+    ProcessPendingMessages();
+    int differing = 0;
+    size_t i = 0;
+    for (int y = 0; y < p.dividerY; ++y) {
+        for (int x = 0; x < rc.right; ++x) {
+            if (WindowPixel(m, x, y) != moved[i] && differing < 60) printf("(%d,%d %06x->%06x) ", x, y, moved[i], WindowPixel(m, x, y));
+            differing += WindowPixel(m, x, y) != moved[i++] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
     DestroyWindow(m);
 }
 

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_find.h"
 #include "platform/gdi.h"
 #include "platform/hooks.h"
 #include "platform/resource.h"
@@ -35,6 +40,14 @@ STYLE WS_POPUP
 FONT 10, "Times New Roman"
 {
   CONTROL "x", 5, "static", SS_LEFT, 4, 8, 40, 8
+}
+
+TDIR DIALOG 0, 0, 160, 120
+STYLE WS_POPUP
+FONT 8, "helv"
+{
+  CONTROL "", 17, "static", SS_LEFT, 4, 4, 150, 8
+  CONTROL "", 18, "listbox", LBS_SORT | LBS_NOTIFY | WS_VSCROLL, 4, 16, 150, 90
 }
 
 TCHILD DIALOG 12, 14, 120, 60
@@ -370,6 +383,57 @@ TEST_F(DialogTest, ChildDialogWithCaptionLivesInsideItsOwner) {
     EXPECT_EQ(g_d.commands, (std::vector<int>{IDCANCEL}));
     EXPECT_FALSE(IsWindowVisible(child));  // EndDialog on a modeless dialog hides it
     DestroyWindow(child);
+}
+
+TEST_F(DialogTest, DirectoryListShowsFilesFoldersAndDrivesAndChangesDirectory) {
+    char tmpl[] = "/tmp/vexo-dirlist-XXXXXX";
+    const std::string root = mkdtemp(tmpl);
+    std::filesystem::create_directory(root + "/Progs");
+    std::ofstream(root + "/Progs/ampel.vxt") << "x";
+    std::ofstream(root + "/Progs/LAUF.VXT") << "x";
+    std::ofstream(root + "/Progs/notiz.txt") << "x";
+    std::filesystem::create_directory(root + "/Progs/alt");
+    char oldCwd[4096];
+    ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
+    SetDriveDirectory('c', root);
+
+    HWND dlg = CreateDialog(GetInstance(), "TDIR", g_owner, nullptr);
+    ASSERT_NE(dlg, nullptr);
+    char spec[256] = "C:\\PROGS\\*.VXT";
+    ASSERT_TRUE(DlgDirList(dlg, spec, 18, 17, DDL_DIRECTORY | DDL_DRIVES));
+    EXPECT_STREQ(spec, "*.VXT");
+    EXPECT_EQ(GetDlgItemString(dlg, 17), "C:\\Progs");
+    std::vector<std::string> items;
+    const int n = static_cast<int>(SendDlgItemMessage(dlg, 18, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char buf[64] = {};
+        SendDlgItemMessage(dlg, 18, LB_GETTEXT, static_cast<WPARAM>(i), PtrLParam(buf));
+        items.push_back(buf);
+    }
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<std::string>{"LAUF.VXT", "[-a-]", "[-c-]", "[..]", "[alt]", "ampel.vxt"}));
+
+    // Selecting a folder gives its name with a backslash (TRUE), a drive "x:", a file itself.
+    struct Pick {
+        const char* item;
+        BOOL isDir;
+        const char* result;
+    };
+    for (const Pick& p : {Pick{"[alt]", TRUE, "alt\\"}, Pick{"[-c-]", TRUE, "c:"}, Pick{"ampel.vxt", FALSE, "ampel.vxt"}}) {
+        SendDlgItemMessage(dlg, 18, LB_SELECTSTRING, static_cast<WPARAM>(-1), PtrLParam(p.item));
+        char buf[128];
+        EXPECT_EQ(DlgDirSelect(dlg, buf, 18), p.isDir) << p.item;
+        EXPECT_STREQ(buf, p.result);
+    }
+    // A directory that does not exist changes nothing.
+    char bad[256] = "C:\\NIRGENDS\\*.VXT";
+    EXPECT_FALSE(DlgDirList(dlg, bad, 18, 17, DDL_DIRECTORY));
+    EXPECT_EQ(GetDlgItemString(dlg, 17), "C:\\Progs");
+
+    DestroyWindow(dlg);
+    ASSERT_EQ(chdir(oldCwd), 0);
+    SetDriveDirectory('c', "");
+    std::filesystem::remove_all(root);
 }
 
 HWND g_boxSeen = nullptr;

@@ -418,6 +418,24 @@ TEST(GdiText, ExtentEqualsWhatTextOutAdvances) {
     DeleteObject(font);
 }
 
+// A text drawn at once and the same text drawn piece by piece look the same, pixel for pixel.
+TEST(GdiText, TextAtOnceMatchesTextPieceByPiece) {
+    for (const char* face : {"Helv", "Times", "Courier"}) {
+        HFONT font = MakeFont(-15, face);
+        Surface whole(220, 30), pieces(220, 30);
+        for (Surface* s : {&whole, &pieces}) SelectObject(s->dc, font);
+        const std::string text = "Wiederhole 12 Mal: Ausg\xE4nge = 1";
+        TextOut(whole.dc, 3, 4, text.c_str(), static_cast<int>(text.size()));
+        SetTextAlign(pieces.dc, TA_UPDATECP);
+        MoveTo(pieces.dc, 3, 4);
+        for (char ch : text) TextOut(pieces.dc, 0, 0, &ch, 1);
+        EXPECT_EQ(whole.NotWhite(), pieces.NotWhite()) << face;
+        EXPECT_FALSE(whole.NotWhite().empty());
+        for (Surface* s : {&whole, &pieces}) SelectObject(s->dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+    }
+}
+
 TEST(GdiText, HeightsNegativeIsCharacterPositiveIsCell) {
     Surface s(4, 4);
     for (int h : {9, 13, 20, 32}) {

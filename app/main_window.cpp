@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/connection_check.h"
+#include "app/dialog_services.h"
 #include "app/help.h"
 #include "app/settings_dialog.h"
 #include "device/device_link.h"
@@ -357,7 +358,7 @@ HWND CreateMainWindow(HINSTANCE instance, int showCmd) {
 }
 
 int RunModalDialog(HWND parent, DLGPROC proc, const char* templateName) {
-    const int result = DialogBox(GetInstance(), templateName, parent, proc);
+    const int result = RunBwccDialog(GetInstance(), templateName, parent, proc);
     if (parent != nullptr && IsWindow(parent)) SetFocus(parent);
     return result;
 }

@@ -202,6 +202,9 @@ msszdd_decompressor* Decompressor() {
     return d;
 }
 
+// The byte count as LZCopy returns it: a file beyond 2 GB must not read as an error.
+LONG ClampedLength(long long bytes) { return static_cast<LONG>(std::min<long long>(bytes, 0x7FFFFFFF)); }
+
 LONG PlainCopy(LzFile* src, LzFile* dst) {
     if (lseek(src->fd, 0, SEEK_SET) != 0) return LZERROR_READ;
     std::vector<char> buffer(kBufferSize * 4);
@@ -215,7 +218,7 @@ LONG PlainCopy(LzFile* src, LzFile* dst) {
         total += n;
     }
     dst->written += total;
-    return static_cast<LONG>(total);
+    return ClampedLength(total);
 }
 
 LONG ExpandCopy(LzFile* src, LzFile* dst) {
@@ -232,7 +235,7 @@ LONG ExpandCopy(LzFile* src, LzFile* dst) {
     if (err != MSPACK_ERR_OK) return LZERROR_READ;
     // The header states the expanded length; anything else means the data were cut short.
     if (dst->written - before != expected) return LZERROR_READ;
-    return static_cast<LONG>(expected);
+    return ClampedLength(expected);
 }
 
 void GivePermissions(const LzFile* src, const LzFile* dst) {

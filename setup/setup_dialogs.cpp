@@ -132,8 +132,12 @@ void AcceptGroup(HWND dlg) {
     CloseWith(dlg, IDOK);
 }
 
+// How field 101 treats what is typed: paths (D2, D3) show DOS paths in upper case, the
+// group name (D4) stays as typed.
+enum class FieldStyle { Path, Text };
+
 // What D1 to D4 share: opening, the buttons, the end. `accept` is button 1's own work.
-BOOL WizardDialog(HWND dlg, UINT msg, WPARAM wParam, void (*accept)(HWND)) {
+BOOL WizardDialog(HWND dlg, UINT msg, WPARAM wParam, void (*accept)(HWND), FieldStyle style) {
     switch (msg) {
     case WM_CLOSE: return EndWizardDialog(dlg, wParam);
     case WM_COMMAND:
@@ -148,7 +152,7 @@ BOOL WizardDialog(HWND dlg, UINT msg, WPARAM wParam, void (*accept)(HWND)) {
             return TRUE;
         case IDCANCEL: CloseWith(dlg, IDCANCEL); return TRUE;
         case kFieldId:
-            if (CommandCode(wParam) == EN_CHANGE && accept != AcceptGroup) UpperCaseDosPath(dlg);
+            if (CommandCode(wParam) == EN_CHANGE && style == FieldStyle::Path) UpperCaseDosPath(dlg);
             return TRUE;
         }
         return FALSE;
@@ -159,7 +163,7 @@ BOOL WizardDialog(HWND dlg, UINT msg, WPARAM wParam, void (*accept)(HWND)) {
 
 BOOL D1_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     if (msg == WM_INITDIALOG) return OpenWizardDialog(dlg);
-    return WizardDialog(dlg, msg, wParam, nullptr);
+    return WizardDialog(dlg, msg, wParam, nullptr, FieldStyle::Text);
 }
 
 BOOL D2_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
@@ -167,7 +171,7 @@ BOOL D2_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
         SetDlgItemText(dlg, kFieldId, SetupText(kTextDefaultTarget).c_str());
         return OpenWizardDialog(dlg);
     }
-    return WizardDialog(dlg, msg, wParam, AcceptTarget);
+    return WizardDialog(dlg, msg, wParam, AcceptTarget, FieldStyle::Path);
 }
 
 BOOL D3_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
@@ -176,7 +180,7 @@ BOOL D3_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
         SetDlgItemText(dlg, kFieldId, Utf8ToCp1252(NativeDirectory("")).c_str());
         return OpenWizardDialog(dlg);
     }
-    return WizardDialog(dlg, msg, wParam, AcceptSource);
+    return WizardDialog(dlg, msg, wParam, AcceptSource, FieldStyle::Path);
 }
 
 BOOL D4_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
@@ -184,5 +188,5 @@ BOOL D4_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
         SetDlgItemText(dlg, kFieldId, SetupText(kTextDefaultGroup).c_str());
         return OpenWizardDialog(dlg);
     }
-    return WizardDialog(dlg, msg, wParam, AcceptGroup);
+    return WizardDialog(dlg, msg, wParam, AcceptGroup, FieldStyle::Text);
 }

@@ -46,11 +46,6 @@ int Units(int v, int base, int div) {
     return static_cast<int>(p >= 0 ? (p + div / 2) / div : (p - div / 2) / div);
 }
 
-bool IsButtonClass(HWND w) {
-    return EqualsNoCase(w->cls->name, "button") || EqualsNoCase(w->cls->name, "BorBtn") ||
-           EqualsNoCase(w->cls->name, "BorRadio") || EqualsNoCase(w->cls->name, "BorCheck");
-}
-
 bool IsPushButton(HWND w) {
     if (!EqualsNoCase(w->cls->name, "button") && !EqualsNoCase(w->cls->name, "BorBtn")) return false;
     const DWORD kind = w->style & 0x0F;

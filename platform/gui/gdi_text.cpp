@@ -96,12 +96,16 @@ void DrawLine(Canvas& c, const QFontMetrics& fm, const LineLayout& line, int lef
     p.setFont(font);
     p.setPen(QColorOf(dc->st.textColor));
     const int baseline = top + fm.ascent();
-    // Glyph by glyph at whole pixels: Qt's own layout of the whole string may place glyphs
-    // at fractions of a pixel and so differ from the extents.
-    for (int i = 0; i < line.text.size(); ++i) {
-        const QChar ch = line.text[i];
-        if (ch == QLatin1Char('\t') && tabWidth > 0) continue;
-        p.drawText(QPoint(left + line.x[i], baseline), QString(ch));
+    // With whole-pixel advances (hinted fonts, no kerning) Qt's layout of the whole string
+    // puts every glyph where the sums do, in one call; otherwise glyph by glyph.
+    if (!line.text.contains(QLatin1Char('\t')) && fm.horizontalAdvance(line.text) == line.width) {
+        p.drawText(QPoint(left, baseline), line.text);
+    } else {
+        for (int i = 0; i < line.text.size(); ++i) {
+            const QChar ch = line.text[i];
+            if (ch == QLatin1Char('\t') && tabWidth > 0) continue;
+            p.drawText(QPoint(left + line.x[i], baseline), QString(ch));
+        }
     }
     if (line.underline >= 0 && line.underline < line.text.size()) {
         const int x0 = left + line.x[line.underline];
@@ -207,6 +211,9 @@ QFont MakeQFont(const LOGFONT& lf) {
     font.setStrikeOut(lf.lfStrikeOut != 0);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferFullHinting);
+    // Text pixels are either the text colour or left alone, like every other drawing: a label
+    // drawn again over itself then stays as it was instead of darkening its edges.
+    font.setStyleStrategy(QFont::NoAntialias);
 
     // Negative: the character height; positive: the cell height, which the largest pixel
     // size whose ascent plus descent fits gives; 0: the usual dialog size.

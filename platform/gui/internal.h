@@ -35,6 +35,10 @@ void SendDrawItem(HWND control, QImage* image, UINT action, UINT state);
 // this way are found by CreateWindow and by dialog templates under their name (no case).
 using WidgetFactory = QWidget* (*)(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent);
 ATOM RegisterWidgetClass(const char* className, WidgetFactory factory, WNDPROC proc, UINT classStyle = 0);
+// A dialog template's CLASS names a class registered with RegisterClass: the dialog takes its
+// background brush and extra bytes, and the messages its dialog procedure leaves go to that
+// class's procedure (DefWindowProc for a plain grey dialog class), which passes what it
+// leaves on to DefWindowProc.
 // Each control file registers its classes from a function listed here; InitPlatform calls
 // them all once the application exists.
 void RegisterButtonClasses();    // "button", "static" (buttons.cpp, static.cpp)

@@ -153,7 +153,8 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
         c.className = "button";
         c.id = b.id;
         c.text = b.text;
-        c.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (first ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (first ? WS_GROUP : 0);
+        c.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+        if (first) c.style |= static_cast<DWORD>(BS_DEFPUSHBUTTON) | static_cast<DWORD>(WS_GROUP);
         c.x = bxPos;
         c.y = margin + bodyH + 8;
         c.cx = btnCx;

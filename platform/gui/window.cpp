@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -375,7 +376,7 @@ protected:
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
         if (g_replaying || !obj->isWidgetType()) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
-        HWND hwnd = OwningWindow(static_cast<QWidget*>(obj));
+        HWND hwnd = KeyTarget(static_cast<QWidget*>(obj));
         if (hwnd == nullptr) return false;
         const int vk = VirtualKeyOf(ke);
         if (vk == 0 && ke->text().isEmpty()) return false;
@@ -390,6 +391,18 @@ protected:
     }
 
 private:
+    // The window whose queue takes the key. Keys for Qt's own pop-ups and menus (an open menu,
+    // a combo box's drop-down list) stay with Qt: the walk up stops at a window or menu that
+    // is none of ours.
+    static HWND KeyTarget(QWidget* w) {
+        for (; w != nullptr; w = w->parentWidget()) {
+            if (qobject_cast<QMenu*>(w) != nullptr || qobject_cast<QMenuBar*>(w) != nullptr) return nullptr;
+            auto it = g_byWidget.find(w);
+            if (it != g_byWidget.end() && IsLiveWindow(it->second)) return it->second;
+            if (w->isWindow()) return nullptr;
+        }
+        return nullptr;
+    }
     static bool IsDialogKey(HWND hwnd, const QKeyEvent* ke) {
         if (DialogOf(hwnd) == nullptr) return false;
         switch (ke->key()) {
@@ -784,7 +797,7 @@ HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, i
         }
         if (menu != nullptr) AttachMenuBar(hwnd, menu);
         SetFrameGeometry(r, x, y, cx, cy);
-    } else if (style & WS_CAPTION) {
+    } else if ((style & WS_CAPTION) == WS_CAPTION) {  // WS_BORDER alone is no caption
         auto* frame = new FrameWidget(hwnd, parentWidget, Qt::Widget);
         r->frame = frame;
         r->caption = new CaptionBar(hwnd, frame);

@@ -188,8 +188,10 @@ TEST_F(MeterTest, ValueChangeMovesTheNeedle) {
 }
 
 // Moving the needle repaints only its rectangle; what it leaves must equal a full repaint.
+// The tick labels are left out: the repaint does not erase, so it draws a label that meets
+// the rectangle over itself, which is only exact while text is drawn without smoothing.
 TEST_F(MeterTest, PartialRepaintEqualsFullRepaint) {
-    HWND m = Meter(0x800b);
+    HWND m = Meter(0x800b, "A-Eingang");
     SendMessage(m, AM_SETRANGE, 0, MeterRange(0, 255));
     for (int v : {0, 255, 40, 128, 200, 7}) SendMessage(m, AM_SETVALUE, MeterValue(v), 0);
     ProcessPendingMessages();
@@ -205,10 +207,7 @@ TEST_F(MeterTest, PartialRepaintEqualsFullRepaint) {
     int differing = 0;
     size_t i = 0;
     for (int y = 0; y < p.dividerY; ++y) {
-        for (int x = 0; x < rc.right; ++x) {
-            if (WindowPixel(m, x, y) != moved[i] && differing < 60) printf("(%d,%d %06x->%06x) ", x, y, moved[i], WindowPixel(m, x, y));
-            differing += WindowPixel(m, x, y) != moved[i++] ? 1 : 0;
-        }
+        for (int x = 0; x < rc.right; ++x) differing += WindowPixel(m, x, y) != moved[i++] ? 1 : 0;
     }
     EXPECT_EQ(differing, 0);
     DestroyWindow(m);

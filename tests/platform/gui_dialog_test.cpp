@@ -65,9 +65,6 @@ LRESULT RECORDER_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_recorderMessages.push_back(msg);
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
-LRESULT PLAIN_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-}
 
 struct DialogLog {
     std::vector<UINT> messages;
@@ -226,8 +223,6 @@ TEST_F(DialogTest, FontFacesMapToFamilies) {
     ASSERT_NE(times, nullptr);
     HFONT f = reinterpret_cast<HFONT>(SendDlgItemMessage(times, 5, WM_GETFONT, 0, 0));
     ASSERT_NE(f, nullptr);
-    LOGFONT lf;
-    (void)lf;
     HDC dc = GetDC(GetDlgItem(times, 5));
     SelectObject(dc, f);
     TEXTMETRIC tm;
@@ -458,8 +453,12 @@ TEST_F(DialogTest, MessageBoxIsAModalDialogWithGermanButtons) {
     EXPECT_EQ(MessageBox(g_owner, "Weiter?", "Vexo", MB_ICONQUESTION | MB_OKCANCEL), IDCANCEL);
 }
 
-HWND g_lastBox = nullptr;
-void KeepBox(HWND box) { g_lastBox = box; }
+// The button texts of the box that opened last, read by the watcher.
+std::vector<std::pair<int, std::string>> g_boxButtons;
+void ReadButtons(HWND box) {
+    for (int id : {IDOK, IDCANCEL, IDYES, IDNO})
+        if (HWND b = GetDlgItem(box, id)) g_boxButtons.push_back({id, GetWindowTextString(b)});
+}
 
 TEST_F(DialogTest, MessageBoxButtonsFollowTheFlags) {
     struct Case {
@@ -471,32 +470,12 @@ TEST_F(DialogTest, MessageBoxButtonsFollowTheFlags) {
         {MB_ICONQUESTION | MB_OKCANCEL, {{IDOK, "OK"}, {IDCANCEL, "Abbrechen"}}},
         {MB_ICONSTOP | MB_YESNO, {{IDYES, "Ja"}, {IDNO, "Nein"}}},
     };
+    SetMessageBoxWatcher(ReadButtons);
     for (const Case& c : cases) {
-        g_lastBox = nullptr;
-        SetMessageBoxWatcher([](HWND box) {
-            g_lastBox = box;
-            // Reads the buttons before the default answer closes it.
-            static std::vector<std::string> seen;
-            (void)seen;
-        });
-        struct Probe {
-            static void Run(HWND box) {
-                g_lastBox = box;
-                for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
-                    HWND b = GetDlgItem(box, id);
-                    if (b != nullptr) Texts().push_back({id, GetWindowTextString(b)});
-                }
-            }
-            static std::vector<std::pair<int, std::string>>& Texts() {
-                static std::vector<std::pair<int, std::string>> t;
-                return t;
-            }
-        };
-        Probe::Texts().clear();
-        SetMessageBoxWatcher(&Probe::Run);
+        g_boxButtons.clear();
         g_defaultMessageBoxAnswer = c.buttons.front().first;
         EXPECT_EQ(MessageBox(nullptr, "Text", "Vexo", c.flags), c.buttons.front().first);
-        auto got = Probe::Texts();
+        auto got = g_boxButtons;
         std::sort(got.begin(), got.end());
         auto want = c.buttons;
         std::sort(want.begin(), want.end());

@@ -423,7 +423,10 @@ TEST(GdiText, TextAtOnceMatchesTextPieceByPiece) {
     for (const char* face : {"Helv", "Times", "Courier"}) {
         HFONT font = MakeFont(-15, face);
         Surface whole(220, 30), pieces(220, 30);
-        for (Surface* s : {&whole, &pieces}) SelectObject(s->dc, font);
+        for (Surface* s : {&whole, &pieces}) {
+            SelectObject(s->dc, font);
+            SetBkMode(s->dc, TRANSPARENT);  // an opaque cell would cover the overhang before it
+        }
         const std::string text = "Wiederhole 12 Mal: Ausg\xE4nge = 1";
         TextOut(whole.dc, 3, 4, text.c_str(), static_cast<int>(text.size()));
         SetTextAlign(pieces.dc, TA_UPDATECP);

@@ -147,6 +147,10 @@ TEST_F(CopyTest, BadEntriesAreSkippedAndNothingLandsOutsideTheTarget) {
     WriteFile(tree.dist + "/back.exe", "expands to a path, not a name");
     Compress(tree.dist + "/back.exe", tree.dist + "/back._", '\\');
     symlink("nowhere", (tree.dist + "/broken.txt").c_str());
+    // A file that cannot be read (root reads everything: then it is left out of the list).
+    WriteFile(tree.dist + "/locked.txt", "nobody may read this");
+    chmod((tree.dist + "/locked.txt").c_str(), 0);
+    const bool canLock = geteuid() != 0;
     WriteList(
         "1=..\\outside.txt\r\n"
         "2=" + tree.root + "/outside.txt\r\n"
@@ -156,9 +160,9 @@ TEST_F(CopyTest, BadEntriesAreSkippedAndNothingLandsOutsideTheTarget) {
         "6=missing.txt\r\n"
         "7=trunc_\r\n"
         "8=*._\r\n"
-        "9=broken.txt\r\n"
-        "10=readme.txt\r\n");
-    EXPECT_EQ(Copy("C:\\VEXOQUIB\\"), 10);
+        "9=broken.txt\r\n" +
+        std::string(canLock ? "10=locked.txt\r\n11=readme.txt\r\n" : "10=readme.txt\r\n"));
+    EXPECT_EQ(Copy("C:\\VEXOQUIB\\"), canLock ? 11 : 10);
     // Only the last, sound entry arrived; nothing was written beside or above the target.
     EXPECT_EQ(ListTree(tree.home), (std::vector<std::string>{"VEXOQUIB", "VEXOQUIB/readme.txt"}));
     EXPECT_EQ(ListTree(tree.root).size(), ListTree(tree.dist).size() + ListTree(tree.home).size() + 3);

@@ -3,8 +3,16 @@
 
 #include "wizard_fixture.h"
 
+#include <unistd.h>
+
 TEST_F(WizardTest, InstallsFromTheDistributionAndUpdatesTheMenuOnASecondRun) {
-    ScriptInstall("c:\\vexoquib");
+    std::string shownWhileTyping;
+    g_script["D2"] = [&](HWND dlg) {
+        Type(dlg, "c:\\vexoquib");
+        shownWhileTyping = GetDlgItemString(dlg, kFieldId);
+        Press(dlg, IDOK);
+    };
+    g_script["D3"] = [](HWND dlg) { Type(dlg, "A:\\"); Press(dlg, IDOK); };
     std::string shownTarget;
     g_script["D4"] = [&](HWND dlg) {
         shownTarget = g_setup.targetDir;
@@ -22,6 +30,7 @@ TEST_F(WizardTest, InstallsFromTheDistributionAndUpdatesTheMenuOnASecondRun) {
     Run();
     EXPECT_EQ(g_dialogsSeen, (std::vector<std::string>{"D1", "D2", "D3", "D4"}));
     EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    EXPECT_EQ(shownWhileTyping, "C:\\VEXOQUIB");
     EXPECT_EQ(shownTarget, "C:\\VEXOQUIB\\");
     EXPECT_EQ(g_setup.sourceDir, "A:");
     EXPECT_EQ(g_setup.groupName, "Nobrix");
@@ -127,6 +136,8 @@ TEST_F(WizardTest, FailuresEndTheSetupWithTheirMessage) {
         {"no SETUP.LOG", "C:\\VEXOQUIB", tree.root + "/empty",
          "Setup: SETUP.LOG nicht vorhanden!", {"D1", "D2", "D3"}},
     };
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     for (const Case& c : cases) {
         g_dialogsSeen.clear();
         g_messages.clear();
@@ -135,7 +146,28 @@ TEST_F(WizardTest, FailuresEndTheSetupWithTheirMessage) {
         EXPECT_EQ(g_dialogsSeen, c.dialogs) << c.what;
         EXPECT_EQ(g_messages, std::vector<std::string>{c.message}) << c.what;
         EXPECT_TRUE(g_setup.setupFailed) << c.what;
+        char now[4096];
+        EXPECT_STREQ(getcwd(now, sizeof now), cwd) << c.what;  // restored on every way out
     }
+}
+
+TEST_F(WizardTest, PumpingHappensAtMostTwiceASecond) {
+    HWND window = CreateWindow("SetupFakeShell", "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, GetInstance(), nullptr);
+    g_fakeShells[window];
+    g_setup.lastPumpTick = static_cast<WORD>(NowMs());
+    PostMessage(window, WM_DDE_TERMINATE, 0, 0);
+    EXPECT_EQ(PumpMessages(), 0);
+    AdvanceVirtualClock(499);
+    EXPECT_EQ(PumpMessages(), 0);
+    EXPECT_TRUE(g_fakeShells[window].messages.empty());
+    AdvanceVirtualClock(1);
+    EXPECT_EQ(PumpMessages(), 1);
+    EXPECT_EQ(g_fakeShells[window].messages, std::vector<UINT>{WM_DDE_TERMINATE});
+    EXPECT_EQ(PumpMessages(), 0);
+    // The 16-bit tick count wraps; the difference still counts.
+    g_setup.lastPumpTick = 0xFF00;
+    SetVirtualClock(0x10000 + 0x00F4);  // low word 0x00F4: 500 ms after 0xFF00
+    EXPECT_EQ(PumpMessages(), 1);
 }
 
 TEST_F(WizardTest, TheBackgroundRunsFromBlackToBlueBehindTheTitle) {

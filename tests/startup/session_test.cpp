@@ -20,6 +20,7 @@
 #include "app/startup.h"
 #include "device/device_link.h"
 #include "platform/platform.h"
+#include "tests/device/emu_harness.h"
 
 namespace fs = std::filesystem;
 
@@ -115,6 +116,29 @@ TEST_F(Session, MissingSerialPortFallsBackToSimulationWithOneMessage) {
     EXPECT_EQ(boxes_[0], "Vexo: RS232-Fehler an COM2.\n\nSimulation aktiviert.");
     EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
     EXPECT_EQ(IniValue("Com"), -9);
+}
+
+TEST_F(Session, SerialPortIsOpenedProbedAndPutToRest) {
+    EmuHarness emu;
+    emu.Prepare();
+    ASSERT_TRUE(emu.Start(/*oldSet=*/false));
+    emu.With([](EmuLine& line) { line.device.outputs = 0x5A; });
+    emu.WriteIni("Com=1\n");
+    SetModuleFileNameOverride(emu.dir + "/vexo");
+
+    ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);
+    EXPECT_EQ(g_link.kind, 0);
+    EXPECT_EQ(g_link.newProtocol, 1);
+    EXPECT_STREQ(g_link.portName, "COM1");
+    // Probe, outputs to 0, both analog outputs to 0.
+    EXPECT_EQ(emu.Take(7), (std::vector<std::uint8_t>{1, 16, 0, 64, 0, 65, 0}));
+    emu.With([](EmuLine& line) { EXPECT_EQ(line.device.outputs, 0); });
+    EXPECT_TRUE(boxes_.empty());
+
+    EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
+    EXPECT_EQ(GetPrivateProfileInt("Vexo", "Com", 12345, emu.ini), 1);
+    EXPECT_EQ(g_link.kind, kKindCard) << "closing the port leaves the card selected";
+    emu.Finish();
 }
 
 // --- Two processes ------------------------------------------------------------------------

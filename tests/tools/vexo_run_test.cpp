@@ -98,22 +98,22 @@ TEST_F(VexoRunTest, WriteOutputStateAndExitCodes) {
                      "outputs=8 analogA=0 analogB=10 number=3\n");
     EXPECT_EQ(r.err, "");
 
-    r = Run({"--fast", "--virtual-clock", program});  // no pause: the clock stands still
+    r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--virtual-clock", program});  // no pause: the clock stands still
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out.substr(0, 16), "Zahl = OOOOOOOI ");
     EXPECT_NE(r.out.find("  0.0\n"), std::string::npos);
 
-    r = Run({"--fast", "--max-steps", "4", "--state", program});  // PROGRAMM, Uhr Start, Wiederhole, Zahl
+    r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--max-steps", "4", "--state", program});  // PROGRAMM, Uhr Start, Wiederhole, Zahl
     EXPECT_EQ(r.code, 4);
     EXPECT_EQ(r.out, "outputs=0 analogA=0 analogB=0 number=1\n");
 }
 
 TEST_F(VexoRunTest, InterpreterMessagesGoToStandardError) {
-    ToolResult r = Run({"--fast", Program({"\t Wenn Zahl = 1 Dann", "\t\t Sonst", "\t\t EndeWenn"})});
+    ToolResult r = Run({"--fast", "--receive-timeout", "250", "--no-flush", Program({"\t Wenn Zahl = 1 Dann", "\t\t Sonst", "\t\t EndeWenn"})});
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.err, "Wenn-Dann-Sonst-Fehler...\n");
     // A message after which the run goes on does not change the exit code.
-    r = Run({"--fast", Program({"\t EndeWenn", "\t Schreibe 'weiter'"})});
+    r = Run({"--fast", "--receive-timeout", "250", "--no-flush", Program({"\t EndeWenn", "\t Schreibe 'weiter'"})});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "Wenn-Dann-Sonst-Fehler...\n");
     EXPECT_EQ(r.out, "weiter\n");
@@ -122,10 +122,10 @@ TEST_F(VexoRunTest, InterpreterMessagesGoToStandardError) {
 TEST_F(VexoRunTest, KeyPressesFromAGivenStep) {
     const std::string program = Program({"\t Wiederhole ", "\t\t Zahl + 1", "\t Bis Tastendruck"});
     // Steps: 1 PROGRAMM, 2 Wiederhole, 3 Zahl, 4 Bis, 5 Zahl, 6 Bis, ...
-    ToolResult r = Run({"--fast", "--state", "--key-at-step", "5", program});
+    ToolResult r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--state", "--key-at-step", "5", program});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "outputs=0 analogA=0 analogB=0 number=2\n");
-    r = Run({"--fast", "--state", "--max-steps", "1000", program});
+    r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--state", "--max-steps", "1000", program});
     EXPECT_EQ(r.code, 4);
 }
 
@@ -156,6 +156,8 @@ TEST_F(VexoRunTest, UsageAndFileErrors) {
 }
 
 // The emulator on a pseudo-terminal, on its own thread, recording every byte it receives.
+// Runs on the emulator allow late replies (long receive time-out, no flushing): these tests
+// are about the bytes sent, and under load a reply may come before the host empties its queue.
 class EmulatorRun : public VexoRunTest {
 protected:
     void Start(bool oldSet) {
@@ -194,7 +196,7 @@ const std::vector<std::string> kDeviceProgram{
 
 TEST_F(EmulatorRun, NewCommandSetBytes) {
     Start(false);
-    const ToolResult r = Run({"--fast", "--state", "--port", pty.slavePath, Program(kDeviceProgram)});
+    const ToolResult r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--state", "--port", pty.slavePath, Program(kDeviceProgram)});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "outputs=85 analogA=200 analogB=7 number=0\n");
     // Opening: probe, outputs 0, analog outputs 0. Then the program's commands and conditions
@@ -205,7 +207,7 @@ TEST_F(EmulatorRun, NewCommandSetBytes) {
 
 TEST_F(EmulatorRun, NewCommandSetRearTenBit) {
     Start(false);
-    const ToolResult r = Run({"--fast", "--rear-inputs", "--ten-bit", "--port", pty.slavePath,
+    const ToolResult r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--rear-inputs", "--ten-bit", "--port", pty.slavePath,
                               Program({"\t Wenn A-Eingang > 5 Dann", "\t EndeWenn"})});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Received(), (std::vector<int>{1, 16, 0, 64, 0, 65, 0, 58, 1, 59, 1, 58, 1, 59, 1}));
@@ -213,7 +215,7 @@ TEST_F(EmulatorRun, NewCommandSetRearTenBit) {
 
 TEST_F(EmulatorRun, OldCommandSetBytes) {
     Start(true);
-    const ToolResult r = Run({"--fast", "--state", "--port", pty.slavePath, Program(kDeviceProgram)});
+    const ToolResult r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--state", "--port", pty.slavePath, Program(kDeviceProgram)});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "outputs=85 analogA=200 analogB=7 number=0\n");
     // The old set has no analog outputs: those commands only store their values.
@@ -223,7 +225,7 @@ TEST_F(EmulatorRun, OldCommandSetBytes) {
 
 TEST_F(EmulatorRun, WithoutProbeTheOldSetIsUsed) {
     Start(false);
-    const ToolResult r = Run({"--fast", "--no-probe", "--port", pty.slavePath, Program({"\t Ausgang 0 = I"})});
+    const ToolResult r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--no-probe", "--port", pty.slavePath, Program({"\t Ausgang 0 = I"})});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Received(), (std::vector<int>{81, 0, 81, 1}));
 }

@@ -42,6 +42,8 @@ const char* const kUsage =
     "  --rear-inputs        Messung an den hinteren Eing\xE4ngen\n"
     "  --ten-bit            10-Bit-Messung\n"
     "  --no-probe           keine Abfrage des Befehlssatzes\n"
+    "  --receive-timeout MS Empfangs-Timeout je Byte am Ger\xE4t (Vorgabe 20, wie \"tempfangen\")\n"
+    "  --no-flush           Empfangspuffer vor jedem Byte nicht leeren (wie \"Pufferleeren=0\")\n"
     "  --write-format XYZ   Ausgabeformat f\xFCr Zahl, Eing\xE4nge, A/B-Eingang: je b oder d (Vorgabe bbd)\n"
     "  --key-at-step N      ein Tastendruck ab Schritt N (Schritt 1 f\xFChrt Zeile 0 aus); wiederholbar\n"
     "  --state              nach dem Lauf: outputs=N analogA=N analogB=N number=N\n"
@@ -57,6 +59,8 @@ struct Options {
     bool rearInputs = false;
     bool tenBit = false;
     bool noProbe = false;
+    int receiveTimeoutMs = -1;  // -1: the default of the serial settings
+    bool noFlush = false;
     WriteFormat format;
     std::set<long long> keySteps;
     bool state = false;
@@ -111,6 +115,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.tenBit = true;
         } else if (arg == "--no-probe") {
             o.noProbe = true;
+        } else if (arg == "--no-flush") {
+            o.noFlush = true;
+        } else if (arg == "--receive-timeout") {
+            if (!needs(0, 65535)) return UsageError("--receive-timeout braucht eine Zahl von 0 bis 65535.");
+            o.receiveTimeoutMs = static_cast<int>(n);
         } else if (arg == "--state") {
             o.state = true;
         } else if (arg == "--port") {
@@ -190,11 +199,14 @@ struct ConsoleMessages final : RunMessageSink {
 // A settings file that maps COM1 to the device, for OpenSerialPort.
 struct PortSettings {
     std::string path;
-    bool Create(const std::string& device) {
+    bool Create(const std::string& device, const Options& o) {
         char name[] = "/tmp/vexo-run-XXXXXX";
         const int fd = mkstemp(name);
         if (fd < 0) return false;
-        const std::string text = "[Ports]\nCOM1=" + device + "\n";
+        std::string text = "[Vexo]\n";
+        if (o.receiveTimeoutMs >= 0) text += "tempfangen=" + std::to_string(o.receiveTimeoutMs) + "\n";
+        if (o.noFlush) text += "Pufferleeren=0\n";
+        text += "[Ports]\nCOM1=" + device + "\n";
         const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
         close(fd);
         path = name;
@@ -218,7 +230,7 @@ int OpenDevice(const Options& o, PortSettings& settings) {
         g_link.simulation = 1;
         return -1;
     }
-    if (!settings.Create(o.port)) {
+    if (!settings.Create(o.port, o)) {
         PrintLine(stderr, "vexo-run: keine tempor\xE4re Einstellungsdatei f\xFCr --port m\xF6glich.");
         return kExitUsage;
     }

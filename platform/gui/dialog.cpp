@@ -94,6 +94,84 @@ void FocusControl(HWND dlg, HWND ctl) {
     SetFocus(ctl);
     if (DialogState* d = StateOf(dlg)) d->lastFocus = ctl;
 }
+
+// --- Mnemonics ------------------------------------------------------------------------------
+// Upper case of a Windows-1252 letter: a-z and the accented letters (0xE0..0xFE without
+// the division sign) fold, so that Alt+ö finds "&Öffnen".
+unsigned char FoldMnemonic(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    return c;
+}
+
+// The character after the single "&" of a control text ("&&" is a plain "&"); 0 for none.
+unsigned char MnemonicOf(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return FoldMnemonic(static_cast<unsigned char>(text[i + 1]));
+    }
+    return 0;
+}
+
+enum class MnemonicKind { None, Label, Push, Check };
+
+// What a control does when its mnemonic is typed: labels (text statics, group boxes) pass
+// the focus on, push buttons are clicked, check boxes and radio buttons take the focus and
+// are clicked.
+MnemonicKind MnemonicKindOf(HWND c) {
+    const std::string& cls = c->cls->name;
+    const DWORD kind = c->style & 0x0F;
+    if (EqualsNoCase(cls, "static")) {
+        if (c->style & SS_NOPREFIX) return MnemonicKind::None;
+        const DWORD s = c->style & 0x1F;
+        const bool text = s == SS_LEFT || s == SS_CENTER || s == SS_RIGHT || s == SS_SIMPLE || s == SS_LEFTNOWORDWRAP;
+        return text ? MnemonicKind::Label : MnemonicKind::None;
+    }
+    if (EqualsNoCase(cls, "button")) {
+        if (kind == BS_GROUPBOX) return MnemonicKind::Label;
+        if (IsPushButton(c)) return MnemonicKind::Push;
+        return MnemonicKind::Check;
+    }
+    if (EqualsNoCase(cls, "BorBtn")) return IsPushButton(c) ? MnemonicKind::Push : MnemonicKind::None;
+    if (EqualsNoCase(cls, "BorCheck") || EqualsNoCase(cls, "BorRadio")) return MnemonicKind::Check;
+    return MnemonicKind::None;
+}
+
+// Looks for the control whose mnemonic is `ch`, starting after the focus control and
+// wrapping around, and acts on it. False when no shown, enabled control has it.
+bool RunMnemonic(HWND dlg, unsigned char ch, HWND focus) {
+    const unsigned char want = FoldMnemonic(ch);
+    if (want <= ' ') return false;
+    const std::vector<HWND> kids = dlg->children;
+    const int n = static_cast<int>(kids.size());
+    int start = -1;
+    for (int i = 0; i < n; ++i)
+        if (kids[i] == focus) start = i;
+    for (int k = 1; k <= n; ++k) {
+        HWND c = kids[(start + k + n) % n];
+        const MnemonicKind kind = MnemonicKindOf(c);
+        if (kind == MnemonicKind::None || !CanFocus(c) || MnemonicOf(c->text) != want) continue;
+        switch (kind) {
+        case MnemonicKind::Label: {
+            HWND next = GetNextDlgTabItem(dlg, c, FALSE);
+            if (next != nullptr && next != c) FocusControl(dlg, next);
+            break;
+        }
+        case MnemonicKind::Push: SendMessage(c, BM_CLICK, 0, 0); break;
+        case MnemonicKind::Check:
+            FocusControl(dlg, c);
+            if (IsWindow(c)) SendMessage(c, BM_CLICK, 0, 0);
+            break;
+        case MnemonicKind::None: break;
+        }
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
 // --- Fonts of dialog templates -----------------------------------------------------------
@@ -343,6 +421,10 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
         if (w == dlg) inside = true;
     if (!inside) return FALSE;
 
+    if (msg->message == WM_SYSCHAR) {
+        // Alt+letter: the control with that mnemonic; else the window's menu bar hears it.
+        if (RunMnemonic(dlg, static_cast<unsigned char>(msg->wParam), FocusIn(dlg))) return TRUE;
+    }
     const bool key = msg->message == WM_KEYDOWN || msg->message == WM_KEYUP || msg->message == WM_CHAR;
     if (key) {
         const int vk = static_cast<int>(msg->wParam);
@@ -380,6 +462,10 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
                 return TRUE;
             }
         } else {
+            // A letter typed on a control that takes no characters (a button) is a mnemonic.
+            if (msg->message == WM_CHAR && !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) &&
+                RunMnemonic(dlg, static_cast<unsigned char>(vk), FocusIn(dlg)))
+                return TRUE;
             // The up stroke and the character of a key the dialog took go nowhere.
             const bool nav = msg->message == WM_KEYUP
                                  ? (vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE ||

@@ -6,6 +6,16 @@
 #include <unistd.h>
 
 TEST_F(WizardTest, InstallsFromTheDistributionAndUpdatesTheMenuOnASecondRun) {
+    // Common opening: centred over the main window, the focus on button 1.
+    RECT main{}, own{};
+    HWND focus = nullptr, first = nullptr;
+    g_script["D1"] = [&](HWND dlg) {
+        GetWindowRect(g_setup.mainWindow, &main);
+        GetWindowRect(dlg, &own);
+        focus = GetFocus();
+        first = GetDlgItem(dlg, IDOK);
+        Press(dlg, IDOK);
+    };
     std::string shownWhileTyping;
     g_script["D2"] = [&](HWND dlg) {
         Type(dlg, "c:\\vexoquib");
@@ -30,6 +40,11 @@ TEST_F(WizardTest, InstallsFromTheDistributionAndUpdatesTheMenuOnASecondRun) {
     Run();
     EXPECT_EQ(g_dialogsSeen, (std::vector<std::string>{"D1", "D2", "D3", "D4"}));
     EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(own.left, (main.right - main.left) / 2 - width / 2);
+    EXPECT_EQ(own.top, (main.bottom - main.top) / 2 - height / 2);
+    EXPECT_EQ(focus, first);
     EXPECT_EQ(shownWhileTyping, "C:\\VEXOQUIB");
     EXPECT_EQ(shownTarget, "C:\\VEXOQUIB\\");
     EXPECT_EQ(g_setup.sourceDir, "A:");

@@ -108,7 +108,7 @@ struct WizardTest : ::testing::Test {
     }
 
     void SetUp() override {
-        if (!std::getenv("REALCLOCK")) UseVirtualClock(100000);
+        UseVirtualClock(100000);
         g_script.clear();
         g_dialogsSeen.clear();
         g_messages.clear();

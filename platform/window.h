@@ -174,6 +174,9 @@ void SetMessageBoxWatcher(MessageBoxWatcher watcher);
 // Delivers a click / key to a window as the user would make it (Qt events, not messages).
 void ClickWindow(HWND hwnd, int x = -1, int y = -1);  // -1: centre
 void TypeKey(HWND hwnd, int vk, char ch = 0);
+// The same with modifier keys held (KEY_ALT | KEY_SHIFT | KEY_CONTROL), e.g. Alt+letter.
+enum : UINT { KEY_SHIFT = 1, KEY_CONTROL = 2, KEY_ALT = 4 };
+void TypeKeyWith(HWND hwnd, int vk, char ch, UINT modifiers);
 
 // --- Screenshots ------------------------------------------------------------
 // Renders a window (with its frame's contents and children) into a PNG file.

@@ -21,6 +21,28 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
+// --- Mnemonics ------------------------------------------------------------------------------
+// Upper case of a Windows-1252 letter: a-z and the accented letters (0xE0..0xFE without
+// the division sign) fold, so that Alt+ö finds "&Öffnen".
+unsigned char FoldMnemonic(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    return c;
+}
+
+// The character after the single "&" of a control text ("&&" is a plain "&"); 0 for none.
+unsigned char MnemonicOf(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return FoldMnemonic(static_cast<unsigned char>(text[i + 1]));
+    }
+    return 0;
+}
+
 namespace {
 // The class of dialogs whose template names no class of its own (or one that is missing).
 constexpr char kDialogClass[] = "#dialog";
@@ -93,28 +115,6 @@ void FocusControl(HWND dlg, HWND ctl) {
     if (ctl == nullptr) return;
     SetFocus(ctl);
     if (DialogState* d = StateOf(dlg)) d->lastFocus = ctl;
-}
-
-// --- Mnemonics ------------------------------------------------------------------------------
-// Upper case of a Windows-1252 letter: a-z and the accented letters (0xE0..0xFE without
-// the division sign) fold, so that Alt+ö finds "&Öffnen".
-unsigned char FoldMnemonic(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-    return c;
-}
-
-// The character after the single "&" of a control text ("&&" is a plain "&"); 0 for none.
-unsigned char MnemonicOf(const std::string& text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return FoldMnemonic(static_cast<unsigned char>(text[i + 1]));
-    }
-    return 0;
 }
 
 enum class MnemonicKind { None, Label, Push, Check };

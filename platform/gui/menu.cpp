@@ -292,3 +292,27 @@ void ChooseMenuItem(HWND hwnd, int popupPos, int id) {
         PostMessage(hwnd, WM_COMMAND, CommandWParam(id, 0), 0);
     }
 }
+
+bool OpenMenuByMnemonic(HWND top, unsigned char ch) {
+    if (!IsWindow(top) || top->parent != nullptr || !IsMenu(top->menu) || top->menuBar == nullptr) return false;
+    if (!IsWindowEnabled(top)) return false;
+    const unsigned char want = FoldMnemonic(ch);
+    if (want <= ' ') return false;
+    for (MenuItemRec& item : top->menu->items) {
+        if ((item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) || MnemonicOf(item.text) != want) continue;
+        QAction* a = item.action;
+        if (a == nullptr) return false;
+        if (item.sub == nullptr) {
+            a->trigger();
+            return true;
+        }
+        // The popup's own bar (the help popup has a small one at the right end) opens it,
+        // as a click on its title would; WM_INITMENUPOPUP comes from its aboutToShow.
+        QMenu* qm = item.sub->qmenu;
+        auto* bar = qm != nullptr ? qobject_cast<QMenuBar*>(qm->parentWidget()) : nullptr;
+        if (bar == nullptr) return false;
+        bar->setActiveAction(a);
+        return true;
+    }
+    return false;
+}

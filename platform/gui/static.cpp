@@ -110,6 +110,13 @@ protected:
         }
         }
         p.fillRect(r, BackgroundBehind(hwnd_));
+        QRect textRect = r;
+        if (style & WS_BORDER) {
+            // A bordered static: a black line round it, the text inside.
+            p.setPen(QColor(0, 0, 0));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            textRect = r.adjusted(1, 1, -1, -1);
+        }
         p.setFont(font());
         p.setPen(isEnabled() ? QColor(0, 0, 0) : QColor(128, 128, 128));
         int flags = Qt::AlignTop;
@@ -120,7 +127,7 @@ protected:
         flags |= (style & SS_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
         QString text = QStringFromCp1252(hwnd_->text);
         text.replace(QLatin1Char('\t'), QStringLiteral("    "));
-        p.drawText(r, flags, text);
+        p.drawText(textRect, flags, text);
     }
 
 private:

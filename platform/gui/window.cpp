@@ -34,7 +34,7 @@ int g_qtDispatchDepth = 0;
 
 namespace {
 constexpr int kCaptionHeight = 18;  // caption bar of child windows, pixels
-constexpr int kFrameBorder = 1;     // border around a child window with a caption
+constexpr int kFrameBorder = 1;     // border around a child window with WS_BORDER
 constexpr int kDefaultX = 40, kDefaultY = 40, kDefaultCx = 640, kDefaultCy = 480;
 constexpr WPARAM MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008;
 
@@ -89,12 +89,8 @@ RECT Clip(const RECT& a, const RECT& b) {
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-RECT Union(const RECT& a, const RECT& b) {
-    if (Empty(a)) return b;
-    if (Empty(b)) return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
+QRect QRectOf(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+RECT RectOf(const QRect& r) { return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
 WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     WPARAM k = 0;
@@ -121,7 +117,14 @@ constexpr LPARAM kKeyUp = (LPARAM(1) << 30) | (LPARAM(1) << 31);
 LPARAM KeyLParam(const QKeyEvent* e, bool up) {
     LPARAM lp = 1;
     const std::string text = Cp1252FromQString(e->text());
-    if (text.size() == 1) lp |= static_cast<LPARAM>(static_cast<unsigned char>(text[0])) << 16;
+    if (text.size() == 1) {
+        lp |= static_cast<LPARAM>(static_cast<unsigned char>(text[0])) << 16;
+    } else if (text.empty() && (e->modifiers() & Qt::AltModifier)) {
+        // Some keyboards give no text for Alt+letter; the mnemonic still needs the letter.
+        const int key = e->key();
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) lp |= static_cast<LPARAM>('a' + (key - Qt::Key_A)) << 16;
+        if (key >= Qt::Key_0 && key <= Qt::Key_9) lp |= static_cast<LPARAM>('0' + (key - Qt::Key_0)) << 16;
+    }
     if (e->modifiers() & Qt::ShiftModifier) lp |= kKeyShift;
     if (e->modifiers() & Qt::ControlModifier) lp |= kKeyControl;
     if (e->modifiers() & Qt::AltModifier) lp |= kKeyAlt;
@@ -373,6 +376,15 @@ private:
 class KeyFilter : public QObject {
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Alt+letter is the queue's (dialog mnemonics, then the menu bar through
+            // WM_SYSCHAR), so Qt's own menu-bar shortcuts must not take it first.
+            if (g_replaying || !obj->isWidgetType()) return false;
+            auto* ke = static_cast<QKeyEvent*>(e);
+            if (!IsAltCharKey(ke) || KeyTarget(static_cast<QWidget*>(obj)) == nullptr) return false;
+            e->accept();
+            return true;
+        }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
         if (g_replaying || !obj->isWidgetType()) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
@@ -381,7 +393,7 @@ protected:
         const int vk = VirtualKeyOf(ke);
         if (vk == 0 && ke->text().isEmpty()) return false;
         if (!hwnd->hasImage) {
-            if (!IsDialogKey(hwnd, ke)) return false;
+            if (!IsDialogKey(hwnd, ke) && !IsAltCharKey(ke)) return false;
         }
         const bool up = e->type() == QEvent::KeyRelease;
         const bool alt = (ke->modifiers() & Qt::AltModifier) && vk != VK_MENU;
@@ -403,8 +415,27 @@ private:
         }
         return nullptr;
     }
+    // Alt with a letter or digit (not AltGr, which comes with Ctrl on some layouts).
+    static bool IsAltCharKey(const QKeyEvent* ke) {
+        const Qt::KeyboardModifiers m = ke->modifiers();
+        if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+        const int key = ke->key();
+        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return true;
+        const QString t = ke->text();
+        return t.size() == 1 && t.at(0).isLetterOrNumber();
+    }
+    static bool IsButtonClass(HWND hwnd) {
+        const std::string& c = hwnd->cls->name;
+        return EqualsNoCase(c, "button") || EqualsNoCase(c, "BorBtn") || EqualsNoCase(c, "BorCheck") ||
+               EqualsNoCase(c, "BorRadio");
+    }
     static bool IsDialogKey(HWND hwnd, const QKeyEvent* ke) {
         if (DialogOf(hwnd) == nullptr) return false;
+        // A letter or digit typed on a button may be a mnemonic of the dialog.
+        if (IsButtonClass(hwnd) && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            const QString t = ke->text();
+            if (t.size() == 1 && t.at(0).isLetterOrNumber()) return true;
+        }
         switch (ke->key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -617,12 +648,13 @@ RECT TakeUpdateRect(HWND hwnd, bool* erase) {
     if (r == nullptr) return RECT{};
     RECT rc;
     if (r->updatePending) {
-        rc = Clip(r->update, ClientRectOf(r));
+        // The painter gets the smallest rectangle around the invalid area.
+        rc = Clip(RectOf(r->update.boundingRect()), ClientRectOf(r));
         if (erase != nullptr) *erase = r->eraseBackground;
     }
     r->updatePending = false;
     r->eraseBackground = false;
-    r->update = RECT{};
+    r->update = QRegion();
     r->lastPaint = rc;
     return rc;
 }
@@ -797,10 +829,10 @@ HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, i
         }
         if (menu != nullptr) AttachMenuBar(hwnd, menu);
         SetFrameGeometry(r, x, y, cx, cy);
-    } else if ((style & WS_CAPTION) == WS_CAPTION) {  // WS_BORDER alone is no caption
+    } else if (style & WS_BORDER) {  // WS_BORDER alone: a thin frame, WS_CAPTION adds a caption
         auto* frame = new FrameWidget(hwnd, parentWidget, Qt::Widget);
         r->frame = frame;
-        r->caption = new CaptionBar(hwnd, frame);
+        if ((style & WS_CAPTION) == WS_CAPTION) r->caption = new CaptionBar(hwnd, frame);
         r->widget = new ClientWidget(hwnd, frame);
         r->hasImage = true;
         frame->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
@@ -1330,7 +1362,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
     }
     const RECT area = rc != nullptr ? Clip(*rc, ClientRectOf(r)) : ClientRectOf(r);
     if (Empty(area)) return TRUE;
-    r->update = r->updatePending ? Union(r->update, area) : area;
+    r->update += QRectOf(area);
     r->updatePending = true;
     if (erase) r->eraseBackground = true;
     return TRUE;
@@ -1340,12 +1372,13 @@ BOOL ValidateRect(HWND hwnd, const RECT* rc) {
     WindowRec* r = Rec(hwnd);
     if (r == nullptr) return FALSE;
     if (!r->updatePending) return TRUE;
-    // The invalid area is kept as one rectangle: it is cleared when rc covers it.
-    if (rc == nullptr || (rc->left <= r->update.left && rc->top <= r->update.top &&
-                          rc->right >= r->update.right && rc->bottom >= r->update.bottom)) {
+    // Only the part given becomes valid; the rest still waits for WM_PAINT.
+    if (rc == nullptr) r->update = QRegion();
+    else if (!Empty(*rc)) r->update -= QRectOf(*rc);
+    if (r->update.isEmpty()) {
         r->updatePending = false;
         r->eraseBackground = false;
-        r->update = RECT{};
+        r->update = QRegion();
     }
     return TRUE;
 }
@@ -1353,7 +1386,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rc) {
 BOOL GetUpdateRect(HWND hwnd, RECT* rc, BOOL) {
     WindowRec* r = Rec(hwnd);
     if (r == nullptr) return FALSE;
-    if (rc != nullptr) *rc = r->updatePending ? Clip(r->update, ClientRectOf(r)) : RECT{};
+    if (rc != nullptr) *rc = r->updatePending ? Clip(RectOf(r->update.boundingRect()), ClientRectOf(r)) : RECT{};
     return r->updatePending ? TRUE : FALSE;
 }
 
@@ -1417,8 +1450,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-        // Qt controls get back the keys the queue took from them.
-        if (!r->hasImage) ReplayKeyToWidget(hwnd, msg, wParam, lParam);
+        // Qt controls get back the keys the queue took from them; Alt+letter is a mnemonic,
+        // which a Qt edit would otherwise type as a letter.
+        if (r->hasImage) return 0;
+        if ((msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) && ((lParam >> 16) & 0xFF) != 0) return 0;
+        ReplayKeyToWidget(hwnd, msg, wParam, lParam);
+        return 0;
+    case WM_SYSCHAR:
+        // Alt+letter that no dialog took: the popup of the menu bar with that mnemonic.
+        if (HWND top = TopLevelOf(hwnd); top != nullptr && !OpenMenuByMnemonic(top, static_cast<unsigned char>(wParam)))
+            MessageBeep(0);
         return 0;
     case WM_MOUSEACTIVATE: return 1;
     case WM_SETCURSOR: return 0;
@@ -1458,20 +1499,31 @@ void ClickWindow(HWND hwnd, int x, int y) {
     --g_qtDispatchDepth;
 }
 
-void TypeKey(HWND hwnd, int vk, char ch) {
+void TypeKey(HWND hwnd, int vk, char ch) { TypeKeyWith(hwnd, vk, ch, 0); }
+
+void TypeKeyWith(HWND hwnd, int vk, char ch, UINT modifiers) {
     WindowRec* r = Rec(hwnd);
     if (r == nullptr) return;
     QWidget* target = r->widget;
     if (QWidget* proxy = target->focusProxy()) target = proxy;
     QWidget* focus = QApplication::focusWidget();
     if (focus != nullptr && target->isAncestorOf(focus)) target = focus;
-    const bool shift = false;
+    const bool shift = (modifiers & KEY_SHIFT) != 0;
+    Qt::KeyboardModifiers mods;
+    if (shift) mods |= Qt::ShiftModifier;
+    if (modifiers & KEY_CONTROL) mods |= Qt::ControlModifier;
+    if (modifiers & KEY_ALT) mods |= Qt::AltModifier;
     QPointer<QWidget> guard = target;
     ++g_qtDispatchDepth;
-    QKeyEvent press(QEvent::KeyPress, QtKeyOf(vk, shift), Qt::NoModifier, KeyText(vk, ch));
-    QCoreApplication::sendEvent(target, &press);
+    // As from the screen: the focus widget may claim the key before shortcuts see it.
+    QKeyEvent over(QEvent::ShortcutOverride, QtKeyOf(vk, shift), mods, KeyText(vk, ch));
+    QCoreApplication::sendEvent(target, &over);
     if (guard != nullptr) {
-        QKeyEvent release(QEvent::KeyRelease, QtKeyOf(vk, shift), Qt::NoModifier, KeyText(vk, ch));
+        QKeyEvent press(QEvent::KeyPress, QtKeyOf(vk, shift), mods, KeyText(vk, ch));
+        QCoreApplication::sendEvent(guard.data(), &press);
+    }
+    if (guard != nullptr) {
+        QKeyEvent release(QEvent::KeyRelease, QtKeyOf(vk, shift), mods, KeyText(vk, ch));
         QCoreApplication::sendEvent(guard.data(), &release);
     }
     --g_qtDispatchDepth;

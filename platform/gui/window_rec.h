@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <deque>
@@ -68,7 +69,7 @@ struct WindowRec {
     QImage image;                  // client-area backing image
     bool updatePending = false;    // an invalid area waits for WM_PAINT
     bool eraseBackground = false;  // the invalid area must be erased first
-    RECT update;                   // the invalid area (client coordinates)
+    QRegion update;                // the invalid area (client coordinates), a set of rectangles
     RECT lastPaint;                // the area handed out by the last TakeUpdateRect
     HFONT font = nullptr;          // WM_SETFONT for windows that keep no font of their own
     DialogState* dlg = nullptr;    // dialogs only
@@ -132,10 +133,17 @@ int RunModalLoop(HWND dlg, HWND owner);
 QFont DialogFont(const std::string& name, int points);
 // The dialog that a window belongs to (itself or an ancestor), null when none.
 HWND DialogOf(HWND hwnd);
+// Mnemonics: the letter after the single "&" of a text, folded to upper case (a-z and the
+// accented letters of Windows-1252), 0 for none; and the fold alone.
+unsigned char MnemonicOf(const std::string& text);
+unsigned char FoldMnemonic(unsigned char c);
 
 // --- menu.cpp ---------------------------------------------------------------------
 // Builds / replaces the Qt menu bar of a top-level window for `menu` (null removes it).
 void AttachMenuBar(HWND hwnd, HMENU menu);
+// Alt+letter on a top-level window: opens the bar's popup (or chooses the bar's command)
+// whose mnemonic is `ch`. False when the window has no menu or no item has it.
+bool OpenMenuByMnemonic(HWND top, unsigned char ch);
 
 // --- static.cpp -------------------------------------------------------------------
 // Icons: an HICON is a QImage* that stays valid while the program runs.

@@ -235,6 +235,15 @@ TEST_F(MeterTest, RenderedGauge) {
     ProcessPendingMessages();
     const MeterProbe p = Probe(m);
     EXPECT_GT(p.tipX, p.pivotX);
+    // The border takes one pixel on each side; the scale is laid out inside it.
+    RECT window;
+    RECT client;
+    GetWindowRect(m, &window);
+    GetClientRect(m, &client);
+    EXPECT_EQ(window.right - window.left, 154);
+    EXPECT_EQ(client.right, 154 - 2);
+    EXPECT_EQ(client.bottom, 144 - 2);
+    EXPECT_EQ(p.pivotX, (154 - 2) / 2);
     const char* out = std::getenv("VEXO_TEST_OUTPUT");
     if (out != nullptr) {
         std::string dir = out;

@@ -24,7 +24,7 @@ STYLE WS_POPUP | WS_CAPTION | DS_MODALFRAME
 CAPTION "Prüfung"
 FONT 8, "Helv"
 {
-  CONTROL "Name:", -1, "STATIC", SS_LEFT, 4, 6, 30, 8
+  CONTROL "&Name:", -1, "STATIC", SS_LEFT, 4, 6, 30, 8
   CONTROL "", 101, "Recorder", WS_TABSTOP, 40, 4, 60, 12
   CONTROL "&Eins", 201, "Button", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 24, 40, 10
   CONTROL "&Zwei", 202, "button", BS_AUTORADIOBUTTON, 4, 36, 40, 10
@@ -32,7 +32,8 @@ FONT 8, "Helv"
   CONTROL "&Haken", 301, "button", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 60, 24, 50, 10
   CONTROL "Gruppe", -1, "button", BS_GROUPBOX, 2, 16, 50, 46
   CONTROL "OK", 1, "button", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 20, 80, 40, 14
-  CONTROL "Abbrechen", 2, "button", BS_PUSHBUTTON | WS_TABSTOP, 80, 80, 50, 14
+  CONTROL "&Abbrechen", 2, "button", BS_PUSHBUTTON | WS_TABSTOP, 80, 80, 50, 14
+  CONTROL "", 102, "edit", ES_LEFT, 110, 4, 40, 12
 }
 
 TTIMES DIALOG 0, 0, 100, 40
@@ -294,6 +295,59 @@ TEST_F(DialogTest, DialogKeysMoveFocusAndChooseButtons) {
     TypeKey(check, VK_ESCAPE);
     ProcessPendingMessages();
     EXPECT_EQ(g_d.commands, (std::vector<int>{IDOK, IDCANCEL}));
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, MnemonicsFocusAfterLabelsAndClickButtons) {
+    HWND dlg = CreateDialog(GetInstance(), "TDLG", g_owner, TEST_DLG_PROC);
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();
+    HWND edit = GetDlgItem(dlg, 102), check = GetDlgItem(dlg, 301);
+    CheckRadioButton(dlg, 201, 203, 201);
+    struct Case {
+        HWND from;          // the focus when the key is typed
+        int vk;
+        UINT mods;
+        HWND focusAfter;    // null: the focus stays
+        std::vector<int> commands;
+    };
+    const Case cases[] = {
+        // A label passes the focus to the next tab stop after it.
+        {check, 'N', KEY_ALT, GetDlgItem(dlg, 101), {}},
+        // A radio button takes the focus and is clicked; the case of the letter is folded.
+        {check, 'Z', KEY_ALT, GetDlgItem(dlg, 202), {202}},
+        // A push button is clicked.
+        {check, 'A', KEY_ALT, nullptr, {IDCANCEL}},
+        // Alt+letter in an edit is a mnemonic, not text.
+        {edit, 'H', KEY_ALT, check, {301}},
+        // A letter alone on a button (which takes no characters) is a mnemonic too.
+        {GetDlgItem(dlg, IDOK), 'h', 0, check, {301}},
+        // No control has it: nothing happens.
+        {check, 'Q', KEY_ALT, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SetFocus(c.from);
+        g_d.commands.clear();
+        TypeKeyWith(c.from, c.vk, static_cast<char>(c.vk | 0x20), c.mods);
+        ProcessPendingMessages();
+        EXPECT_EQ(GetFocus(), c.focusAfter != nullptr ? c.focusAfter : c.from) << "key " << char(c.vk);
+        EXPECT_EQ(g_d.commands, c.commands) << "key " << char(c.vk);
+    }
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 202), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 201), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 301), BST_UNCHECKED);  // clicked twice
+    EXPECT_EQ(GetDlgItemString(dlg, 102), "");
+
+    // A disabled control does not answer to its mnemonic; typing goes into the edit as usual.
+    EnableWindow(GetDlgItem(dlg, 203), FALSE);
+    SetFocus(edit);
+    g_d.commands.clear();
+    TypeKeyWith(edit, 'D', 'd', KEY_ALT);
+    TypeKey(edit, 'D', 'd');
+    ProcessPendingMessages();
+    EXPECT_EQ(g_d.commands, (std::vector<int>{102}));  // only the edit's change
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(GetDlgItemString(dlg, 102), "d");
     DestroyWindow(dlg);
 }
 

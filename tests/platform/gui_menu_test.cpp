@@ -37,6 +37,14 @@ TMENU MENU
     MENUITEM "&Index", 901
   }
 }
+
+TEDIT DIALOG 10, 10, 120, 50
+STYLE WS_CHILD | WS_CAPTION
+CAPTION "Editor"
+FONT 8, "helv"
+{
+  CONTROL "&Start", 301, "button", BS_PUSHBUTTON | WS_TABSTOP, 10, 20, 40, 14
+}
 )";
 
 std::vector<int> g_commands;
@@ -173,6 +181,57 @@ TEST_F(MenuTest, HelpPopupStandsAtTheRightEnd) {
     const std::string d = dir != nullptr ? dir : "/tmp";
     std::system(("mkdir -p \"" + d + "\"").c_str());
     EXPECT_TRUE(SaveWindowImage(main_, (d + "/gui_menu_main.png").c_str()));
+}
+
+QMenu* OpenPopup(QMenuBar* bar) {
+    for (QMenu* m : bar->findChildren<QMenu*>())
+        if (m->isVisible()) return m;
+    return nullptr;
+}
+
+std::vector<int> g_editorCommands;
+BOOL EDIT_DLG_PROC(HWND, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_COMMAND) g_editorCommands.push_back(CommandId(wParam));
+    return msg == WM_INITDIALOG;
+}
+
+TEST_F(MenuTest, AltLetterOpensThePopupWithThatMnemonic) {
+    QMenuBar* bar = BarOf(main_);
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        int vk;
+        std::vector<int> popups;  // WM_INITMENUPOPUP positions seen
+    };
+    const Case cases[] = {{'O', {1}}, {'H', {2}}, {'X', {}}};
+    for (const Case& c : cases) {
+        g_popups.clear();
+        SetFocus(main_);
+        TypeKeyWith(main_, c.vk, static_cast<char>(c.vk | 0x20), KEY_ALT);
+        ProcessPendingMessages();
+        EXPECT_EQ(g_popups, c.popups) << char(c.vk);
+        QMenu* open = OpenPopup(bar);
+        EXPECT_EQ(open != nullptr, !c.popups.empty()) << char(c.vk);
+        if (open != nullptr) open->close();
+    }
+
+    // In a child dialog (the editor) the dialog's own mnemonics come first; the others
+    // reach the menu bar of the main window.
+    HWND editor = CreateDialog(GetInstance(), "TEDIT", main_, EDIT_DLG_PROC);
+    ASSERT_NE(editor, nullptr);
+    ShowWindow(editor, SW_SHOW);
+    g_editorCommands.clear();
+    g_popups.clear();
+    HWND start = GetDlgItem(editor, 301);
+    SetFocus(start);
+    TypeKeyWith(start, 'S', 's', KEY_ALT);
+    ProcessPendingMessages();
+    EXPECT_EQ(g_editorCommands, (std::vector<int>{301}));
+    EXPECT_TRUE(g_popups.empty());
+    TypeKeyWith(start, 'D', 'd', KEY_ALT);
+    ProcessPendingMessages();
+    EXPECT_EQ(g_popups, (std::vector<int>{0}));
+    if (QMenu* open = OpenPopup(bar)) open->close();
+    DestroyWindow(editor);
 }
 
 TEST_F(MenuTest, MenuBarTakesItsRowFromTheClientArea) {

@@ -319,6 +319,42 @@ TEST_F(WindowTest, InvalidAreaGrowsAndIsTakenOnce) {
     EXPECT_EQ(Count(WM_PAINT), 1);
 }
 
+TEST_F(WindowTest, ValidatingPartOfTheInvalidAreaLeavesTheRest) {
+    ProcessPendingMessages();
+    enum Op { Invalidate, Validate };
+    struct Step {
+        Op op;
+        RECT rc;
+        BOOL pending;  // afterwards
+        RECT bounds;   // GetUpdateRect afterwards
+    };
+    const Step steps[] = {
+        {Invalidate, {0, 0, 100, 100}, TRUE, {0, 0, 100, 100}},
+        {Validate, {0, 0, 100, 40}, TRUE, {0, 40, 100, 100}},      // a band: the rest is a rectangle
+        {Validate, {0, 40, 50, 70}, TRUE, {0, 40, 100, 100}},      // a corner: an L is left
+        {Validate, {50, 40, 100, 100}, TRUE, {0, 70, 50, 100}},    // the L's right arm goes
+        {Validate, {20, 80, 30, 90}, TRUE, {0, 70, 50, 100}},      // a hole inside changes no bounds
+        {Validate, {0, 0, 0, 0}, TRUE, {0, 70, 50, 100}},          // an empty rectangle is nothing
+        {Validate, {0, 70, 50, 100}, FALSE, {0, 0, 0, 0}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        if (s.op == Invalidate) InvalidateRect(top_, &s.rc, TRUE);
+        else ValidateRect(top_, &s.rc);
+        RECT u{-1, -1, -1, -1};
+        EXPECT_EQ(GetUpdateRect(top_, &u, FALSE), s.pending) << "step " << i;
+        EXPECT_EQ((std::vector<int>{u.left, u.top, u.right, u.bottom}),
+                  (std::vector<int>{s.bounds.left, s.bounds.top, s.bounds.right, s.bounds.bottom}))
+            << "step " << i;
+    }
+    // What stays invalid is still painted.
+    RECT part{0, 0, 300, 20};
+    InvalidateRect(top_, nullptr, TRUE);
+    ValidateRect(top_, &part);
+    ProcessPendingMessages();
+    EXPECT_EQ(Count(WM_PAINT), 1);
+}
+
 TEST_F(WindowTest, ScreenshotHoldsTheWindowImage) {
     const char* dir = std::getenv("VEXO_TEST_OUTPUT");
     const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/gui_window_plain.png";

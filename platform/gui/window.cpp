@@ -1530,6 +1530,68 @@ void TypeKeyWith(HWND hwnd, int vk, char ch, UINT modifiers) {
 }
 
 // --- Screenshots ----------------------------------------------------------------------------
+namespace {
+// A top-level window's frame belongs to the window manager, so a grab holds only what lies
+// inside it. Screenshots draw a plain frame around it: a black outline and, for windows with
+// a caption, a title bar with the window text, the system-menu box and the size boxes.
+QImage WithWindowFrame(const WindowRec* r, const QImage& inside) {
+    const bool overlapped = (r->style & (WS_POPUP | WS_CHILD)) == 0;
+    const bool caption = overlapped || (r->style & WS_CAPTION) == WS_CAPTION;
+    const bool border = caption || (r->style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME));
+    if (!border) return inside;
+    const int b = kFrameBorder;
+    const int title = caption ? kCaptionHeight : 0;
+    QImage out(inside.width() + 2 * b, inside.height() + title + 2 * b, QImage::Format_RGB32);
+    out.fill(QColor(0, 0, 0));
+    QPainter p(&out);
+    p.drawImage(b, b + title, inside);
+    if (caption) {
+        const QRect bar(b, b, inside.width(), title);
+        p.fillRect(bar, QColor(0, 0, 128));
+        p.setPen(QColor(0, 0, 0));
+        p.drawLine(bar.left(), bar.bottom(), bar.right(), bar.bottom());
+        int left = bar.left(), right = bar.right() + 1;
+        auto box = [&](int x) {
+            const QRect rc(x, bar.top(), title, title - 1);
+            p.fillRect(rc, QColor(192, 192, 192));
+            p.setPen(QColor(0, 0, 0));
+            p.drawRect(rc.adjusted(0, 0, -1, -1));
+            return rc;
+        };
+        if (r->style & WS_SYSMENU) {
+            const QRect rc = box(left);
+            p.fillRect(QRect(rc.left() + 3, rc.center().y() - 1, rc.width() - 6, 3), QColor(255, 255, 255));
+            p.drawRect(QRect(rc.left() + 3, rc.center().y() - 1, rc.width() - 7, 2));
+            left += title;
+        }
+        // Minimise and maximise boxes: a triangle down and a triangle up.
+        auto triangle = [&](const QRect& rc, bool up) {
+            const int cx = rc.center().x(), cy = rc.center().y();
+            for (int i = 0; i < 4; ++i) {
+                const int y = up ? cy - 2 + i : cy + 1 - i;
+                p.drawLine(cx - i, y, cx + i, y);
+            }
+        };
+        if (overlapped && (r->style & WS_MAXIMIZEBOX)) {
+            right -= title;
+            triangle(box(right), true);
+        }
+        if (overlapped && (r->style & WS_MINIMIZEBOX)) {
+            right -= title;
+            triangle(box(right), false);
+        }
+        QFont font = r->frame->font();
+        font.setBold(true);
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(QColor(255, 255, 255));
+        p.drawText(QRect(left + 2, bar.top(), std::max(0, right - left - 4), title - 1),
+                   Qt::AlignCenter | Qt::TextSingleLine, QStringFromCp1252(r->text));
+    }
+    return out;
+}
+}  // namespace
+
 BOOL SaveWindowImage(HWND hwnd, const char* pngPath) {
     WindowRec* r = Rec(hwnd);
     if (r == nullptr || pngPath == nullptr) return FALSE;
@@ -1538,5 +1600,6 @@ BOOL SaveWindowImage(HWND hwnd, const char* pngPath) {
     f->ensurePolished();
     if (r->parent == nullptr) LayoutFrame(r);
     const QPixmap shot = f->grab();
-    return shot.save(QString::fromLocal8Bit(pngPath), "PNG") ? TRUE : FALSE;
+    const QImage image = r->parent == nullptr ? WithWindowFrame(r, shot.toImage()) : shot.toImage();
+    return image.save(QString::fromLocal8Bit(pngPath), "PNG") ? TRUE : FALSE;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the program's two pictures: the banner picture 1600.png (430 x 114) and the
-not-connected notice 1599.png (288 x 234, the 192 x 144 dialog units of the notice at the
-dialog font's base units 6 x 13).
+not-connected notice 1599.png (288 x 216, the 192 x 144 dialog units of the notice at the
+dialog font's base units 6 x 12; the picture control shows a larger picture scaled down).
 
 Each picture is drawn at four times its size and scaled down, which smooths its edges.
 Needs python3-pil and the DejaVu fonts. Run from any directory:
@@ -169,22 +169,22 @@ def banner_picture():
 
 
 def notice_picture():
-    W, H = 288, 234
+    W, H = 288, 216
     img = Image.new("RGB", (W * S, H * S), GREY)
     d = ImageDraw.Draw(img)
     title = font("DejaVuSans-Bold.ttf", 11)
     text = font("DejaVuSans.ttf", 9)
 
     # A desk edge for the objects to stand on.
-    d.rectangle(sc(0, 150, W, H), fill=(176, 176, 176))
-    d.line(sc(0, 150, W, 150), fill=SHADOW, width=S)
+    d.rectangle(sc(0, 142, W, H), fill=(176, 176, 176))
+    d.line(sc(0, 142, W, 142), fill=SHADOW, width=S)
 
     # The interface, dark: no LED is lit.
-    bx0, by0, bx1, by1 = 18, 70, 134, 146
+    bx0, by0, bx1, by1 = 18, 62, 134, 138
     interface_box(d, bx0, by0, bx1, by1, (0, 0))
     # Its cable leaves to the right and ends in a plug lying loose on the desk.
-    cable(d, bezier((bx1 - 2, 132), (bx1 + 18, 132), (152, 140), (170, 140)), width=4)
-    plug_x, plug_y = 170, 140
+    cable(d, bezier((bx1 - 2, 124), (bx1 + 18, 124), (152, 132), (170, 132)), width=4)
+    plug_x, plug_y = 170, 132
     d.rounded_rectangle(sc(plug_x, plug_y - 8, plug_x + 26, plug_y + 8), radius=2 * S, fill=(70, 70, 70),
                         outline=BLACK, width=S // 2)
     d.polygon(sc(plug_x + 26, plug_y - 6, plug_x + 34, plug_y - 4, plug_x + 34, plug_y + 4,
@@ -193,7 +193,7 @@ def notice_picture():
         d.ellipse(sc(plug_x + 28, plug_y - 3 + k * 2.6, plug_x + 30, plug_y - 1.4 + k * 2.6), fill=BLACK)
 
     # The computer's socket on the wall at the right, empty.
-    sx0, sy0, sx1, sy1 = 226, 96, 270, 134
+    sx0, sy0, sx1, sy1 = 226, 88, 270, 126
     chisel(d, sx0, sy0, sx1, sy1, raised=True, width=2)
     d.polygon(sc(sx0 + 8, sy0 + 12, sx1 - 8, sy0 + 12, sx1 - 12, sy1 - 12, sx0 + 12, sy1 - 12),
               fill=(40, 40, 40), outline=BLACK)
@@ -205,20 +205,21 @@ def notice_picture():
 
     # The gap between plug and socket, marked by a dashed arrow and a red cross.
     for x in range(208, 222, 4):
-        d.line(sc(x, 128, x + 2, 122), fill=(170, 0, 0), width=S)
-    cxm, cym = 214, 86
+        d.line(sc(x, 120, x + 2, 114), fill=(170, 0, 0), width=S)
+    cxm, cym = 214, 78
     d.ellipse(sc(cxm - 14, cym - 14, cxm + 14, cym + 14), fill=LIGHT, outline=(170, 0, 0), width=3 * S)
     d.line(sc(cxm - 7, cym - 7, cxm + 7, cym + 7), fill=(200, 0, 0), width=3 * S)
     d.line(sc(cxm - 7, cym + 7, cxm + 7, cym - 7), fill=(200, 0, 0), width=3 * S)
 
     # Heading, and a line that asks to check the cable and the power.
-    d.text(sc(18, 14), "Keine Verbindung", font=title, fill=BLACK)
-    d.text(sc(18, 32), "Kabel und Stromversorgung", font=text, fill=DARK)
-    d.text(sc(18, 44), "des Interfaces prüfen.", font=text, fill=DARK)
+    d.text(sc(18, 12), "Keine Verbindung", font=title, fill=BLACK)
+    d.text(sc(18, 29), "Kabel und Stromversorgung", font=text, fill=DARK)
+    d.text(sc(18, 41), "des Interfaces prüfen.", font=text, fill=DARK)
 
     # Lower band: stays plain, the dialog's "Schalter" button sits on it.
-    chisel(d, 110, 186, 178, 232, raised=False, width=2)
-    d.rectangle(sc(112, 188, 176, 230), fill=(168, 168, 168))
+    # The button stands at 118..168 x 178..209 of the picture.
+    chisel(d, 110, 172, 177, 214, raised=False, width=2)
+    d.rectangle(sc(112, 174, 175, 212), fill=(168, 168, 168))
 
     return img.resize((W, H), Image.LANCZOS)
 

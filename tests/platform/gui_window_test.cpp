@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/gdi.h"
+#include "platform/gui/internal.h"
 #include "platform/window.h"
 
 namespace {
@@ -57,6 +65,14 @@ LRESULT TEST_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // A message posted from a handler comes before the paint that already waits.
         PostMessage(hwnd, WM_USER + 2, 0, 0);
         return 0;
+    case WM_USER + 6: {
+        // A busy step: a key arrives from the screen while it waits on the clock.
+        QCoreApplication::postEvent(WidgetOf(hwnd), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
+                                                                  QStringLiteral("\x1b")));
+        WaitMs(30);
+        g_log.push_back({hwnd, WM_USER + 7, 0, 0});  // the end of the step
+        return 0;
+    }
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -279,6 +295,22 @@ TEST_F(WindowTest, GetMessageWaitsForTheNextTimer) {
     EXPECT_EQ(GetQuitCode(), 3);
 }
 
+TEST_F(WindowTest, KeyPressedDuringABusyWaitIsDeliveredAfterIt) {
+    for (bool real : {false, true}) {
+        if (real) UseRealClock();
+        g_log.clear();
+        PostMessage(top_, WM_USER + 6, 0, 0);
+        ProcessPendingMessages();
+        ProcessPendingMessages();
+        const std::vector<UINT> got = Messages(top_);
+        ASSERT_GE(got.size(), 2u) << (real ? "real clock" : "virtual clock");
+        EXPECT_EQ(got[0], WM_USER + 6);
+        EXPECT_EQ(got[1], WM_USER + 7u);  // nothing was dispatched inside the wait
+        EXPECT_EQ(Count(WM_KEYDOWN), 1);
+        EXPECT_EQ(std::find(got.begin(), got.end(), static_cast<UINT>(WM_KEYDOWN)) - got.begin(), 2);
+    }
+}
+
 TEST_F(WindowTest, KeysAndClicksBecomeQueuedMessages) {
     SetFocus(top_);
     TypeKey(top_, 'Q', 'q');
@@ -362,5 +394,26 @@ TEST_F(WindowTest, ScreenshotHoldsTheWindowImage) {
     ProcessPendingMessages();
     ASSERT_TRUE(SaveWindowImage(top_, path.c_str()));
     EXPECT_EQ(WindowPixel(top_, 5, 5), RGB(255, 255, 255));  // the class background
+
+    // The picture of a window with a caption has a title bar above the client area; a bare
+    // pop-up is its client area alone.
+    RECT client;
+    GetClientRect(top_, &client);
+    QImage shot(QString::fromStdString(path));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GE(shot.height(), client.bottom + 12);
+    EXPECT_LE(shot.width() - client.right, 4);
+    const QColor bar = shot.pixelColor(shot.width() / 4, 6);
+    EXPECT_GT(bar.blue(), 100);
+    EXPECT_LT(bar.red(), 60);
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() - 6), QColor(255, 255, 255));
+
+    HWND bare = CreateWindow("TestWnd", "", WS_POPUP, 0, 0, 80, 40, nullptr, nullptr, GetInstance(), nullptr);
+    ShowWindow(bare, SW_SHOW);
+    ProcessPendingMessages();
+    const std::string barePath = std::string(dir != nullptr ? dir : "/tmp") + "/gui_window_bare.png";
+    ASSERT_TRUE(SaveWindowImage(bare, barePath.c_str()));
+    EXPECT_EQ(QImage(QString::fromStdString(barePath)).size(), QSize(80, 40));
+    DestroyWindow(bare);
 }
 }  // namespace

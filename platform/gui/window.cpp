@@ -415,14 +415,15 @@ private:
         }
         return nullptr;
     }
-    // Alt with a letter or digit (not AltGr, which comes with Ctrl on some layouts).
+    // Alt with a character key (not AltGr, which comes with Ctrl on some layouts): letters,
+    // digits and signs such as the "?" of the help menu.
     static bool IsAltCharKey(const QKeyEvent* ke) {
         const Qt::KeyboardModifiers m = ke->modifiers();
         if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::MetaModifier))) return false;
         const int key = ke->key();
         if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return true;
         const QString t = ke->text();
-        return t.size() == 1 && t.at(0).isLetterOrNumber();
+        return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isSpace();
     }
     static bool IsButtonClass(HWND hwnd) {
         const std::string& c = hwnd->cls->name;

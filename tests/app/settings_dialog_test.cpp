@@ -173,6 +173,13 @@ TEST_F(SettingsDialogTest, OkTakesAddressFormatsAndOptions) {
     EXPECT_TRUE(boxes_.empty());
 }
 
+TEST_F(SettingsDialogTest, HelpShowsTheSettingsTopic) {
+    Open();
+    Press(998);
+    EXPECT_NE(std::string(CurrentHelpTopic()).find("410.html"), std::string::npos) << CurrentHelpTopic();
+    EXPECT_TRUE(IsWindow(dlg_));
+}
+
 // COM1 on a pseudo-terminal; COM2 names a device that does not exist.
 TEST_F(SettingsDialogTest, SerialButtonsActAtOnce) {
     OpenPty();

@@ -158,6 +158,14 @@ TEST_F(PanelTest, OutputCheckBoxesWriteTheOutputs) {
     EXPECT_EQ(g_link.outputState, 0x80);
 }
 
+// The help button opens the panel's own topic; the panel stays open.
+TEST_F(PanelTest, HelpShowsThePanelTopic) {
+    Open();
+    Click(998);
+    EXPECT_NE(std::string(CurrentHelpTopic()).find("310.html"), std::string::npos) << CurrentHelpTopic();
+    EXPECT_TRUE(IsWindow(dlg_));
+}
+
 TEST_F(PanelTest, IndicatorsSetTheSimulatedInputs) {
     Open();
     Click(305);

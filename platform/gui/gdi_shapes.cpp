@@ -149,6 +149,19 @@ bool PreparePen(Canvas& c, const GdiObjectRec* pen) {
     return true;
 }
 
+// The brush for the painter's fills, with no outline, or false when the raster operation
+// draws nothing.
+bool PrepareBrush(Canvas& c, const GdiObjectRec* brush) {
+    QPainter& p = *c.painter;
+    QColor color = QColorOf(brush->color);
+    if (!ApplyRop2(p, c.dc->st.rop2, &color)) return false;
+    QBrush qb = QBrushOf(brush);
+    qb.setColor(color);
+    p.setBrush(qb);
+    p.setPen(Qt::NoPen);
+    return true;
+}
+
 // A polyline through pts; `closed` adds the segment back to the first point.
 void StrokePath(Canvas& c, const GdiObjectRec* pen, const std::vector<QPoint>& pts, bool closed) {
     if (pts.size() < 2) return;
@@ -209,14 +222,7 @@ BOOL DrawArcOrPie(HDC dc, int l, int t, int r, int b, int x1, int y1, int x2, in
     if (kind == ArcKind::Pie) {
         if (GdiObjectRec* brush = CurrentBrush(dc)) {
             p.save();
-            QColor color = QColorOf(brush->color);
-            if (ApplyRop2(p, dc->st.rop2, &color)) {
-                QBrush qb = QBrushOf(brush);
-                qb.setColor(color);
-                p.setBrush(qb);
-                p.setPen(Qt::NoPen);
-                p.drawPie(box, a16, s16);
-            }
+            if (PrepareBrush(c, brush)) p.drawPie(box, a16, s16);
             p.restore();
         }
     }
@@ -283,12 +289,7 @@ BOOL Polygon(HDC dc, const POINT* pts, int count) {
     QPainter& p = *c.painter;
     if (GdiObjectRec* brush = CurrentBrush(dc)) {
         p.save();
-        QColor color = QColorOf(brush->color);
-        if (ApplyRop2(p, dc->st.rop2, &color)) {
-            QBrush qb = QBrushOf(brush);
-            qb.setColor(color);
-            p.setBrush(qb);
-            p.setPen(Qt::NoPen);
+        if (PrepareBrush(c, brush)) {
             p.drawPolygon(poly, Qt::OddEvenFill);
             c.Touch(poly.boundingRect());
         }
@@ -331,14 +332,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     QPainter& p = *c.painter;
     if (GdiObjectRec* brush = CurrentBrush(dc)) {
         p.save();
-        QColor color = QColorOf(brush->color);
-        if (ApplyRop2(p, dc->st.rop2, &color)) {
-            QBrush qb = QBrushOf(brush);
-            qb.setColor(color);
-            p.setBrush(qb);
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(box);
-        }
+        if (PrepareBrush(c, brush)) p.drawEllipse(box);
         p.restore();
     }
     if (GdiObjectRec* pen = CurrentPen(dc)) {

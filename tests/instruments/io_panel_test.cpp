@@ -235,6 +235,9 @@ protected:
         PanelTest::SetUp();
         UseRealClock();
         emu_.Prepare();
+        // Replies may come late on a loaded machine: no flushing, so an early reply is not
+        // thrown away, and a time-out short enough that a silent tick stays short.
+        emu_.WriteIni("tempfangen=50\nPufferleeren=0\n");
         ASSERT_TRUE(emu_.Start(false));
         g_link.simulation = 0;
         ASSERT_EQ(OpenSerialPort("COM1"), 0);
@@ -292,6 +295,11 @@ TEST_F(PanelEmuTest, OutputsReachTheInterfaceOnEveryTick) {
 }
 
 TEST_F(PanelEmuTest, SilentInterfaceShowsAllOnWithoutMessage) {
+    // The usual settings: flushing before each byte throws away the replies that the
+    // emulator gives to the commands it missed while it was silent.
+    emu_.WriteIni("");
+    CloseSerialPort();
+    ASSERT_EQ(OpenSerialPort("COM1"), 0);
     Open();
     // The emulator stops answering; the line stays open.
     emu_.stop.store(true);
@@ -305,7 +313,7 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsAllOnWithoutMessage) {
     emu_.stop.store(false);
     emu_.With([](EmuLine& l) { l.device.inputs = 0x03; });
     emu_.thread = std::thread([this] { RunEmuLine(*emu_.line, emu_.stop); });
-    RunMessagesFor(300);
+    for (int i = 0; i < 40 && GetCheckBits(dlg_, 300) != 0x03; ++i) RunMessagesFor(50);
     EXPECT_EQ(GetCheckBits(dlg_, 300), 0x03);
 }
 

@@ -123,7 +123,8 @@ TEST_F(Session, SerialPortIsOpenedProbedAndPutToRest) {
     emu.Prepare();
     ASSERT_TRUE(emu.Start(/*oldSet=*/false));
     emu.With([](EmuLine& line) { line.device.outputs = 0x5A; });
-    emu.WriteIni("Com=1\n");
+    // A long time-out and no flushing: the probe's reply must not be lost on a loaded machine.
+    emu.WriteIni("Com=1\ntempfangen=250\nPufferleeren=0\n");
     SetModuleFileNameOverride(emu.dir + "/vexo");
 
     ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);

@@ -10,6 +10,7 @@
 
 #include "platform/gui/internal.h"
 #include "platform/platform.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ Host& TheHost() {
     static Host host;
     if (host.top != nullptr) return host;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "controls_bench";
-    static char* argv[] = {name, nullptr};
-    InitPlatform(argc, argv);
+    InitTestPlatform("controls_bench");
     WNDCLASS wc;
     wc.lpfnWndProc = HOST_PROC;
     wc.lpszClassName = "BenchHost";

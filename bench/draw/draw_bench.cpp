@@ -6,13 +6,11 @@
 
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 void EnsurePlatform() {
-    static int argc = 1;
-    static char name[] = "draw_bench";
-    static char* argv[] = {name, nullptr};
-    InitPlatform(argc, argv);
+    InitTestPlatform("draw_bench");
 }
 
 LRESULT PLAIN_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

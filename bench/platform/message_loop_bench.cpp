@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 constexpr DWORD kRunMs = 2000;
@@ -31,10 +32,7 @@ HWND Window() {
     static HWND hwnd = nullptr;
     if (hwnd != nullptr) return hwnd;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "message_loop_bench";
-    static char* argv[] = {name, nullptr};
-    InitPlatform(argc, argv);
+    InitTestPlatform("message_loop_bench");
     WNDCLASS wc;
     wc.lpfnWndProc = LOOP_PROC;
     wc.hbrBackground = WHITE_BRUSH;

@@ -8,15 +8,13 @@
 #include "app/dialog_services.h"
 #include "platform/platform.h"
 #include "tests/app/dialog_runner.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 class DialogServices : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "dialog_services_test";
-        static char* argv[] = {name, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("dialog_services_test");
     }
 };
 

@@ -16,6 +16,7 @@
 #include "device/device_link.h"
 #include "platform/platform.h"
 #include "tests/app/dialog_runner.h"
+#include "tests/support/window_test_support.h"
 #include "tools/quib-emu/emu_core.h"
 
 namespace {
@@ -23,10 +24,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "main_window_test";
-        static char* argv[] = {name, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("main_window_test");
         ASSERT_EQ(RegisterMainClasses(GetInstance()), 1);
     }
 
@@ -36,11 +34,7 @@ protected:
         dir_ = mkdtemp(tmpl);
         InitSettingsPaths(dir_ + "/vexo");
         WriteIni("");
-        boxes_.clear();
-        Hooks().messageBox = [this](HWND, const std::string& text, const std::string&, UINT) {
-            boxes_.push_back(text);
-            return IDOK;
-        };
+        RecordMessageBoxes(boxes_);
         g_link = DeviceLink{};
         g_link.kind = kKindSimulation;
         g_link.simulation = 1;
@@ -223,11 +217,7 @@ TEST_F(MainWindowTest, BannerShowsTitleLinesAndPicture) {
     // The picture's corners lie outside the centre; the left edge of the window stays grey.
     EXPECT_EQ(WindowPixel(main_, 2, rc.bottom - 2), RGB(192, 192, 192));
 
-    const char* out = std::getenv("VEXO_TEST_OUTPUT");
-    if (out != nullptr) {
-        std::filesystem::create_directories(out);
-        EXPECT_TRUE(SaveWindowImage(main_, (std::string(out) + "/main_window.png").c_str()));
-    }
+    EXPECT_TRUE(SaveWindowImage(main_, TestOutputPath("main_window.png").c_str()));
 }
 
 }  // namespace

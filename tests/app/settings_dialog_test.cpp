@@ -15,6 +15,7 @@
 #include "instruments/check_bits.h"
 #include "lang/conditions.h"
 #include "platform/platform.h"
+#include "tests/support/window_test_support.h"
 #include "tools/quib-emu/emu_core.h"
 
 namespace {
@@ -35,10 +36,7 @@ TEST(CardAddress, Scan) {
 class SettingsDialogTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "settings_dialog_test";
-        static char* argv[] = {name, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("settings_dialog_test");
     }
     void SetUp() override {
         UseVirtualClock(1000);
@@ -47,11 +45,7 @@ protected:
         InitSettingsPaths(dir_ + "/vexo");
         std::ofstream(g_settingsPath) << "[Vexo]\n[Ports]\nCOM1=" << dir_ << "/quib\nCOM2=" << dir_
                                       << "/missing\n";
-        boxes_.clear();
-        Hooks().messageBox = [this](HWND, const std::string& text, const std::string&, UINT) {
-            boxes_.push_back(text);
-            return IDOK;
-        };
+        RecordMessageBoxes(boxes_);
         g_link = DeviceLink{};
         g_link.kind = kKindSimulation;
         g_link.simulation = 1;
@@ -69,10 +63,8 @@ protected:
     }
 
     HWND Open() {
-        dlg_ = CreateDialog(GetInstance(), "COMTREE", nullptr, COM_PROC);
+        dlg_ = OpenShownDialog("COMTREE", COM_PROC);
         EXPECT_NE(dlg_, nullptr);
-        ShowWindow(dlg_, SW_SHOW);
-        ProcessPendingMessages();
         return dlg_;
     }
     // A click on a radio button, as the user makes it: the button checks itself, unchecks

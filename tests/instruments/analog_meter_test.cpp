@@ -10,6 +10,7 @@
 
 #include "instruments/analog_meter.h"
 #include "platform/platform.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class MeterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "analog_meter_test";
-        static char* argv[] = {name, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("analog_meter_test");
         ASSERT_EQ(RegisterAnalogMeter(GetInstance(), ""), 1);
         EXPECT_EQ(RegisterAnalogMeter(GetInstance(), ""), 1);  // a second call succeeds at once
         WNDCLASS wc;
@@ -244,12 +242,7 @@ TEST_F(MeterTest, RenderedGauge) {
     EXPECT_EQ(client.right, 154 - 2);
     EXPECT_EQ(client.bottom, 144 - 2);
     EXPECT_EQ(p.pivotX, (154 - 2) / 2);
-    const char* out = std::getenv("VEXO_TEST_OUTPUT");
-    if (out != nullptr) {
-        std::string dir = out;
-        std::system(("mkdir -p '" + dir + "'").c_str());
-        EXPECT_TRUE(SaveWindowImage(host_, (dir + "/analog_meter.png").c_str()));
-    }
+    EXPECT_TRUE(SaveWindowImage(host_, TestOutputPath("analog_meter.png").c_str()));
     DestroyWindow(m);
     DeleteObject(font);
 }

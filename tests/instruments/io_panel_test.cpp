@@ -15,25 +15,19 @@
 #include "platform/platform.h"
 #include "tests/app/dialog_runner.h"
 #include "tests/device/emu_harness.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
 class PanelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "io_panel_test";
-        static char* argv[] = {name, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("io_panel_test");
         RegisterAnalogMeter(GetInstance(), "");
     }
     void SetUp() override {
         UseVirtualClock(5000);
-        boxes_.clear();
-        Hooks().messageBox = [this](HWND, const std::string& text, const std::string&, UINT) {
-            boxes_.push_back(text);
-            return IDOK;
-        };
+        RecordMessageBoxes(boxes_);
         g_link = DeviceLink{};
         g_link.kind = kKindSimulation;
         g_link.simulation = 1;
@@ -50,10 +44,8 @@ protected:
     }
 
     HWND Open() {
-        dlg_ = CreateDialog(GetInstance(), "TESTTREE", nullptr, TEST_PROC);
+        dlg_ = OpenShownDialog("TESTTREE", TEST_PROC);
         EXPECT_NE(dlg_, nullptr);
-        ShowWindow(dlg_, SW_SHOW);
-        ProcessPendingMessages();
         return dlg_;
     }
 

@@ -12,6 +12,7 @@
 #include "platform/gui/bwcc.h"
 #include "platform/gui/internal.h"
 #include "platform/platform.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ FONT 8, "Helv"
 class Bwcc : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "gui_bwcc_test";
-        static char* argv[] = {name, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("gui_bwcc_test");
         std::string error;
         ASSERT_TRUE(ParseResourceScript(kScript, ProgramResources(), error)) << error;
     }
@@ -222,10 +220,7 @@ TEST_F(Bwcc, EveryControlInOneDialogRendersToPng) {
     SetFocus(Item(1));
     ProcessPendingMessages();
 
-    const char* out = std::getenv("VEXO_TEST_OUTPUT");
-    const std::string dir = out != nullptr ? out : ".";
-    std::system(("mkdir -p '" + dir + "'").c_str());
-    const std::string path = dir + "/bwcc_all_controls.png";
+    const std::string path = TestOutputPath("bwcc_all_controls.png");
     ASSERT_EQ(SaveWindowImage(dlg_, path.c_str()), TRUE);
     QImage img(QString::fromStdString(path));
     ASSERT_FALSE(img.isNull());

@@ -14,6 +14,7 @@
 
 #include "platform/gui/internal.h"
 #include "platform/platform.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ LRESULT PARENT_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class Controls : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "gui_controls_test";
-        static char* argv[] = {name, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("gui_controls_test");
         WNDCLASS wc;
         wc.lpfnWndProc = PARENT_PROC;
         wc.hbrBackground = LTGRAY_BRUSH;

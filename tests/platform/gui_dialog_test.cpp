@@ -16,6 +16,7 @@
 #include "platform/hooks.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 const char kScript[] = R"(
@@ -124,20 +125,10 @@ BOOL TIMED_DLG_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TEST_DLG_PROC(dlg, msg, wParam, lParam);
 }
 
-std::string OutputPath(const char* name) {
-    const char* dir = std::getenv("VEXO_TEST_OUTPUT");
-    const std::string d = dir != nullptr ? dir : "/tmp";
-    std::system(("mkdir -p \"" + d + "\"").c_str());
-    return d + "/" + name;
-}
-
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "gui_dialog_test";
-        static char* argv[] = {arg0, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("gui_dialog_test");
         static bool loaded = false;
         if (!loaded) {
             std::string error;
@@ -383,7 +374,7 @@ TEST_F(DialogTest, ButtonsCheckAndNotify) {
     ClickWindow(dlg, p.x, p.y);
     EXPECT_EQ(IsDlgButtonChecked(dlg, 201), BST_CHECKED);
 
-    SaveWindowImage(dlg, OutputPath("gui_dialog_tdlg.png").c_str());
+    SaveWindowImage(dlg, TestOutputPath("gui_dialog_tdlg.png").c_str());
     DestroyWindow(dlg);
 }
 
@@ -425,7 +416,7 @@ TEST_F(DialogTest, ChildDialogWithCaptionLivesInsideItsOwner) {
     EXPECT_EQ(client.right, want.right);
     EXPECT_EQ(client.bottom, want.bottom);
     ProcessPendingMessages();
-    SaveWindowImage(g_owner, OutputPath("gui_dialog_child.png").c_str());
+    SaveWindowImage(g_owner, TestOutputPath("gui_dialog_child.png").c_str());
     // The close box asks the dialog, which treats it as cancel.
     PostMessage(child, WM_SYSCOMMAND, SC_CLOSE, 0);
     ProcessPendingMessages();
@@ -488,7 +479,7 @@ TEST_F(DialogTest, DirectoryListShowsFilesFoldersAndDrivesAndChangesDirectory) {
 HWND g_boxSeen = nullptr;
 void PressNo(HWND box) {
     g_boxSeen = box;
-    SaveWindowImage(box, OutputPath("gui_message_box.png").c_str());
+    SaveWindowImage(box, TestOutputPath("gui_message_box.png").c_str());
     ClickWindow(GetDlgItem(box, IDNO));
 }
 

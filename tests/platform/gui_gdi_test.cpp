@@ -11,6 +11,7 @@
 
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 using PixelSet = std::set<std::pair<int, int>>;
@@ -20,10 +21,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
 void EnsurePlatform() {
-    static int argc = 1;
-    static char name[] = "gui_gdi_test";
-    static char* argv[] = {name, nullptr};
-    InitPlatform(argc, argv);
+    InitTestPlatform("gui_gdi_test");
 }
 
 // A white memory bitmap to draw on.
@@ -845,11 +843,7 @@ TEST(GdiWindow, GallerySnapshot) {
     ProcessPendingMessages();
     EXPECT_EQ(GetObjectCount(), before) << "the painter deleted what it made";
     EXPECT_EQ(WindowPixel(hwnd, 38, 104), kGrey) << "the rectangle's brush";
-    if (const char* out = std::getenv("VEXO_TEST_OUTPUT")) {
-        std::string dir = out;
-        std::system(("mkdir -p '" + dir + "'").c_str());
-        EXPECT_TRUE(SaveWindowImage(hwnd, (dir + "/gdi_gallery.png").c_str()));
-    }
+    EXPECT_TRUE(SaveWindowImage(hwnd, TestOutputPath("gdi_gallery.png").c_str()));
     DestroyWindow(hwnd);
 }
 }  // namespace

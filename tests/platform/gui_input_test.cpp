@@ -14,13 +14,11 @@
 #include "platform/hooks.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 void EnsurePlatform() {
-    static int argc = 1;
-    static char name[] = "gui_input_test";
-    static char* argv[] = {name, nullptr};
-    InitPlatform(argc, argv);
+    InitTestPlatform("gui_input_test");
 }
 
 constexpr short kDown = static_cast<short>(0x8000);

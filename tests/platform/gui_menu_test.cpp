@@ -15,6 +15,7 @@
 #include "platform/gui/internal.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 const char kScript[] = R"(
@@ -79,10 +80,7 @@ QAction* ActionNamed(QMenuBar* bar, const QString& text) {
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "gui_menu_test";
-        static char* argv[] = {arg0, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("gui_menu_test");
         static bool loaded = false;
         if (!loaded) {
             std::string error;
@@ -177,10 +175,7 @@ TEST_F(MenuTest, HelpPopupStandsAtTheRightEnd) {
     ProcessPendingMessages();
     EXPECT_EQ(g_commands, (std::vector<int>{901}));
 
-    const char* dir = std::getenv("VEXO_TEST_OUTPUT");
-    const std::string d = dir != nullptr ? dir : "/tmp";
-    std::system(("mkdir -p \"" + d + "\"").c_str());
-    EXPECT_TRUE(SaveWindowImage(main_, (d + "/gui_menu_main.png").c_str()));
+    EXPECT_TRUE(SaveWindowImage(main_, TestOutputPath("gui_menu_main.png").c_str()));
 }
 
 QMenu* OpenPopup(QMenuBar* bar) {

@@ -17,15 +17,13 @@
 #include "platform/gdi.h"
 #include "platform/print.h"
 #include "platform/window.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 void EnsurePlatform() {
-    static int argc = 1;
-    static char name[] = "gui_print_test";
-    static char* argv[] = {name, nullptr};
-    InitPlatform(argc, argv);
+    InitTestPlatform("gui_print_test");
 }
 
 struct PdfFile {

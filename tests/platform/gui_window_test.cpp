@@ -16,6 +16,7 @@
 #include "platform/gdi.h"
 #include "platform/gui/internal.h"
 #include "platform/window.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 struct Logged {
@@ -80,10 +81,7 @@ LRESULT TEST_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "gui_window_test";
-        static char* argv[] = {arg0, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("gui_window_test");
         WNDCLASS wc;
         wc.lpfnWndProc = TEST_PROC;
         wc.cbWndExtra = 2 * static_cast<int>(sizeof(void*));
@@ -388,9 +386,7 @@ TEST_F(WindowTest, ValidatingPartOfTheInvalidAreaLeavesTheRest) {
 }
 
 TEST_F(WindowTest, ScreenshotHoldsTheWindowImage) {
-    const char* dir = std::getenv("VEXO_TEST_OUTPUT");
-    const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/gui_window_plain.png";
-    std::system(("mkdir -p \"" + std::string(dir != nullptr ? dir : "/tmp") + "\"").c_str());
+    const std::string path = TestOutputPath("gui_window_plain.png");
     ProcessPendingMessages();
     ASSERT_TRUE(SaveWindowImage(top_, path.c_str()));
     EXPECT_EQ(WindowPixel(top_, 5, 5), RGB(255, 255, 255));  // the class background
@@ -411,7 +407,7 @@ TEST_F(WindowTest, ScreenshotHoldsTheWindowImage) {
     HWND bare = CreateWindow("TestWnd", "", WS_POPUP, 0, 0, 80, 40, nullptr, nullptr, GetInstance(), nullptr);
     ShowWindow(bare, SW_SHOW);
     ProcessPendingMessages();
-    const std::string barePath = std::string(dir != nullptr ? dir : "/tmp") + "/gui_window_bare.png";
+    const std::string barePath = TestOutputPath("gui_window_bare.png");
     ASSERT_TRUE(SaveWindowImage(bare, barePath.c_str()));
     EXPECT_EQ(QImage(QString::fromStdString(barePath)).size(), QSize(80, 40));
     DestroyWindow(bare);

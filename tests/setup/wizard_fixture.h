@@ -21,6 +21,7 @@
 #include "setup/install.h"
 #include "setup/setup.h"
 #include "test_support.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 // --- The script: what to do in each dialog ---------------------------------------------
@@ -90,10 +91,7 @@ struct WizardTest : ::testing::Test {
     HWND driver = nullptr;
 
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "setup_wizard_test";
-        static char* argv[] = {name, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("setup_wizard_test");
         struct ClassSpec {
             const char* name;
             WNDPROC proc;

@@ -21,6 +21,7 @@
 #include "device/device_link.h"
 #include "platform/platform.h"
 #include "tests/device/emu_harness.h"
+#include "tests/support/window_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -30,10 +31,7 @@ constexpr int kCmdQuit = 108;  // "&Beenden"
 class Session : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "startup_session_test";
-        static char* argv[] = {name, nullptr};
-        InitPlatform(argc, argv);
+        InitTestPlatform("startup_session_test");
     }
 
     void SetUp() override {

@@ -1,0 +1,57 @@
+#pragma once
+// What the window tests and benchmarks share: the platform started under the program's
+// name, the folder that screenshots go to, message boxes answered and recorded, and a
+// modeless dialog opened as the user sees it.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/hooks.h"
+#include "platform/window.h"
+
+// Starts the platform with `name` as the program name. Qt keeps argc and argv, so they
+// live as long as the process; the platform itself starts only once.
+inline void InitTestPlatform(const char* name) {
+    static std::string arg0;
+    static char* argv[] = {nullptr, nullptr};
+    static int argc = 1;
+    if (argv[0] == nullptr) {
+        arg0 = name;
+        argv[0] = arg0.data();
+    }
+    InitPlatform(argc, argv);
+}
+
+// Where a test writes a screenshot called `fileName`: the folder named by VEXO_TEST_OUTPUT
+// (set for every test by the build), else the system's temporary folder. The folder is
+// created when it is missing.
+inline std::string TestOutputPath(const char* fileName) {
+    const char* env = std::getenv("VEXO_TEST_OUTPUT");
+    std::error_code ec;
+    const std::filesystem::path dir =
+        env != nullptr && *env != '\0' ? std::filesystem::path(env) : std::filesystem::temp_directory_path(ec);
+    std::filesystem::create_directories(dir, ec);
+    return (dir / fileName).string();
+}
+
+// Answers every message box with OK and keeps its text in `boxes` (emptied first), in the
+// order they were shown. `boxes` must outlive the hook.
+inline void RecordMessageBoxes(std::vector<std::string>& boxes) {
+    boxes.clear();
+    Hooks().messageBox = [&boxes](HWND, const std::string& text, const std::string&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    };
+}
+
+// A modeless dialog from the program's templates, shown and with its first messages handled.
+inline HWND OpenShownDialog(const char* templateName, DLGPROC proc) {
+    HWND dlg = CreateDialog(GetInstance(), templateName, nullptr, proc);
+    if (dlg == nullptr) return nullptr;
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();
+    return dlg;
+}

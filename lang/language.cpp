@@ -380,89 +380,91 @@ bool MatchesKeyword(std::string_view text, std::string_view keyword, int length,
     return EqualsNoCase(text.substr(0, n), keyword.substr(0, n));
 }
 
+namespace {
+// The first of `count` rules, in their binding order, whose keyword and input template
+// both fit the text, or -1 for none; `m` receives that rule's template fields.
+int FirstFittingRule(std::string_view text, const KeywordRule* rules, const LoadedRule* loaded, std::size_t count,
+                     TemplateMatch& m) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!MatchesKeyword(text, loaded[i].keyword, rules[i].matchLength, rules[i].letterCase)) continue;
+        m = TemplateMatch{};
+        if (rules[i].templateId != 0 && !MatchTemplate(loaded[i].templ, text, m)) continue;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+}  // namespace
+
 void RecogniseStatement(std::string_view text, Statement& out) {
     out = Statement{};
     if (!text.empty() && (text[0] == ';' || text[0] == '!')) {
         out.kind = StatementKind::Comment;
         return;
     }
-    const LoadedTables& tables = Tables();
-    for (std::size_t i = 0; i < std::size(kStatementRules); ++i) {
-        const KeywordRule& rule = kStatementRules[i];
-        const LoadedRule& loaded = tables.statements[i];
-        if (!MatchesKeyword(text, loaded.keyword, rule.matchLength, rule.letterCase)) continue;
-        const auto kind = static_cast<StatementKind>(rule.kind);
-        TemplateMatch m;
-        if (rule.templateId != 0 && !MatchTemplate(loaded.templ, text, m)) continue;
-        out.kind = kind;
-        switch (kind) {
-        case StatementKind::Ausgang:
-            out.word = m.fields[0].word;
-            out.op = m.fields[1].character;
-            break;
-        case StatementKind::Ausgaenge:
-            out.operand = OperandAfter(text, m.fields[0]);
-            break;
-        case StatementKind::AAusgang:
-        case StatementKind::BAusgang:
-        case StatementKind::Zahl:
-            out.op = m.fields[0].character;
-            out.operand = OperandAfter(text, m.fields[1]);
-            break;
-        case StatementKind::Warte:
-            out.seconds = m.fields[0].real;
-            break;
-        case StatementKind::Schreibe:
-            out.rest = WordFrom(text, 2);
-            break;
-        case StatementKind::Bis:
-            out.rest = text.substr(std::min<std::size_t>(3, text.size()));
-            break;
-        case StatementKind::Wenn:
-            out.rest = text.substr(std::min<std::size_t>(4, text.size()));
-            break;
-        default:
-            break;
-        }
-        return;
+    TemplateMatch m;
+    const int rule = FirstFittingRule(text, kStatementRules, Tables().statements, std::size(kStatementRules), m);
+    if (rule < 0) return;
+    out.kind = static_cast<StatementKind>(kStatementRules[rule].kind);
+    switch (out.kind) {
+    case StatementKind::Ausgang:
+        out.word = m.fields[0].word;
+        out.op = m.fields[1].character;
+        break;
+    case StatementKind::Ausgaenge:
+        out.operand = OperandAfter(text, m.fields[0]);
+        break;
+    case StatementKind::AAusgang:
+    case StatementKind::BAusgang:
+    case StatementKind::Zahl:
+        out.op = m.fields[0].character;
+        out.operand = OperandAfter(text, m.fields[1]);
+        break;
+    case StatementKind::Warte:
+        out.seconds = m.fields[0].real;
+        break;
+    case StatementKind::Schreibe:
+        out.rest = WordFrom(text, 2);
+        break;
+    case StatementKind::Bis:
+        out.rest = text.substr(std::min<std::size_t>(3, text.size()));
+        break;
+    case StatementKind::Wenn:
+        out.rest = text.substr(std::min<std::size_t>(4, text.size()));
+        break;
+    default:
+        break;
     }
 }
 
 void RecogniseCondition(std::string_view text, Condition& out) {
     out = Condition{};
     text = StatementText(text);
-    const LoadedTables& tables = Tables();
-    for (std::size_t i = 0; i < std::size(kConditionRules); ++i) {
-        const KeywordRule& rule = kConditionRules[i];
-        const LoadedRule& loaded = tables.conditions[i];
-        if (!MatchesKeyword(text, loaded.keyword, rule.matchLength, rule.letterCase)) continue;
-        TemplateMatch m;
-        if (rule.templateId != 0 && !MatchTemplate(loaded.templ, text, m)) continue;
-        out.kind = static_cast<ConditionKind>(rule.kind);
-        switch (out.kind) {
-        case ConditionKind::Eingang:
-            out.bit = m.fields[0].character;
-            out.state = m.fields[1].character;
-            break;
-        case ConditionKind::Zahl:
-        case ConditionKind::AEingang:
-        case ConditionKind::BEingang:
-        case ConditionKind::Eingaenge:
-            out.op = m.fields[0].character;
-            out.operand = OperandAfter(text, m.fields[1]);
-            break;
-        case ConditionKind::Zeit:
-            out.op = m.fields[0].character;
-            out.seconds = m.fields[1].real;
-            break;
-        case ConditionKind::Durchlaeufe:
-            out.op = m.fields[0].character;
-            out.count = m.fields[1].integer;
-            break;
-        default:
-            break;
-        }
-        return;
+    TemplateMatch m;
+    const int rule = FirstFittingRule(text, kConditionRules, Tables().conditions, std::size(kConditionRules), m);
+    if (rule < 0) return;
+    out.kind = static_cast<ConditionKind>(kConditionRules[rule].kind);
+    switch (out.kind) {
+    case ConditionKind::Eingang:
+        out.bit = m.fields[0].character;
+        out.state = m.fields[1].character;
+        break;
+    case ConditionKind::Zahl:
+    case ConditionKind::AEingang:
+    case ConditionKind::BEingang:
+    case ConditionKind::Eingaenge:
+        out.op = m.fields[0].character;
+        out.operand = OperandAfter(text, m.fields[1]);
+        break;
+    case ConditionKind::Zeit:
+        out.op = m.fields[0].character;
+        out.seconds = m.fields[1].real;
+        break;
+    case ConditionKind::Durchlaeufe:
+        out.op = m.fields[0].character;
+        out.count = m.fields[1].integer;
+        break;
+    default:
+        break;
     }
 }
 

@@ -178,6 +178,10 @@ void TypeKey(HWND hwnd, int vk, char ch = 0);
 enum : UINT { KEY_SHIFT = 1, KEY_CONTROL = 2, KEY_ALT = 4 };
 void TypeKeyWith(HWND hwnd, int vk, char ch, UINT modifiers);
 
+// Application switch: every top-level window gets WM_ACTIVATEAPP (wParam 1 activated, 0
+// deactivated) when the state changes. The desktop's notices come here; tests call it.
+void SetApplicationActive(bool active);
+
 // --- Screenshots ------------------------------------------------------------
 // Renders a window (with its frame's contents and children) into a PNG file.
 BOOL SaveWindowImage(HWND hwnd, const char* pngPath);

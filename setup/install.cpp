@@ -160,21 +160,20 @@ std::string ListFilePath(const std::string& sourceDir) {
     return native.empty() ? native : JoinNoCase(native, "SETUP.LOG");
 }
 
-std::string ReadListEntry(const std::string& listPath, int n) {
-    char key[16];
-    std::snprintf(key, sizeof key, "%d", n);
-    char buf[kListValueLimit + 1];
-    GetPrivateProfileString(kListSection, key, "", buf, sizeof buf, listPath);
-    return buf;
-}
-
-std::string ReadGroupEntry(const std::string& listPath, int n) {
+namespace {
+// The list section's value under the key made of `prefix` and the number n.
+std::string ReadNumberedEntry(const std::string& listPath, const char* prefix, int n) {
     char key[24];
-    std::snprintf(key, sizeof key, "GROUP%d", n);
+    std::snprintf(key, sizeof key, "%s%d", prefix, n);
     char buf[kListValueLimit + 1];
     GetPrivateProfileString(kListSection, key, "", buf, sizeof buf, listPath);
     return buf;
 }
+}  // namespace
+
+std::string ReadListEntry(const std::string& listPath, int n) { return ReadNumberedEntry(listPath, "", n); }
+
+std::string ReadGroupEntry(const std::string& listPath, int n) { return ReadNumberedEntry(listPath, "GROUP", n); }
 
 std::vector<std::string> ReadGroupEntries(const std::string& listPath) {
     std::vector<std::string> items;

@@ -27,21 +27,17 @@ GdiObjectRec* MakePermanent(std::unique_ptr<GdiObjectRec> rec) {
     return NewObject(std::move(rec));
 }
 
-GdiObjectRec* StockPen(int style, COLORREF color) {
+// A stock pen or brush: `style` is a PS_* or kBrush* style.
+GdiObjectRec* StockPenOrBrush(GdiKind kind, int style, COLORREF color) {
     auto rec = std::make_unique<GdiObjectRec>();
-    rec->kind = GdiKind::Pen;
+    rec->kind = kind;
     rec->style = style;
     rec->color = color;
     return MakePermanent(std::move(rec));
 }
 
-GdiObjectRec* StockBrush(int style, COLORREF color) {
-    auto rec = std::make_unique<GdiObjectRec>();
-    rec->kind = GdiKind::Brush;
-    rec->style = style;
-    rec->color = color;
-    return MakePermanent(std::move(rec));
-}
+GdiObjectRec* StockPen(int style, COLORREF color) { return StockPenOrBrush(GdiKind::Pen, style, color); }
+GdiObjectRec* StockBrush(int style, COLORREF color) { return StockPenOrBrush(GdiKind::Brush, style, color); }
 
 GdiObjectRec* StockFont(int height, int weight, BYTE pitchAndFamily, const char* face) {
     LOGFONT lf;

@@ -34,7 +34,26 @@ void AskEndSession(QSessionManager& manager) {
         }
     }
 }
+
+int g_appActive = -1;  // -1 until the desktop first tells
+
+// The desktop activated or deactivated the program (another application took the input).
+void NoteApplicationState(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) SetApplicationActive(true);
+    else if (state == Qt::ApplicationInactive || state == Qt::ApplicationHidden) SetApplicationActive(false);
+}
 }  // namespace
+
+// Every top-level window hears the switch as WM_ACTIVATEAPP (wParam 1 activated, 0
+// deactivated). The notices are posted, so a switch reported from inside Qt's event handling
+// reaches the procedures from the message loop.
+void SetApplicationActive(bool active) {
+    const int now = active ? 1 : 0;
+    if (g_appActive == now) return;
+    g_appActive = now;
+    for (HWND w : AllWindows())
+        if (IsLiveWindow(w) && w->parent == nullptr) PostMessage(w, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
 
 void InitPlatform(int& argc, char** argv) {
     if (g_app != nullptr || qApp != nullptr) return;
@@ -45,6 +64,7 @@ void InitPlatform(int& argc, char** argv) {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(g_app, &QGuiApplication::commitDataRequest, g_app, &AskEndSession);
+    QObject::connect(g_app, &QGuiApplication::applicationStateChanged, g_app, &NoteApplicationState);
 
     PlatformHooks& hooks = Hooks();
     hooks.messageBox = &ShowMessageBox;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/program_info.h"
+#include "platform/file_write.h"
 #include "platform/hooks.h"
 #include "platform/profile.h"
 #include "platform/resource.h"
@@ -104,30 +105,12 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A header value must stay on its line: line breaks in one-line fields become blanks.
 std::string OneLine(std::string_view value) {
     std::string s(value);
     for (char& c : s)
         if (c == '\r' || c == '\n') c = ' ';
     return s;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 std::string CurrentDirectory() {
@@ -176,31 +159,6 @@ std::string FileContent(const std::string& path, const ListingReader& listing) {
         line(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
     return out;
-}
-
-// Writes bytes to a temporary file beside target, syncs it, renames it over target and
-// syncs the directory. On any failure the target is left as it was.
-bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, mode_t mode) {
-    const std::string dir = DirectoryOf(target);
-    std::string temp = dir + "/." + FileNamePart(target) + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    temp = name.data();
-    bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return true;
 }
 
 void Refresh(EditorFileLink* editor) {
@@ -285,26 +243,14 @@ int SaveProgram(std::string& path, const ListingReader& listing, EditorFileLink*
         path = dir + (dir.ends_with('/') ? "" : "/") + path;
     }
     // A link is followed, so that the file it names is replaced and the link stays.
-    std::string target = path;
+    const std::string target = LinkTarget(path);
+    mode_t mode = NewFileMode();
     struct stat st {};
-    mode_t mode = 0666;
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode &= ~mask;
-    if (lstat(path.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            char* real = realpath(path.c_str(), nullptr);
-            if (real != nullptr) {
-                target = real;
-                free(real);
-            }
-        }
-        if (stat(target.c_str(), &st) == 0) {
-            // An existing file that cannot be written is not replaced behind its back.
-            if (!S_ISREG(st.st_mode) || access(target.c_str(), R_OK | W_OK) != 0) return 0;
-            if (!AskOverwrite(path)) return 0;
-            mode = st.st_mode & 07777;
-        }
+    if (stat(target.c_str(), &st) == 0) {
+        // An existing file that cannot be written is not replaced behind its back.
+        if (!S_ISREG(st.st_mode) || access(target.c_str(), R_OK | W_OK) != 0) return 0;
+        if (!AskOverwrite(path)) return 0;
+        mode = st.st_mode & 07777;
     }
     if (!ReplaceFileAtomically(target, FileContent(path, listing), mode)) return 0;
     CopyLimited(g_programInfo.file, path, sizeof g_programInfo.file);

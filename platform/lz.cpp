@@ -15,6 +15,7 @@
 #include <mspack.h>
 
 #include "platform/file_find.h"
+#include "platform/file_write.h"
 #include "platform/text.h"
 
 namespace {
@@ -51,17 +52,6 @@ Packing PackingOf(int fd, char* missingChar) {
     }
     if (n >= 8 && std::memcmp(head, kQbasicSignature, 8) == 0) return Packing::Qbasic;
     return Packing::None;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // --- The file system as the decompressor sees it -------------------------------------

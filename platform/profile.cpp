@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_write.h"
 #include "platform/text.h"
 
 namespace {
@@ -150,37 +151,16 @@ int CopyNameList(const std::vector<std::string>& names, char* buf, int size) {
     return size - 2;
 }
 
-// The directory part of a path, for the temporary file and the directory sync.
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Replaces the file as a whole: the new text goes to a temporary file in the same
 // directory, is synced and renamed over the old one, so a crash leaves either the old or
 // the new file, never a half-written one.
 bool StoreProfile(const std::string& path, const ProfileFile& file) {
     // A link is followed, so that the file it names is replaced and the link stays.
-    std::string target = path;
+    const std::string target = LinkTarget(path);
+    // Keep the permissions of the file being replaced; a new file gets the usual 0666
+    // less the umask.
     struct stat st{};
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(path.c_str(), resolved) != nullptr) target = resolved;
-    }
-    const bool existed = stat(target.c_str(), &st) == 0;
+    const mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
 
     const char* eol = file.crlf ? "\r\n" : "\n";
     std::string bytes;
@@ -188,38 +168,7 @@ bool StoreProfile(const std::string& path, const ProfileFile& file) {
         bytes += line;
         bytes += eol;
     }
-
-    const std::string dir = DirectoryOf(target);
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
-    // Keep the permissions of the file being replaced; a new file gets the usual 0666
-    // less the umask.
-    if (ok) {
-        mode_t mode = 0;
-        if (existed) {
-            mode = st.st_mode & 07777;
-        } else {
-            const mode_t mask = umask(0);
-            umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ok = fchmod(fd, mode) == 0;
-    }
-    if (ok) ok = fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return true;
+    return ReplaceFileAtomically(target, bytes, mode);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/file_find.h"
+#include "platform/file_write.h"
 #include "platform/text.h"
 
 namespace {
@@ -124,12 +125,6 @@ std::vector<std::string> SplitFields(std::string_view text) {
         if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
     }
     return fields;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 unsigned Fnv1a(std::string_view s) {

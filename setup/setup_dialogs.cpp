@@ -35,6 +35,14 @@ BOOL OpenWizardDialog(HWND dlg) {
 // Buttons end the dialog by WM_CLOSE with their id.
 void CloseWith(HWND dlg, int id) { SendMessage(dlg, WM_CLOSE, static_cast<WPARAM>(id), 0); }
 
+// A step that cannot go on: the message is shown, the setup counts as failed and the dialog
+// closes with Cancel.
+void FailStep(HWND dlg, const char* text) {
+    ShowSetupMessage(text);
+    g_setup.setupFailed = true;
+    CloseWith(dlg, IDCANCEL);
+}
+
 // WM_CLOSE ends the dialog with wParam. The frame's close box sends 0, which counts as
 // Cancel, so that closing a dialog never carries the setup on.
 BOOL EndWizardDialog(HWND dlg, WPARAM wParam) {
@@ -83,9 +91,7 @@ void AcceptTarget(HWND dlg) {
     if (!CreateTargetPath(g_setup.targetDir, &failed)) {
         char text[kSetupFieldLimit + 128];
         std::snprintf(text, sizeof text, SetupText(kTextMkdirFailed).c_str(), failed.c_str());
-        ShowSetupMessage(text);
-        g_setup.setupFailed = true;
-        CloseWith(dlg, IDCANCEL);
+        FailStep(dlg, text);
         return;
     }
     CloseWith(dlg, IDOK);
@@ -100,9 +106,7 @@ void AcceptSource(HWND dlg) {
     g_setup.sourceDir = NormaliseSourceDir(typed);
     // A bare drive ("A:") is not tested; the list file is looked for on it.
     if (HoldsSeparator(g_setup.sourceDir) && !CanEnterDirectory(g_setup.sourceDir)) {
-        ShowSetupMessage(SetupText(kTextNoSource).c_str());
-        g_setup.setupFailed = true;
-        CloseWith(dlg, IDCANCEL);
+        FailStep(dlg, SetupText(kTextNoSource).c_str());
         return;
     }
     const std::string listPath = ListFilePath(g_setup.sourceDir);
@@ -114,9 +118,7 @@ void AcceptSource(HWND dlg) {
     const int listed = CopyListedFiles(g_setup.sourceDir, g_setup.targetDir, listPath, callbacks);
     g_copyDialog = nullptr;
     if (listed == 0) {
-        ShowSetupMessage(SetupText(kTextNoList).c_str());
-        g_setup.setupFailed = true;
-        CloseWith(dlg, IDCANCEL);
+        FailStep(dlg, SetupText(kTextNoList).c_str());
         return;
     }
     CloseWith(dlg, IDOK);

@@ -53,6 +53,23 @@ public:
         check = c;
         update();
     }
+    // The owner-drawn state the parent is told of.
+    UINT OwnerDrawState() const {
+        UINT state = 0;
+        if (pushed) state |= ODS_SELECTED;
+        if (!isEnabled()) state |= ODS_DISABLED;
+        if (hasFocus()) state |= ODS_FOCUS;
+        return state;
+    }
+    // Shows a change of the pressed or focus state. An owner-drawn button keeps what its
+    // parent drew (a recorder's trace): the parent hears only of the change (ODA_SELECT,
+    // ODA_FOCUS), as it draws the whole item only when the button is painted.
+    void StateChanged(UINT action) {
+        if (IsWindow(hwnd_) && KindOf(hwnd_) == BS_OWNERDRAW) {
+            if (QImage* img = BackingImage(hwnd_)) SendDrawItem(hwnd_, img, action, OwnerDrawState());
+        }
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -60,14 +77,8 @@ protected:
         const DWORD kind = KindOf(hwnd_);
         QPainter p(this);
         if (kind == BS_OWNERDRAW) {
-            QImage img(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            img.fill(BackgroundBehind(hwnd_));
-            UINT state = 0;
-            if (pushed) state |= ODS_SELECTED;
-            if (!isEnabled()) state |= ODS_DISABLED;
-            if (hasFocus()) state |= ODS_FOCUS;
-            SendDrawItem(hwnd_, &img, ODA_DRAWENTIRE, state);
-            p.drawImage(0, 0, img);
+            // The backing image holds what the parent drew, in WM_DRAWITEM and through GetDC.
+            if (const QImage* img = BackingImage(hwnd_)) p.drawImage(0, 0, *img);
             return;
         }
         const QColor textColor = isEnabled() ? QColor(0, 0, 0) : QColor(128, 128, 128);
@@ -146,27 +157,27 @@ protected:
         if (e->button() != Qt::LeftButton || Passive()) return;
         if (focusPolicy() != Qt::NoFocus && IsWindow(hwnd_)) SetFocus(hwnd_);
         pushed = true;
-        update();
+        StateChanged(ODA_SELECT);
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         if (!(e->buttons() & Qt::LeftButton) || Passive()) return;
         const bool inside = rect().contains(e->position().toPoint());
         if (inside != pushed) {
             pushed = inside;
-            update();
+            StateChanged(ODA_SELECT);
         }
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton || Passive()) return;
         const bool inside = rect().contains(e->position().toPoint());
         pushed = false;
-        update();
+        StateChanged(ODA_SELECT);
         if (inside) Click();
     }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && !Passive()) {
             pushed = true;
-            update();
+            StateChanged(ODA_SELECT);
             return;
         }
         QWidget::keyPressEvent(e);
@@ -174,16 +185,19 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && pushed) {
             pushed = false;
-            update();
+            StateChanged(ODA_SELECT);
             Click();
             return;
         }
         QWidget::keyReleaseEvent(e);
     }
-    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusInEvent(QFocusEvent*) override { StateChanged(ODA_FOCUS); }
     void focusOutEvent(QFocusEvent*) override {
         pushed = false;
-        update();
+        StateChanged(ODA_FOCUS);
+    }
+    void resizeEvent(QResizeEvent*) override {
+        if (IsWindow(hwnd_) && KindOf(hwnd_) == BS_OWNERDRAW) InvalidateRect(hwnd_, nullptr, TRUE);
     }
 
 private:
@@ -234,6 +248,10 @@ QWidget* MakeButton(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
         w->setFocusPolicy(Qt::NoFocus);
         w->lower();
     }
+    // The parent draws an owner-drawn button: it gets a backing image like the program's own
+    // windows, painted through WM_PAINT (which asks the parent with WM_DRAWITEM) and kept
+    // between paints, so that GetDC can draw on it at any time.
+    if (kind == BS_OWNERDRAW) hwnd->hasImage = true;
     return w;
 }
 
@@ -259,7 +277,7 @@ LRESULT BUTTON_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case BM_SETSTATE:
         w->pushed = wParam != 0;
-        w->update();
+        w->StateChanged(ODA_SELECT);
         return 0;
     case BM_SETSTYLE:
         hwnd->style = (hwnd->style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu);
@@ -272,6 +290,27 @@ LRESULT BUTTON_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_ENABLE: w->update(); return 0;
+    case WM_PAINT:
+        if (KindOf(hwnd) == BS_OWNERDRAW) {
+            // The whole item is drawn again by the parent.
+            TakeUpdateRect(hwnd, nullptr);
+            if (QImage* img = BackingImage(hwnd)) {
+                img->fill(BackgroundBehind(hwnd));
+                SendDrawItem(hwnd, img, ODA_DRAWENTIRE, w->OwnerDrawState());
+                if (IsWindow(hwnd)) ShowBackingImage(hwnd, RECT{0, 0, img->width(), img->height()});
+            }
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        // With its backing image the owner-drawn button takes its keys through the queue;
+        // they go back to the button (Space presses it).
+        if (KindOf(hwnd) == BS_OWNERDRAW) {
+            ReplayKeyToWidget(hwnd, msg, wParam, lParam);
+            return 0;
+        }
+        break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -332,9 +332,12 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
 int RunModalLoop(HWND dlg, HWND owner) {
     if (!IsWindow(dlg)) return -1;
     HWND top = TopLevelOf(owner);
+    // Only the owner itself is disabled: a dialog owned by a control (the editor's lists)
+    // leaves the rest of the window around it usable.
+    HWND disabled = IsWindow(owner) ? owner : nullptr;
     bool reenable = false;
-    if (top != nullptr && top != dlg && IsWindowEnabled(top)) {
-        EnableWindow(top, FALSE);
+    if (disabled != nullptr && disabled != dlg && IsWindowEnabled(disabled)) {
+        EnableWindow(disabled, FALSE);
         reenable = true;
     }
     DialogState* d = dlg->dlg;
@@ -365,7 +368,7 @@ int RunModalLoop(HWND dlg, HWND owner) {
         result = dlg->dlg->ended ? dlg->dlg->result : 0;
     }
     // The owner comes back before the dialog goes, so that it gets the activation.
-    if (reenable && IsWindow(top)) EnableWindow(top, TRUE);
+    if (reenable && IsWindow(disabled)) EnableWindow(disabled, TRUE);
     if (IsWindow(dlg)) DestroyWindow(dlg);
     if (IsWindow(top)) SetForegroundWindow(top);
     if (quit) PostQuitMessage(quitCode);  // the outer loop ends too

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/gui/controls.h"
+#include "platform/hooks.h"
 #include "platform/text.h"
 
 namespace {
@@ -455,7 +456,16 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* e) {
                                                PtrLParam(hwnd))
                                  : -1;
         if (!IsWindow(hwnd)) return;  // the parent may have destroyed the list
-        if (r == -2) return;
+        if (r == -2) {
+            // The parent may have moved the focus on (the editor hands digits to its check
+            // boxes): the key's character then reaches the window that has the focus now, as
+            // the next typed character does, so a mnemonic there can take it.
+            HWND now = GetFocus();
+            const std::string ch = Cp1252FromQString(e->text());
+            if (now != nullptr && now != hwnd && ch.size() == 1 && static_cast<unsigned char>(ch[0]) >= 0x20)
+                PostMessage(now, WM_CHAR, static_cast<unsigned char>(ch[0]), 0);
+            return;
+        }
         if (r >= 0) {
             if (Valid(static_cast<int>(r))) UserMoveTo(static_cast<int>(r), Qt::NoModifier, false, false);
             return;

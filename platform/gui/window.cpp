@@ -27,6 +27,7 @@
 #include "platform/gui/internal.h"
 #include "platform/gui/window_rec.h"
 #include "platform/hooks.h"
+#include "platform/input.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -393,7 +394,13 @@ protected:
         const int vk = VirtualKeyOf(ke);
         if (vk == 0 && ke->text().isEmpty()) return false;
         if (!hwnd->hasImage) {
-            if (!IsDialogKey(hwnd, ke) && !IsAltCharKey(ke)) return false;
+            if (!IsDialogKey(hwnd, ke) && !IsAltCharKey(ke)) {
+                // The Qt control takes the key itself; the keyboard state still records it
+                // (GetKeyState while its parent hears of it, GetKeyboardState afterwards).
+                NoteModifiers(ke->modifiers());
+                if (vk != 0) NoteKeyEvent(vk, e->type() == QEvent::KeyPress);
+                return false;
+            }
         }
         const bool up = e->type() == QEvent::KeyRelease;
         const bool alt = (ke->modifiers() & Qt::AltModifier) && vk != VK_MENU;
@@ -403,6 +410,17 @@ protected:
     }
 
 private:
+    // Shift, Ctrl and Alt as a key event reports them, for keys that bypass the queue.
+    static void NoteModifiers(Qt::KeyboardModifiers m) {
+        const struct {
+            int vk;
+            Qt::KeyboardModifier mod;
+        } keys[] = {{VK_SHIFT, Qt::ShiftModifier}, {VK_CONTROL, Qt::ControlModifier}, {VK_MENU, Qt::AltModifier}};
+        for (const auto& k : keys) {
+            const bool down = (m & k.mod) != 0;
+            if (((GetKeyState(k.vk) & 0x8000) != 0) != down) NoteKeyEvent(k.vk, down);
+        }
+    }
     // The window whose queue takes the key. Keys for Qt's own pop-ups and menus (an open menu,
     // a combo box's drop-down list) stay with Qt: the walk up stops at a window or menu that
     // is none of ours.
@@ -931,6 +949,13 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     if (r == nullptr || r->frame == nullptr) return FALSE;
     QWidget* f = r->frame;
     const BOOL was = !f->isHidden();
+    // The window hears first that it is about to be shown or hidden, when that changes.
+    const bool minimizes = cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE;
+    const bool willShow = cmd != SW_HIDE && !(minimizes && r->parent != nullptr);
+    if (willShow != (was != FALSE)) {
+        SendMessage(hwnd, WM_SHOWWINDOW, willShow ? 1 : 0, 0);
+        if (!IsLiveWindow(hwnd)) return was;
+    }
     switch (cmd) {
     case SW_HIDE: f->hide(); break;
     case SW_SHOWMAXIMIZED:
@@ -1463,6 +1488,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             MessageBeep(0);
         return 0;
     case WM_MOUSEACTIVATE: return 1;
+    // A list's key or character that nobody handles takes the list's own action.
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM: return -1;
     case WM_SETCURSOR: return 0;
     case WM_GETDLGCODE: return 0;
     }

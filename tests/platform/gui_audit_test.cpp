@@ -75,6 +75,29 @@ BOOL AUDIT_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
+// A modal dialog that notes what was enabled while it ran, then ends itself.
+struct ModalSeen {
+    HWND owner = nullptr;
+    HWND sibling = nullptr;
+    HWND parentDialog = nullptr;
+    BOOL ownerEnabled = TRUE, siblingEnabled = FALSE, parentEnabled = FALSE;
+};
+ModalSeen g_modal;
+BOOL MODAL_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        PostMessage(dlg, WM_COMMAND, CommandWParam(900, 0), 0);
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && CommandId(wParam) == 900) {
+        g_modal.ownerEnabled = IsWindowEnabled(g_modal.owner);
+        g_modal.siblingEnabled = IsWindowEnabled(g_modal.sibling);
+        g_modal.parentEnabled = IsWindowEnabled(g_modal.parentDialog);
+        EndDialog(dlg, 5);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 class Audit : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -229,5 +252,16 @@ TEST_F(Audit, WindowUnderThePhysicalCursorIsTheButtonThere) {
     EXPECT_EQ(WindowFromPoint(pt), stop);
     GetWindowRect(GetDlgItem(dlg_, 100), &rc);
     EXPECT_EQ(WindowFromPoint(POINT{rc.left + 2, rc.top + 2}), GetDlgItem(dlg_, 100));
+}
+TEST_F(Audit, ModalDialogOwnedByAControlDisablesOnlyThatControl) {
+    g_modal = ModalSeen();
+    g_modal.owner = GetDlgItem(dlg_, 1101);
+    g_modal.sibling = GetDlgItem(dlg_, 100);
+    g_modal.parentDialog = dlg_;
+    EXPECT_EQ(DialogBox(GetInstance(), "AUDPLOT", g_modal.owner, MODAL_PROC), 5);
+    EXPECT_FALSE(g_modal.ownerEnabled);
+    EXPECT_TRUE(g_modal.siblingEnabled);
+    EXPECT_TRUE(g_modal.parentEnabled);
+    EXPECT_TRUE(IsWindowEnabled(g_modal.owner)) << "enabled again after the dialog";
 }
 }  // namespace

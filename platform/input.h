@@ -17,6 +17,11 @@ void SetPhysicalKey(int vk, bool down);
 void SetPhysicalCursor(POINT screenPt);
 void SetPhysicalButton(int vk, bool down);
 
+// The mouse cursor: the system's arrow and wait cursors (printing shows the wait cursor).
+enum : int { IDC_ARROW = 32512, IDC_WAIT = 32514 };
+HCURSOR LoadCursor(HINSTANCE instance, int id);  // system cursors (instance null); null for others
+HCURSOR SetCursor(HCURSOR cursor);               // returns the previous cursor
+
 // Clipboard, plain text, converted between Windows-1252 and Unicode.
 BOOL OpenClipboard(HWND hwnd);
 BOOL CloseClipboard();

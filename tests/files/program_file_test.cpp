@@ -12,6 +12,7 @@
 #include "files/program_file.h"
 #include "platform/hooks.h"
 #include "platform/text.h"
+#include "tests/support/test_directory.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ struct RecordingEditor final : EditorFileLink {
 class ProgramFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vexo-files-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestDirectory("vexo-files");
         oldCwd = fs::current_path();
         fs::current_path(dir);
         ResetProgramInfo();

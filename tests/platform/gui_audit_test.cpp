@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+
 #include <string>
 #include <vector>
 
@@ -263,5 +266,42 @@ TEST_F(Audit, ModalDialogOwnedByAControlDisablesOnlyThatControl) {
     EXPECT_TRUE(g_modal.siblingEnabled);
     EXPECT_TRUE(g_modal.parentEnabled);
     EXPECT_TRUE(IsWindowEnabled(g_modal.owner)) << "enabled again after the dialog";
+}
+TEST_F(Audit, WaitCursorShowsUntilTheArrowComesBack) {
+    HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
+    HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    ASSERT_NE(wait, nullptr);
+    ASSERT_NE(arrow, wait);
+    EXPECT_EQ(LoadCursor(nullptr, 12345), nullptr);
+    EXPECT_EQ(SetCursor(wait), arrow);
+    SetCursor(wait);  // twice: still one override to take back
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(SetCursor(arrow), wait);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+TEST_F(Audit, ResultListMeasuresInItsFontAndFollowsASentDownKey) {
+    HWND single = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 120, 80, dlg_,
+                               reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(555)), GetInstance(), nullptr);
+    ASSERT_NE(single, nullptr);
+    SendMessage(single, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), 0);
+    HFONT font = reinterpret_cast<HFONT>(SendMessage(single, WM_GETFONT, 0, 0));
+    ASSERT_EQ(font, static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT)));
+    HDC dc = GetDC(single);
+    ASSERT_NE(dc, nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    const int one = LOWORD(GetTextExtent(dc, "W", 1));
+    const int ten = LOWORD(GetTextExtent(dc, "iiiiiiiiii", 10));
+    SelectObject(dc, old);
+    ReleaseDC(single, dc);
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(ten, 10 * one) << "fixed pitch";
+    // Each new entry is brought into view by a Down key sent to the list.
+    for (const char* t : {"1", "2", "3"}) {
+        SendMessage(single, LB_ADDSTRING, 0, PtrLParam(t));
+        SendMessage(single, WM_KEYDOWN, VK_DOWN, 0);
+    }
+    EXPECT_EQ(SendMessage(single, LB_GETCURSEL, 0, 0), 2);
+    DestroyWindow(single);
 }
 }  // namespace

@@ -21,6 +21,7 @@
 #include "device/device_link.h"
 #include "platform/platform.h"
 #include "tests/device/emu_harness.h"
+#include "tests/support/test_directory.h"
 #include "tests/support/window_test_support.h"
 
 namespace fs = std::filesystem;
@@ -35,11 +36,7 @@ protected:
     }
 
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("vexo-session-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = FreshTestDirectory("vexo-session");
         SetModuleFileNameOverride((dir_ / "vexo").string());
         boxes_.clear();
         savedHook_ = Hooks().messageBox;

@@ -25,14 +25,18 @@ inline void InitTestPlatform(const char* name) {
     InitPlatform(argc, argv);
 }
 
-// Where a test writes a screenshot called `fileName`: the folder named by VEXO_TEST_OUTPUT
-// (set for every test by the build), else the system's temporary folder. The folder is
-// created when it is missing.
+// Where a test writes a screenshot called `fileName`: the folder named by VEXO_TEST_OUTPUT,
+// else the build's test-output folder (or the system's temporary folder outside the build).
+// The folder is created when it is missing.
 inline std::string TestOutputPath(const char* fileName) {
     const char* env = std::getenv("VEXO_TEST_OUTPUT");
     std::error_code ec;
-    const std::filesystem::path dir =
-        env != nullptr && *env != '\0' ? std::filesystem::path(env) : std::filesystem::temp_directory_path(ec);
+#ifdef VEXO_TEST_OUTPUT_DEFAULT
+    const std::filesystem::path fallback(VEXO_TEST_OUTPUT_DEFAULT);
+#else
+    const std::filesystem::path fallback = std::filesystem::temp_directory_path(ec);
+#endif
+    const std::filesystem::path dir = env != nullptr && *env != '\0' ? std::filesystem::path(env) : fallback;
     std::filesystem::create_directories(dir, ec);
     return (dir / fileName).string();
 }

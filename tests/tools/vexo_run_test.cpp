@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/test_directory.h"
 #include "tools/quib-emu/emu_core.h"
 
 extern char** environ;
@@ -38,10 +39,7 @@ std::string ReadFile(const fs::path& p) {
 class VexoRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vexo-run-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestDirectory("vexo-run");
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <chrono>
 #include <thread>
 
 #include "tests/support/test_directory.h"
@@ -174,7 +175,16 @@ protected:
         CloseEmuPty(pty);
         VexoRunTest::TearDown();
     }
-    std::vector<int> Received() {
+    // The bytes the emulator has received, once it holds `count` of them (or after a second):
+    // the last bytes the tool wrote may still be on their way through the paced line.
+    std::vector<int> Received(size_t count) {
+        for (int i = 0; i < 200; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(line.mutex);
+                if (line.received.size() >= count) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         std::lock_guard<std::mutex> lock(line.mutex);
         return std::vector<int>(line.received.begin(), line.received.end());
     }
@@ -199,7 +209,7 @@ TEST_F(EmulatorRun, NewCommandSetBytes) {
     EXPECT_EQ(r.out, "outputs=85 analogA=200 analogB=7 number=0\n");
     // Opening: probe, outputs 0, analog outputs 0. Then the program's commands and conditions
     // (A-Eingang is read twice per evaluation).
-    EXPECT_EQ(Received(), (std::vector<int>{1, 16, 0, 64, 0, 65, 0, 16, 8, 16, 0x55, 64, 200, 65, 7, 32, 48, 49,
+    EXPECT_EQ(Received(21), (std::vector<int>{1, 16, 0, 64, 0, 65, 0, 16, 8, 16, 0x55, 64, 200, 65, 7, 32, 48, 49,
                                             48, 49, 32}));
 }
 
@@ -208,7 +218,7 @@ TEST_F(EmulatorRun, NewCommandSetRearTenBit) {
     const ToolResult r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--rear-inputs", "--ten-bit", "--port", pty.slavePath,
                               Program({"\t Wenn A-Eingang > 5 Dann", "\t EndeWenn"})});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(Received(), (std::vector<int>{1, 16, 0, 64, 0, 65, 0, 58, 1, 59, 1, 58, 1, 59, 1}));
+    EXPECT_EQ(Received(15), (std::vector<int>{1, 16, 0, 64, 0, 65, 0, 58, 1, 59, 1, 58, 1, 59, 1}));
 }
 
 TEST_F(EmulatorRun, OldCommandSetBytes) {
@@ -217,7 +227,7 @@ TEST_F(EmulatorRun, OldCommandSetBytes) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "outputs=85 analogA=200 analogB=7 number=0\n");
     // The old set has no analog outputs: those commands only store their values.
-    EXPECT_EQ(Received(), (std::vector<int>{1, 81, 0, 81, 8, 81, 0x55, 211, 176, 210, 210, 210, 176, 210, 210, 210,
+    EXPECT_EQ(Received(17), (std::vector<int>{1, 81, 0, 81, 8, 81, 0x55, 211, 176, 210, 210, 210, 176, 210, 210, 210,
                                             211}));
 }
 
@@ -225,7 +235,7 @@ TEST_F(EmulatorRun, WithoutProbeTheOldSetIsUsed) {
     Start(false);
     const ToolResult r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--no-probe", "--port", pty.slavePath, Program({"\t Ausgang 0 = I"})});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(Received(), (std::vector<int>{81, 0, 81, 1}));
+    EXPECT_EQ(Received(4), (std::vector<int>{81, 0, 81, 1}));
 }
 
 }  // namespace

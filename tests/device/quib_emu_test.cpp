@@ -17,6 +17,7 @@
 #include "device/device_link.h"
 #include "platform/comm.h"
 #include "platform/hooks.h"
+#include "tools/quib-emu/emu_core.h"
 
 namespace {
 
@@ -127,4 +128,32 @@ TEST(CommDevicePath, PortsSectionAndDefaults) {
     std::filesystem::remove_all(dir);
 }
 
+}  // namespace
+
+namespace {
+// The link option replaces an older link but never a file that happens to have that name,
+// and the link goes when the emulator ends.
+TEST(EmuLink, ReplacesOnlyALink) {
+    namespace fs = std::filesystem;
+    char tmpl[] = "/tmp/vexo-emulink-XXXXXX";
+    const fs::path dir = mkdtemp(tmpl);
+    const fs::path file = dir / "notes.txt";
+    std::ofstream(file) << "keep me";
+    EmuPty pty;
+    std::string error;
+    EXPECT_FALSE(CreateEmuPty(pty, file.string(), error));
+    EXPECT_FALSE(error.empty());
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "keep me");
+
+    const fs::path link = dir / "quib";
+    fs::create_symlink("/dev/pts/does-not-exist", link);
+    ASSERT_TRUE(CreateEmuPty(pty, link.string(), error)) << error;
+    EXPECT_EQ(fs::read_symlink(link).string(), pty.slavePath);
+    CloseEmuPty(pty);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    fs::remove_all(dir);
+}
 }  // namespace

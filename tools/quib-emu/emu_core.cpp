@@ -7,6 +7,7 @@
 #include <sys/prctl.h>
 #include <termios.h>
 #include <time.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -223,7 +224,17 @@ bool CreateEmuPty(EmuPty& pty, const std::string& linkPath, std::string& error) 
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     if (!linkPath.empty()) {
-        unlink(linkPath.c_str());
+        // Only an older link is replaced; a file or directory of that name is left alone.
+        struct stat st{};
+        if (lstat(linkPath.c_str(), &st) == 0) {
+            if (!S_ISLNK(st.st_mode)) {
+                error = "Verweis " + linkPath + " nicht anzulegen: dort liegt schon eine Datei, die kein Verweis ist";
+                close(slave);
+                close(master);
+                return false;
+            }
+            unlink(linkPath.c_str());
+        }
         if (symlink(name, linkPath.c_str()) != 0) {
             error = "Verweis " + linkPath + " nicht anzulegen: " + std::strerror(errno);
             close(slave);
@@ -241,6 +252,11 @@ bool CreateEmuPty(EmuPty& pty, const std::string& linkPath, std::string& error) 
 void CloseEmuPty(EmuPty& pty) {
     if (pty.slaveHoldFd >= 0) close(pty.slaveHoldFd);
     if (pty.masterFd >= 0) close(pty.masterFd);
-    if (!pty.linkPath.empty()) unlink(pty.linkPath.c_str());
+    // The link is removed only while it still names this pseudo-terminal.
+    if (!pty.linkPath.empty()) {
+        char target[4096];
+        const ssize_t n = readlink(pty.linkPath.c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target, static_cast<size_t>(n)) == pty.slavePath) unlink(pty.linkPath.c_str());
+    }
     pty = EmuPty{};
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <iterator>
 #include <vector>
 
 #include "app/main_window.h"
@@ -139,12 +140,15 @@ TEST_F(Session, SerialPortIsOpenedProbedAndPutToRest) {
 
 // --- Two processes ------------------------------------------------------------------------
 
-pid_t Spawn(const fs::path& exe, const fs::path& runtimeDir) {
+pid_t Spawn(const fs::path& exe, const fs::path& runtimeDir, const std::vector<std::string>& args = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
         _exit(127);
     }
     return pid;
@@ -181,6 +185,33 @@ TEST(SingleInstance, SecondStartEndsAtOnceAndWritesNothing) {
 
     kill(first, SIGKILL);
     WaitExit(first, 5000);
+    fs::remove_all(base);
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Screenshot, WritesAPictureAndLeavesTheSettingsAlone) {
+    const fs::path base = fs::path(testing::TempDir()) / ("vexo-shot-" + std::to_string(getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "run");
+    fs::permissions(base / "run", fs::perms::owner_all);
+    fs::copy_file(VEXO_EXECUTABLE, base / "vexo");
+    const std::string settings = "[Vexo]\nCom=7\n";
+    std::ofstream(base / "VEXO.INI") << settings;
+
+    const std::string png = (base / "main.png").string();
+    EXPECT_EQ(WaitExit(Spawn(base / "vexo", base / "run", {"--screenshot", "main", png}), 20000), 0);
+    EXPECT_EQ(FileText(png).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(FileText(base / "VEXO.INI"), settings);
+
+    // A name that is no dialog fails with a message and writes nothing.
+    const std::string none = (base / "none.png").string();
+    EXPECT_EQ(WaitExit(Spawn(base / "vexo", base / "run", {"--screenshot", "KEINDIALOG", none}), 20000), 1);
+    EXPECT_FALSE(fs::exists(none));
+    EXPECT_EQ(FileText(base / "VEXO.INI"), settings);
     fs::remove_all(base);
 }
 }  // namespace

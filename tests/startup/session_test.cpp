@@ -20,6 +20,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "device/device_link.h"
+#include "platform/instance.h"
 #include "platform/platform.h"
 #include "tests/device/emu_harness.h"
 #include "tests/support/test_directory.h"
@@ -213,5 +214,26 @@ TEST(Screenshot, WritesAPictureAndLeavesTheSettingsAlone) {
     EXPECT_FALSE(fs::exists(none));
     EXPECT_EQ(FileText(base / "VEXO.INI"), settings);
     fs::remove_all(base);
+}
+
+int g_activations = 0;
+void CountActivation() { ++g_activations; }
+
+// In one process: the listening side hears a later start's request to come to the front.
+TEST_F(Session, LaterStartAsksTheFirstInstanceToComeToTheFront) {
+    const fs::path run = dir_ / "run";
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    const std::string name = "vexo-activation-test";
+    EXPECT_FALSE(OtherInstanceRuns(name, true)) << "nobody listens yet";
+    ASSERT_TRUE(ListenAsFirstInstance(name, CountActivation));
+    EXPECT_TRUE(OtherInstanceRuns(name, false));
+    EXPECT_TRUE(OtherInstanceRuns(name, true));
+    for (int i = 0; i < 100 && g_activations == 0; ++i) {
+        ProcessPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(g_activations, 1) << "only the start that asks to activate brings it forward";
 }
 }  // namespace

@@ -26,23 +26,36 @@ bool OnPath(const char* tool) {
     return std::system(cmd.c_str()) == 0;
 }
 
-// Starts Xvfb on a display it chooses itself; returns the display number, -1 on failure.
+// Starts Xvfb on a display number of this process's own (tests run side by side); returns
+// the display number once the server listens, -1 when none could be started.
 int StartXvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    g_xvfb = fork();
-    if (g_xvfb == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int display = 300 + (getpid() * 7 + attempt * 131) % 2000;
+        const std::string name = ":" + std::to_string(display);
+        g_xvfb = fork();
+        if (g_xvfb == 0) {
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+        bool exited = false;
+        for (int i = 0; i < 150 && !exited; ++i) {
+            exited = waitpid(g_xvfb, nullptr, WNOHANG) == g_xvfb;  // display taken: next one
+            if (exited) break;
+            if (access(socket.c_str(), F_OK) == 0) {
+                const std::string probe = "DISPLAY=" + name + " xdotool getmouselocation >/dev/null 2>&1";
+                if (std::system(probe.c_str()) == 0) return display;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!exited) {
+            kill(g_xvfb, SIGTERM);
+            waitpid(g_xvfb, nullptr, 0);
+        }
+        g_xvfb = -1;
     }
-    close(fds[1]);
-    char buf[16] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    return n > 0 ? std::atoi(buf) : -1;
+    return -1;
 }
 
 void Xdotool(const std::vector<std::string>& args) {

@@ -341,8 +341,9 @@ void WaitSeconds(double seconds) {
             next -= 250;
         }
         if (CheckAbort()) return;
-        // On the virtual clock nothing moves by itself; each round passes one millisecond.
-        if (ms > elapsed && IsVirtualClock()) AdvanceVirtualClock(1);
+        // Each round lasts until the clock's next millisecond, sleeping rather than spinning a
+        // core; on the virtual clock, where nothing moves by itself, it passes one millisecond.
+        if (ms > elapsed) WaitNextMs();
     } while (ms > elapsed);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <errno.h>
 #include <time.h>
 
 #include <atomic>
@@ -32,6 +33,24 @@ void WaitMs(WORD n) {
     // The difference is taken modulo 2^32, so a wrap of the counter does not end it early.
     const DWORD start = MonotonicMs();
     while (static_cast<DWORD>(MonotonicMs() - start) < n) {
+    }
+}
+
+void WaitNextMs() {
+    if (g_virtualOn.load(std::memory_order_relaxed)) {
+        g_virtualMs.fetch_add(1);
+        return;
+    }
+    // Sleep to the next whole millisecond of the monotonic clock, which is when NowMs moves.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    timespec until = now;
+    until.tv_nsec = (now.tv_nsec / 1000000 + 1) * 1000000;
+    if (until.tv_nsec >= 1000000000) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 

@@ -12,6 +12,11 @@ DWORD NowMs();
 // advances the clock by n at once.
 void WaitMs(WORD n);
 
+// One round of a long wait that polls between rounds (the interpreter's Warte): returns once
+// NowMs has moved on to the next millisecond, sleeping meanwhile instead of spinning, and
+// processes no message. On the virtual clock it advances the clock by one millisecond.
+void WaitNextMs();
+
 // Virtual clock for tests and for `vexo-run --virtual-clock`.
 void UseVirtualClock(DWORD startMs);
 void UseRealClock();

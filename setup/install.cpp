@@ -93,7 +93,8 @@ std::string NormaliseTargetDir(std::string_view typed) {
 }
 
 std::string NormaliseSourceDir(std::string_view typed) {
-    std::string dir(typed.substr(0, kSetupFieldLimit));
+    // Not cut: the field limits what is typed, and the directory it offers may be longer.
+    std::string dir(typed);
     while (dir.size() > 1 && IsSeparatorIn(dir, dir.back())) dir.pop_back();
     return dir;
 }
@@ -240,7 +241,8 @@ int CopyListedFiles(const std::string& sourceDir, const std::string& targetDir,
         const std::string pattern = entry.substr(cut);
         std::string nativeDir = JoinNoCase(nativeSource, Cp1252ToUtf8(entryDir));
         while (nativeDir.size() > 1 && nativeDir.back() == '/') nativeDir.pop_back();
-        for (const std::string& name : FindFiles(nativeDir, pattern))
+        // The entry is Windows-1252, the names on the disk are UTF-8.
+        for (const std::string& name : FindFiles(nativeDir, Cp1252ToUtf8(pattern)))
             CopyOneFile(nativeDir, name, entryDir, targetDir, nativeTarget, cb);
     }
     return n - 1;

@@ -16,7 +16,7 @@
 // Global state of the installer, one instance.
 struct SetupState {
     std::string targetDir;    // as typed in D2 (at most 99 characters), always ending in a separator
-    std::string sourceDir;    // as typed in D3 (at most 99 characters), without a trailing separator
+    std::string sourceDir;    // as typed in D3 (at most 99 characters, or the offered working directory), without a trailing separator
     std::string groupName;    // as typed in D4 (at most 99 characters)
     bool setupFailed = false; // set by every reported failure
     WORD lastPumpTick = 0;    // low 16 bits of NowMs at the end of the last pump; 0 at start

@@ -98,7 +98,8 @@ void AcceptTarget(HWND dlg) {
 }
 
 void AcceptSource(HWND dlg) {
-    const std::string typed = FieldText(dlg);
+    // Read whole: the field may hold an offered directory longer than the typing limit.
+    const std::string typed = GetDlgItemString(dlg, kFieldId);
     if (typed.empty()) {
         WrongInput(dlg);
         return;
@@ -178,9 +179,14 @@ BOOL D2_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
 
 BOOL D3_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     if (msg == WM_INITDIALOG) {
-        // The directory the installer runs in, normally the one it was started from.
-        SetDlgItemText(dlg, kFieldId, Utf8ToCp1252(NativeDirectory("")).c_str());
-        return OpenWizardDialog(dlg);
+        // The directory the installer runs in, normally the one it was started from. A Linux
+        // directory can be longer than what may be typed: the field then takes it whole.
+        const BOOL result = OpenWizardDialog(dlg);
+        const std::string offered = Utf8ToCp1252(NativeDirectory(""));
+        if (offered.size() > static_cast<size_t>(kSetupFieldLimit))
+            SendDlgItemMessage(dlg, kFieldId, EM_LIMITTEXT, static_cast<WPARAM>(offered.size()), 0);
+        SetDlgItemText(dlg, kFieldId, offered.c_str());
+        return result;
     }
     return WizardDialog(dlg, msg, wParam, AcceptSource, FieldStyle::Path);
 }

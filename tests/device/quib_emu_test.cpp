@@ -106,13 +106,36 @@ TEST_F(QuibEmuProcess, NewSetTenBitAndAnalogOutputs) {
     EXPECT_NE(Output().find("B-Ausgang: 200"), std::string::npos);
 }
 
+// Numbers are decimal unless they begin with 0x or 0b: a leading zero does not make octal.
+TEST_F(QuibEmuProcess, LeadingZeroIsStillDecimal) {
+    Spawn({"--old", "--inputs", "010", "--analog", "010,0x10", "--link", link});
+    ASSERT_EQ(OpenSerialPort("COM1"), 0);
+    EXPECT_EQ(ReadInputs(), 10);
+    int a = 0, b = 0;
+    ReadAnalogPair(a, b);
+    EXPECT_EQ(a, 10);
+    EXPECT_EQ(b, 16);
+}
+
 TEST_F(QuibEmuProcess, BadOptionIsRefused) {
-    Spawn({"--analog", "300,1"});
-    int status = 0;
-    waitpid(pid, &status, 0);
-    pid = -1;
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::vector<std::vector<std::string>> cases = {
+        {"--analog", "300,1"}, {"--inputs", "0b"}, {"--inputs", "0x"}, {"--inputs", " 5"}, {"--probe", "-"},
+    };
+    for (const auto& args : cases) {
+        Spawn(args);
+        // A refused option ends the emulator at once; one that is taken leaves it running.
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 400 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(5000);
+        if (ended == 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+        }
+        pid = -1;
+        close(out);
+        out = -1;
+        EXPECT_EQ(ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << args[0] << " " << args[1];
+    }
 }
 
 TEST(CommDevicePath, PortsSectionAndDefaults) {

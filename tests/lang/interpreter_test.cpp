@@ -188,6 +188,22 @@ TEST_F(InterpreterTest, EscapeDuringAWaitEndsItAndTheRun) {
     EXPECT_EQ(g_run.currentLine, 1);  // the aborted step keeps the line
 }
 
+// On the real clock a wait must not spin a core: it still polls Escape in every round, but a
+// round lasts about a millisecond, so a 100 ms wait polls a few hundred times, not millions.
+TEST_F(InterpreterTest, WaitOnTheRealClockPollsAtAMillisecondPace) {
+    UseRealClock();
+    static int polls = 0;
+    polls = 0;
+    Hooks().asyncKeyState = [](int) -> short {
+        ++polls;
+        return 0;
+    };
+    const DWORD start = NowMs();
+    Run({"\t Warte 0.1"});
+    EXPECT_GE(static_cast<DWORD>(NowMs() - start), 100u);
+    EXPECT_LT(polls, 1000);
+}
+
 TEST_F(InterpreterTest, StopButtonAbortsAtTheNextStep) {
     dialog.stopHeld = true;
     EXPECT_EQ(Run({"\t Zahl = 1"}), -1);

@@ -167,3 +167,13 @@ TEST_F(CopyTest, BadEntriesAreSkippedAndNothingLandsOutsideTheTarget) {
     EXPECT_EQ(ListTree(tree.home), (std::vector<std::string>{"VEXOQUIB", "VEXOQUIB/readme.txt"}));
     EXPECT_EQ(ListTree(tree.root).size(), ListTree(tree.dist).size() + ListTree(tree.home).size() + 3);
 }
+
+TEST_F(CopyTest, UmlautsOfTheListFileFindTheirUtf8NamesOnDisk) {
+    // SETUP.LOG is Windows-1252 ("\xDC" is "Ü"); the names on disk are UTF-8.
+    WriteFile(tree.dist + "/M\xC3\x9CLL/B\xC3\x84R.TXT", "umlauts");
+    WriteList("1=M\xDCLL\\B\xC4R.TXT\r\n2=M\xDCLL\\*\xC4R.TXT\r\n");
+    EXPECT_EQ(Copy("C:\\VEXOQUIB\\"), 2);
+    EXPECT_EQ(ReadFile(tree.home + "/VEXOQUIB/M\xC3\x9CLL/B\xC3\x84R.TXT"), "umlauts");
+    EXPECT_EQ(g_shown, (std::vector<std::string>{"C:\\VEXOQUIB\\M\xDCLL\\B\xC4R.TXT",
+                                                 "C:\\VEXOQUIB\\M\xDCLL\\B\xC4R.TXT"}));
+}

@@ -204,3 +204,23 @@ TEST_F(WizardTest, TheBackgroundRunsFromBlackToBlueBehindTheTitle) {
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
 }
+
+TEST_F(WizardTest, TheOfferedSourceWorksFromALongWorkingDirectory) {
+    // D3 offers the working directory; a Linux one may well be longer than what is typed.
+    const std::string deep = tree.root + "/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+    ASSERT_GT(deep.size(), 99u);
+    ASSERT_EQ(RunProgram({"mkdir", "-p", deep}), 0);
+    ASSERT_EQ(RunProgram({"cp", "-r", tree.dist + "/.", deep}), 0);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(deep.c_str()), 0);
+    std::string offered;
+    g_script["D2"] = [](HWND dlg) { Type(dlg, "C:\\VEXOQUIB"); Press(dlg, IDOK); };
+    g_script["D3"] = [&](HWND dlg) { offered = GetDlgItemString(dlg, kFieldId); Press(dlg, IDOK); };
+    Run();
+    EXPECT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(offered, deep);
+    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    EXPECT_EQ(g_setup.sourceDir, deep);
+    EXPECT_TRUE(Exists(tree.home + "/VEXOQUIB/vexo"));
+}

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,16 +37,24 @@ void PrintUsage() {
         "Während des Laufs: \"inputs N\", \"analog A,B\", \"analog10 A,B\" oder \"quit\" eingeben.\n");
 }
 
-// A number in decimal, 0x hexadecimal or 0b binary; false when the text is not one.
+// A number in decimal (a leading zero changes nothing), 0x hexadecimal or 0b binary, with
+// an optional "-"; false when the text is not one, or a prefix has no digits after it.
 bool ParseNumber(const char* text, long& value) {
-    if (text == nullptr || *text == '\0') return false;
+    if (text == nullptr) return false;
+    const bool negative = *text == '-';
+    const char* digits = negative ? text + 1 : text;
+    int base = 10;
+    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) base = 16;
+    if (digits[0] == '0' && (digits[1] == 'b' || digits[1] == 'B')) base = 2;
+    if (base != 10) digits += 2;
+    // strtol would also take blanks and a second sign here.
+    if (!std::isxdigit(static_cast<unsigned char>(digits[0]))) return false;
     char* end = nullptr;
-    if (std::strncmp(text, "0b", 2) == 0 || std::strncmp(text, "0B", 2) == 0) {
-        value = std::strtol(text + 2, &end, 2);
-    } else {
-        value = std::strtol(text, &end, 0);
-    }
-    return end != nullptr && *end == '\0';
+    errno = 0;
+    const long v = std::strtol(digits, &end, base);
+    if (errno != 0 || end == digits || *end != '\0') return false;
+    value = negative ? -v : v;
+    return true;
 }
 
 bool ParsePair(const char* text, long& a, long& b) {

@@ -130,7 +130,9 @@ std::vector<HWND> OpenDialogs();
 
 // File lists of the file selection dialog: fills list box `listId` with the names matching
 // `pathSpec` (with DDL_DIRECTORY also "[dir]" entries, DDL_DRIVES "[-a-]"), sets static
-// `staticId` to the current directory. pathSpec is updated to the pattern alone.
+// `staticId` to the current directory. pathSpec is updated to the pattern alone. pathSpec,
+// the names listed and what DlgDirSelect hands back are program text (Windows-1252); a
+// relative folder ("alt\", "..\") is taken below the current directory.
 int DlgDirList(HWND dlg, char* pathSpec, int listId, int staticId, UINT attrs);
 BOOL DlgDirSelect(HWND dlg, char* buf, int listId);
 

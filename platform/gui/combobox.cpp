@@ -250,6 +250,7 @@ LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const int s = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
         const int e = le->hasSelectedText() ? le->selectionEnd() : s;
         if (DWORD* ps = reinterpret_cast<DWORD*>(wParam)) *ps = static_cast<DWORD>(s);
+        if (DWORD* pe = LParamPtr<DWORD>(lParam)) *pe = static_cast<DWORD>(e);
         return MAKELONG(static_cast<WORD>(s), static_cast<WORD>(e));
     }
     case CB_SETEDITSEL: {

@@ -664,11 +664,24 @@ std::string ShownDirectory(const std::string& cwd) {
     shown += ":\\";
     return shown + rest;
 }
+
+// The Linux path of a directory or file part as the dialog gives it: a DOS path through the
+// drive table, a Linux path as it is, and a relative path ("alt\", "..\", as DlgDirSelect
+// hands a folder back) below the current directory, its components found without regard
+// to case.
+std::string ResolvedPath(const std::string& path) {
+    if (path.empty() || IsDosPath(path) || path[0] == '/' || path[0] == '\\') return NativePath(path);
+    char here[4096];
+    if (::getcwd(here, sizeof here) == nullptr) return std::string();
+    return JoinNoCase(here, path);
+}
 }  // namespace
 
 int DlgDirList(HWND dlg, char* pathSpec, int listId, int staticId, UINT attrs) {
     if (!IsWindow(dlg) || pathSpec == nullptr) return FALSE;
-    std::string spec = pathSpec;
+    // The spec is program text, like the names the list shows (typed into a field, or handed
+    // back by DlgDirSelect): Windows-1252, turned into the native path here.
+    std::string spec = Cp1252ToUtf8(pathSpec);
     // Split into the directory part and the file pattern after the last separator.
     std::string dirPart, pattern;
     const size_t cut = spec.find_last_of("/\\");
@@ -684,7 +697,7 @@ int DlgDirList(HWND dlg, char* pathSpec, int listId, int staticId, UINT attrs) {
     const bool wild = pattern.find_first_of("*?") != std::string::npos;
     if (!pattern.empty() && !wild) {
         // A name without wildcards that is a directory: list that directory.
-        const std::string whole = NativePath(dirPart + pattern);
+        const std::string whole = ResolvedPath(dirPart + pattern);
         if (!whole.empty() && IsDirectoryPath(whole)) {
             dirPart += pattern;
             pattern.clear();
@@ -692,7 +705,7 @@ int DlgDirList(HWND dlg, char* pathSpec, int listId, int staticId, UINT attrs) {
     }
     if (pattern.empty()) pattern = "*.*";
     if (!dirPart.empty()) {
-        std::string native = dirPart.size() == 2 && dirPart[1] == ':' ? DriveDirectory(dirPart[0]) : NativePath(dirPart);
+        std::string native = dirPart.size() == 2 && dirPart[1] == ':' ? DriveDirectory(dirPart[0]) : ResolvedPath(dirPart);
         if (dirPart.size() > 1 && (dirPart.back() == '/' || dirPart.back() == '\\') && native.empty() && dirPart[0] == '/')
             native = dirPart;
         if (native.empty() || ::chdir(native.c_str()) != 0) return FALSE;
@@ -738,7 +751,7 @@ int DlgDirList(HWND dlg, char* pathSpec, int listId, int staticId, UINT attrs) {
     if (staticId != 0) SetDlgItemText(dlg, staticId, Utf8ToCp1252(ShownDirectory(cwd)).c_str());
     // The pattern is a tail of what was given, or "*.*" (which fits any path buffer).
     const int room = std::max(static_cast<int>(std::strlen(pathSpec)) + 1, 4);
-    CopyLimited(pathSpec, pattern, room);
+    CopyLimited(pathSpec, Utf8ToCp1252(pattern), room);
     return TRUE;
 }
 

@@ -470,6 +470,10 @@ TEST_F(Controls, ComboBoxKeepsBytesAndTellsUserChanges) {
     SetFocus(edit);
     SendMessage(edit, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
     EXPECT_EQ(SendMessage(edit, CB_GETEDITSEL, 0, 0), MAKELONG(0, 9));
+    DWORD selStart = 99, selEnd = 99;  // the two positions can also be read through pointers
+    SendMessage(edit, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&selStart), PtrLParam(&selEnd));
+    EXPECT_EQ(selStart, 0u);
+    EXPECT_EQ(selEnd, 9u);
     TypeKey(edit, 'Z', 'Z');
     EXPECT_EQ(GetWindowTextString(edit), "Z");
     const std::vector<int> editCodes = Codes(edit);

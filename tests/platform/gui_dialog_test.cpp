@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -473,6 +474,52 @@ TEST_F(DialogTest, DirectoryListShowsFilesFoldersAndDrivesAndChangesDirectory) {
     DestroyWindow(dlg);
     ASSERT_EQ(chdir(oldCwd), 0);
     SetDriveDirectory('c', "");
+    std::filesystem::remove_all(root);
+}
+
+// Names with umlauts: the list shows them in Windows-1252, and what the list hands back
+// (DlgDirSelect) or the user types in the same code page leads to the folder and file.
+TEST_F(DialogTest, DirectoryListTakesTheNamesItShowsBack) {
+    char tmpl[] = "/tmp/vexo-dirlist-XXXXXX";
+    const std::string root = mkdtemp(tmpl);
+    std::filesystem::create_directory(root + "/\xc3\x9c" "bungen");      // "Übungen" on disk
+    std::ofstream(root + "/\xc3\x9c" "bungen/\xc3\x84" "mpel.vxt") << "x";  // "Ämpel.vxt"
+    char oldCwd[4096];
+    ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
+    ASSERT_EQ(chdir(root.c_str()), 0);
+
+    HWND dlg = CreateDialog(GetInstance(), "TDIR", g_owner, nullptr);
+    ASSERT_NE(dlg, nullptr);
+    char spec[256] = "*.VXT";
+    ASSERT_TRUE(DlgDirList(dlg, spec, 18, 17, DDL_DIRECTORY));
+    ASSERT_GE(SendDlgItemMessage(dlg, 18, LB_SELECTSTRING, static_cast<WPARAM>(-1), PtrLParam("[\xdc" "bungen]")), 0);
+    char picked[128];
+    ASSERT_TRUE(DlgDirSelect(dlg, picked, 18));
+    EXPECT_STREQ(picked, "\xdc" "bungen\\");
+    std::string next = std::string(picked) + "*.VXT";
+    char nextSpec[256];
+    std::snprintf(nextSpec, sizeof nextSpec, "%s", next.c_str());
+    ASSERT_TRUE(DlgDirList(dlg, nextSpec, 18, 17, DDL_DIRECTORY)) << "the folder the list showed";
+    EXPECT_STREQ(nextSpec, "*.VXT");
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(std::string(cwd), root + "/\xc3\x9c" "bungen");
+    EXPECT_GE(SendDlgItemMessage(dlg, 18, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrLParam("\xc4" "mpel.vxt")), 0);
+
+    // A pattern typed with an umlaut matches the file on disk, and comes back as typed.
+    char typed[256] = "\xc4" "*.VXT";
+    ASSERT_TRUE(DlgDirList(dlg, typed, 18, 17, 0));
+    EXPECT_STREQ(typed, "\xc4" "*.VXT");
+    EXPECT_EQ(SendDlgItemMessage(dlg, 18, LB_GETCOUNT, 0, 0), 1);
+
+    // "[..]" leads back up.
+    char up[256] = "..\\*.VXT";
+    ASSERT_TRUE(DlgDirList(dlg, up, 18, 17, DDL_DIRECTORY));
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(std::filesystem::canonical(cwd), std::filesystem::canonical(root));
+
+    DestroyWindow(dlg);
+    ASSERT_EQ(chdir(oldCwd), 0);
     std::filesystem::remove_all(root);
 }
 

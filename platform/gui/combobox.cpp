@@ -214,12 +214,7 @@ LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return index;
     case CB_GETLBTEXT: {
         if (!cb->Valid(index)) return CB_ERR;
-        const std::string& t = cb->items[static_cast<size_t>(index)].text;
-        if (char* buf = LParamPtr<char>(lParam)) {
-            std::memcpy(buf, t.data(), t.size());
-            buf[t.size()] = '\0';
-        }
-        return static_cast<LRESULT>(t.size());
+        return CopyItemText(cb->items[static_cast<size_t>(index)].text, lParam);
     }
     case CB_GETLBTEXTLEN:
         if (!cb->Valid(index)) return CB_ERR;

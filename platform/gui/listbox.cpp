@@ -536,13 +536,7 @@ LRESULT LISTBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_GETTEXT: {
         const int i = static_cast<int>(wParam);
         if (!lb->Valid(i)) return LB_ERR;
-        const std::string& t = lb->items[static_cast<size_t>(i)].text;
-        char* buf = LParamPtr<char>(lParam);
-        if (buf != nullptr) {
-            std::memcpy(buf, t.data(), t.size());
-            buf[t.size()] = '\0';
-        }
-        return static_cast<LRESULT>(t.size());
+        return CopyItemText(lb->items[static_cast<size_t>(i)].text, lParam);
     }
     case LB_GETTEXTLEN:
         if (!lb->Valid(index)) return LB_ERR;

@@ -1,7 +1,7 @@
 #include "app/connection_check.h"
 
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "config/settings.h"
 #include "device/device_link.h"
 
 int CheckConnection() {

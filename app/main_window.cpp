@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/connection_check.h"
-#include "app/dialog_services.h"
-#include "app/help.h"
+#include "config/dialog_services.h"
+#include "config/help.h"
 #include "app/settings_dialog.h"
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
@@ -283,17 +283,17 @@ void Command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return;
     case kCmdHelpIndex:
     case kCmdEditorHelpIndex:
-        ShowHelp(kHelpIndex);
+        ShowHelp(hwnd, kHelpIndex);
         return;
     case kCmdHelpMenus:
-        ShowHelp(kHelpMenus);
+        ShowHelp(hwnd, kHelpMenus);
         return;
     case kCmdEditorHelpProgram:
-        ShowHelp(kHelpProgram);
+        ShowHelp(hwnd, kHelpProgram);
         return;
     case kCmdHelpUsing:
     case kCmdEditorHelpUsing:
-        ShowHelp(kHelpUsingHelp);
+        ShowHelp(hwnd, kHelpUsingHelp);
         return;
     }
     if (g_editorTarget != nullptr) SendMessage(g_editorTarget, WM_COMMAND, wParam, lParam);

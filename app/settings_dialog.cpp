@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/help.h"
+#include "config/help.h"
 #include "device/device_link.h"
 #include "instruments/check_bits.h"
 #include "lang/conditions.h"
@@ -116,7 +116,7 @@ BOOL Command(HWND dlg, WPARAM wParam) {
         EndDialog(dlg, 1);
         return TRUE;
     case kHelp:
-        ShowHelp(kHelpSettings);
+        ShowHelp(dlg, kHelpSettings);
         return TRUE;
     }
     return FALSE;

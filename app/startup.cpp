@@ -4,9 +4,9 @@
 
 #include "app/dialog_table.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "config/settings.h"
 #include "device/device_link.h"
-#include "editor/program_info.h"
+#include "files/program_info.h"
 #include "platform/instance.h"
 #include "platform/module.h"
 #include "platform/platform.h"

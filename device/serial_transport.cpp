@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "platform/clock.h"
 #include "platform/comm.h"
 #include "platform/hooks.h"

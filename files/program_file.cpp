@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/program_info.h"
+#include "files/program_info.h"
 #include "platform/file_write.h"
 #include "platform/hooks.h"
 #include "platform/profile.h"

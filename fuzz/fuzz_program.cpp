@@ -10,7 +10,7 @@
 #include <string>
 
 #include "device/device_link.h"
-#include "editor/program_info.h"
+#include "files/program_info.h"
 #include "files/program_file.h"
 #include "lang/conditions.h"
 #include "lang/interpreter.h"

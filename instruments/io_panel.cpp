@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/help.h"
+#include "config/help.h"
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
@@ -132,7 +132,7 @@ BOOL Command(HWND dlg, WPARAM wParam, LPARAM lParam) {
         Close(dlg);
         return TRUE;
     case kHelp:
-        ShowHelp(kHelpIoPanel);
+        ShowHelp(dlg, kHelpIoPanel);
         return TRUE;
     }
     return FALSE;

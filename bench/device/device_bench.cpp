@@ -16,7 +16,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "device/device_link.h"
 #include "tools/quib-emu/emu_core.h"
 

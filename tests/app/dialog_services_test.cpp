@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_services.h"
+#include "config/dialog_services.h"
 #include "platform/platform.h"
 #include "tests/app/dialog_runner.h"
 #include "tests/support/window_test_support.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "config/settings.h"
 #include "device/device_link.h"
 #include "platform/platform.h"
 #include "tests/app/dialog_runner.h"

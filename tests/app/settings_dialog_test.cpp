@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "app/settings_dialog.h"
 #include "device/device_link.h"
 #include "instruments/check_bits.h"

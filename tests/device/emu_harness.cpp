@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings.h"
+#include "config/settings.h"
 
 void EmuHarness::Prepare() {
     char tmpl[] = "/tmp/vexo-device-XXXXXX";

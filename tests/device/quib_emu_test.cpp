@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "device/device_link.h"
 #include "platform/comm.h"
 #include "platform/hooks.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/program_info.h"
+#include "files/program_info.h"
 #include "files/program_file.h"
 #include "platform/hooks.h"
 #include "platform/text.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "config/settings.h"
 #include "app/startup.h"
 #include "device/device_link.h"
 #include "platform/instance.h"

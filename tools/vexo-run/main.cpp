@@ -17,9 +17,9 @@
 #include <string_view>
 #include <thread>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "device/device_link.h"
-#include "editor/program_info.h"
+#include "files/program_info.h"
 #include "files/program_file.h"
 #include "lang/conditions.h"
 #include "lang/interpreter.h"

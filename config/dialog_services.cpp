@@ -1,4 +1,4 @@
-#include "app/dialog_services.h"
+#include "config/dialog_services.h"
 
 #include <string>
 

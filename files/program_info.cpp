@@ -1,4 +1,4 @@
-#include "editor/program_info.h"
+#include "files/program_info.h"
 
 #include <cstdio>
 #include <ctime>

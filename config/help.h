@@ -1,6 +1,8 @@
 #pragma once
 // Every help call of the program goes through ShowHelp with a context number; the help
-// window opens on the German topic for that number, owned by the main window.
+// window opens on the German topic for that number, owned by the window that asked.
+
+#include "platform/types.h"
 
 // Context numbers of the topics.
 enum : int {
@@ -16,6 +18,6 @@ enum : int {
     kHelpUsingHelp = -1,  // the help on using the help window
 };
 
-// Opens the help file (g_helpPath) on the topic `context`. Returns 1 when the help window
-// shows it, 0 otherwise.
-int ShowHelp(int context);
+// Opens the help file (g_helpPath) on the topic `context`, owned by `owner`. Returns 1
+// when the help window shows it, 0 otherwise.
+int ShowHelp(HWND owner, int context);

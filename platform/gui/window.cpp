@@ -1,136 +1,50 @@
-// Windows: classes, the records behind handles, the Qt widgets underneath, geometry, text,
-// invalid areas and the default window procedure.
+// Windows: the records behind handles, creation and destruction, showing, geometry,
+// relations, focus, window longs, text and the default window procedure.
 //
 // Every window has a client widget (`widget`), where its children live and where its backing
 // image is shown, and an outer widget (`frame`). For most windows the two are the same; a
 // top-level window has a frame holding the menu bar above the client, and a child window with
-// a caption has a frame with a caption bar of its own.
+// a caption has a frame with a caption bar of its own (window_frame.cpp).
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/gui/controls.h"
 #include "platform/gui/internal.h"
+#include "platform/gui/window_private.h"
 #include "platform/gui/window_rec.h"
 #include "platform/hooks.h"
-#include "platform/input.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
 int g_qtDispatchDepth = 0;
+HWND g_capture = nullptr;
+HWND g_lastFocus = nullptr;
 
 namespace {
-constexpr int kCaptionHeight = 18;  // caption bar of child windows, pixels
-constexpr int kFrameBorder = 1;     // border around a child window with WS_BORDER
 constexpr int kDefaultX = 40, kDefaultY = 40, kDefaultCx = 640, kDefaultCy = 480;
-constexpr WPARAM MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008;
 
-std::vector<std::unique_ptr<ClassRec>> g_classes;
 std::vector<HWND> g_windows;                          // live windows, creation order
 std::unordered_set<HWND> g_live;                      // fast validity check
 std::unordered_map<const QWidget*, HWND> g_byWidget;  // client and frame widgets
 std::vector<HWND> g_graveyard;                        // destroyed, waiting to be freed
 unsigned g_serial = 0;
-HWND g_capture = nullptr;
-HWND g_lastFocus = nullptr;
-bool g_replaying = false;
-
-WindowRec* Rec(HWND hwnd) { return IsLiveWindow(hwnd) ? hwnd : nullptr; }
-
-// The offscreen platform of the tests has no window manager: no stacking, no size hints.
-bool Offscreen() {
-    static const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
-    return offscreen;
-}
 
 void RaiseFrame(WindowRec* r) {
     if (r->parent != nullptr || !Offscreen()) r->frame->raise();
 }
+}  // namespace
 
-QColor StockBrushColor(int index) {
-    switch (index) {
-    case WHITE_BRUSH: return QColor(255, 255, 255);
-    case LTGRAY_BRUSH: return QColor(192, 192, 192);
-    case GRAY_BRUSH: return QColor(128, 128, 128);
-    case DKGRAY_BRUSH: return QColor(64, 64, 64);
-    case BLACK_BRUSH: return QColor(0, 0, 0);
-    }
-    return QColor();
-}
-
-RECT ClientRectOf(const WindowRec* r) {
-    RECT rc;
-    if (r->widget != nullptr) {
-        rc.right = r->widget->width();
-        rc.bottom = r->widget->height();
-    }
-    return rc;
-}
-
-RECT Clip(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top) return RECT{};
-    return r;
-}
-
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-QRect QRectOf(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-RECT RectOf(const QRect& r) { return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
-
-WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
-    WPARAM k = 0;
-    if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) k |= MK_RBUTTON;
-    if (mods & Qt::ShiftModifier) k |= MK_SHIFT;
-    if (mods & Qt::ControlModifier) k |= MK_CONTROL;
-    return k;
-}
-
-LPARAM PointLParam(const QPoint& p) {
-    return MAKELPARAM(static_cast<WORD>(static_cast<std::int16_t>(p.x())),
-                      static_cast<WORD>(static_cast<std::int16_t>(p.y())));
-}
-
-// Key messages carry the character of the key in bits 16..23 of lParam (for
-// TranslateMessage), the shift and control state in bits 24 and 25, and the usual up flags
-// in bits 30 and 31.
-constexpr LPARAM kKeyShift = LPARAM(1) << 24;
-constexpr LPARAM kKeyControl = LPARAM(1) << 25;
-constexpr LPARAM kKeyAlt = LPARAM(1) << 29;
-constexpr LPARAM kKeyUp = (LPARAM(1) << 30) | (LPARAM(1) << 31);
-
-LPARAM KeyLParam(const QKeyEvent* e, bool up) {
-    LPARAM lp = 1;
-    const std::string text = Cp1252FromQString(e->text());
-    if (text.size() == 1) {
-        lp |= static_cast<LPARAM>(static_cast<unsigned char>(text[0])) << 16;
-    } else if (text.empty() && (e->modifiers() & Qt::AltModifier)) {
-        // Some keyboards give no text for Alt+letter; the mnemonic still needs the letter.
-        const int key = e->key();
-        if (key >= Qt::Key_A && key <= Qt::Key_Z) lp |= static_cast<LPARAM>('a' + (key - Qt::Key_A)) << 16;
-        if (key >= Qt::Key_0 && key <= Qt::Key_9) lp |= static_cast<LPARAM>('0' + (key - Qt::Key_0)) << 16;
-    }
-    if (e->modifiers() & Qt::ShiftModifier) lp |= kKeyShift;
-    if (e->modifiers() & Qt::ControlModifier) lp |= kKeyControl;
-    if (e->modifiers() & Qt::AltModifier) lp |= kKeyAlt;
-    if (up) lp |= kKeyUp;
-    return static_cast<LPARAM>(static_cast<DWORD>(lp));
+bool Offscreen() {
+    static const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    return offscreen;
 }
 
 HWND OwningWindow(const QWidget* w) {
@@ -147,477 +61,26 @@ void NoteActivePopup(HWND hwnd) {
     for (HWND o = r->owner; o != nullptr && IsLiveWindow(o); o = o->owner) o->lastActivePopup = hwnd;
 }
 
-// --- The client widget of our own classes and dialogs ---------------------------------
-class ClientWidget : public QWidget {
-public:
-    ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setMouseTracking(true);
-        setFocusPolicy(Qt::ClickFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        if (!IsLiveWindow(hwnd_)) return;
-        QPainter p(this);
-        p.drawImage(e->rect(), hwnd_->image, e->rect());
-    }
-    void resizeEvent(QResizeEvent*) override {
-        if (!IsLiveWindow(hwnd_)) return;
-        WindowRec* r = hwnd_;
-        const QSize size = this->size();
-        if (r->image.size() != size) {
-            QImage next(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            const QColor bg = StockBrushColor(ClassBackground(hwnd_));
-            next.fill(bg.isValid() ? bg : QColor(255, 255, 255));
-            if (!r->image.isNull()) {
-                QPainter p(&next);
-                p.drawImage(0, 0, r->image);
-            }
-            r->image = next;
-        }
-        InvalidateRect(hwnd_, nullptr, TRUE);
-        SendSizeIfChanged();
-    }
-    void mousePressEvent(QMouseEvent* e) override { Button(e, false); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { Button(e, true); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        UINT msg = e->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP;
-        if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) return;
-        PostMessage(Target(), msg, MouseKeys(e->buttons(), e->modifiers()), PointLParam(PosIn(e)));
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        PostMessage(Target(), WM_MOUSEMOVE, MouseKeys(e->buttons(), e->modifiers()),
-                    PointLParam(PosIn(e)));
-    }
-    void focusInEvent(QFocusEvent*) override {
-        if (!IsLiveWindow(hwnd_)) return;
-        g_lastFocus = hwnd_;
-        SendMessage(hwnd_, WM_SETFOCUS, 0, 0);
-    }
-    void focusOutEvent(QFocusEvent*) override {
-        if (IsLiveWindow(hwnd_)) SendMessage(hwnd_, WM_KILLFOCUS, 0, 0);
-    }
-
-public:
-    void SendSizeIfChanged() {
-        if (!IsLiveWindow(hwnd_)) return;
-        if (size() == sentSize_) return;
-        sentSize_ = size();
-        WPARAM kind = 0;
-        if (QWidget* top = window(); top != nullptr && top->isMaximized()) kind = 2;
-        SendMessage(hwnd_, WM_SIZE, kind,
-                    MAKELPARAM(static_cast<WORD>(width()), static_cast<WORD>(height())));
-    }
-
-private:
-    // A captured mouse goes to the capturing window in its coordinates.
-    HWND Target() const { return IsLiveWindow(g_capture) ? g_capture : hwnd_; }
-    QPoint PosIn(QMouseEvent* e) const {
-        const QPoint global = e->globalPosition().toPoint();
-        HWND t = Target();
-        if (t != hwnd_ && t->widget != nullptr) return t->widget->mapFromGlobal(global);
-        return e->position().toPoint();
-    }
-    void Button(QMouseEvent* e, bool dbl) {
-        if (!IsLiveWindow(hwnd_)) return;
-        const bool right = e->button() == Qt::RightButton;
-        if (!right && e->button() != Qt::LeftButton) return;
-        UINT msg = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
-        if (dbl && !right && (hwnd_->cls->style & CS_DBLCLKS)) msg = WM_LBUTTONDBLCLK;
-        PostMessage(Target(), msg, MouseKeys(e->buttons(), e->modifiers()), PointLParam(PosIn(e)));
-    }
-
-    HWND hwnd_;
-    QSize sentSize_{-1, -1};
-};
-
-// --- Caption bar of child windows with WS_CAPTION ----------------------------------------
-}  // namespace
-
-class CaptionBar : public QWidget {
-public:
-    CaptionBar(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-    void SetActive(bool active) {
-        if (active == active_) return;
-        active_ = active;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), active_ ? QColor(0, 0, 128) : QColor(255, 255, 255));
-        p.setPen(QColor(0, 0, 0));
-        p.drawLine(0, height() - 1, width() - 1, height() - 1);
-        QFont f = font();
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(active_ ? QColor(255, 255, 255) : QColor(0, 0, 0));
-        if (IsLiveWindow(hwnd_))
-            p.drawText(rect().adjusted(CloseBox().right() + 2, 0, 0, -1), Qt::AlignCenter,
-                       QStringFromCp1252(hwnd_->text));
-        if (HasCloseBox()) {
-            const QRect box = CloseBox();
-            p.fillRect(box, QColor(192, 192, 192));
-            p.setPen(QColor(0, 0, 0));
-            p.drawRect(box.adjusted(0, 0, -1, -1));
-            p.fillRect(QRect(box.left() + 3, box.center().y() - 1, box.width() - 6, 3), QColor(255, 255, 255));
-            p.drawRect(QRect(box.left() + 3, box.center().y() - 1, box.width() - 7, 2));
-        }
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (!IsLiveWindow(hwnd_)) return;
-        if (HasCloseBox() && CloseBox().contains(e->position().toPoint())) {
-            PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
-            return;
-        }
-        dragging_ = true;
-        dragStart_ = e->globalPosition().toPoint();
-        frameStart_ = hwnd_->frame->pos();
-        SetFocus(hwnd_);
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        if (!dragging_ || !IsLiveWindow(hwnd_)) return;
-        const QPoint to = frameStart_ + (e->globalPosition().toPoint() - dragStart_);
-        hwnd_->frame->move(to);
-    }
-    void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
-
-private:
-    bool HasCloseBox() const { return IsLiveWindow(hwnd_) && (hwnd_->style & WS_SYSMENU); }
-    QRect CloseBox() const {
-        if (!HasCloseBox()) return QRect(0, 0, 0, height());
-        return QRect(0, 0, height(), height() - 1);
-    }
-
-    HWND hwnd_;
-    bool active_ = false;
-    bool dragging_ = false;
-    QPoint dragStart_;
-    QPoint frameStart_;
-};
-
-namespace {
-// --- Outer frames ----------------------------------------------------------------------
-// Lays the menu bar / caption and the client widget out inside the frame.
-void LayoutFrame(WindowRec* r) {
-    if (r->frame == r->widget || r->frame == nullptr) return;
-    const QSize s = r->frame->size();
-    if (r->parent == nullptr) {
-        int top = 0;
-        if (r->menuBar != nullptr && r->menuBar->isVisibleTo(r->frame)) {
-            top = r->menuBar->heightForWidth(s.width());
-            if (top <= 0) top = r->menuBar->sizeHint().height();
-            r->menuBar->setGeometry(0, 0, s.width(), top);
-        }
-        r->widget->setGeometry(0, top, s.width(), std::max(0, s.height() - top));
-    } else {
-        const int b = kFrameBorder;
-        if (r->caption != nullptr) r->caption->setGeometry(b, b, s.width() - 2 * b, kCaptionHeight);
-        const int top = b + (r->caption != nullptr ? kCaptionHeight : 0);
-        r->widget->setGeometry(b, top, std::max(0, s.width() - 2 * b), std::max(0, s.height() - top - b));
+void NoteFocusChange(QWidget* now) {
+    // Child windows with a caption show whether the focus is inside them.
+    HWND focus = OwningWindow(now);
+    if (focus != nullptr) g_lastFocus = focus;
+    for (HWND w : g_windows) {
+        if (w->caption == nullptr) continue;
+        bool inside = false;
+        for (HWND f = focus; f != nullptr; f = f->parent)
+            if (f == w) inside = true;
+        SetCaptionActive(w->caption, inside);
     }
 }
-
-int FrameExtraHeight(const WindowRec* r) {
-    if (r->frame == r->widget || r->frame == nullptr) return 0;
-    if (r->parent == nullptr) {
-        if (r->menuBar == nullptr || !r->menuBar->isVisibleTo(r->frame)) return 0;
-        int h = r->menuBar->heightForWidth(std::max(1, r->frame->width()));
-        return h > 0 ? h : r->menuBar->sizeHint().height();
-    }
-    return 2 * kFrameBorder + (r->caption != nullptr ? kCaptionHeight : 0);
-}
-int FrameExtraWidth(const WindowRec* r) {
-    if (r->frame == r->widget || r->frame == nullptr || r->parent == nullptr) return 0;
-    return 2 * kFrameBorder;
-}
-
-class FrameWidget : public QWidget {
-public:
-    FrameWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), hwnd_(hwnd) {}
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        if (IsLiveWindow(hwnd_)) LayoutFrame(hwnd_);
-    }
-    void paintEvent(QPaintEvent*) override {
-        if (!IsLiveWindow(hwnd_) || hwnd_->parent == nullptr) return;
-        QPainter p(this);
-        p.setPen(QColor(0, 0, 0));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-    void closeEvent(QCloseEvent* e) override {
-        // The close box asks the window; its procedure decides (DefWindowProc destroys it).
-        e->ignore();
-        if (IsLiveWindow(hwnd_)) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
-    }
-    void changeEvent(QEvent* e) override {
-        QWidget::changeEvent(e);
-        if (!IsLiveWindow(hwnd_)) return;
-        if (e->type() == QEvent::ActivationChange && hwnd_->parent == nullptr) {
-            const bool active = isActiveWindow();
-            if (active) NoteActivePopup(hwnd_);
-            SendMessage(hwnd_, WM_ACTIVATE, active ? 1 : 0, 0);
-        } else if (e->type() == QEvent::WindowStateChange) {
-            if (auto* c = dynamic_cast<ClientWidget*>(hwnd_->widget)) c->SendSizeIfChanged();
-        }
-    }
-
-private:
-    HWND hwnd_;
-};
-
-// The key filter: key presses for our own windows become messages in the queue. For Qt
-// controls inside dialogs only the dialog keys (Tab, Enter, Escape; arrows for buttons) go
-// through the queue, so that IsDialogMessage sees them; what no one handles is replayed.
-class KeyFilter : public QObject {
-protected:
-    bool eventFilter(QObject* obj, QEvent* e) override {
-        if (e->type() == QEvent::ShortcutOverride) {
-            // Alt+letter is the queue's (dialog mnemonics, then the menu bar through
-            // WM_SYSCHAR), so Qt's own menu-bar shortcuts must not take it first.
-            if (g_replaying || !obj->isWidgetType()) return false;
-            auto* ke = static_cast<QKeyEvent*>(e);
-            if (!IsAltCharKey(ke) || KeyTarget(static_cast<QWidget*>(obj)) == nullptr) return false;
-            e->accept();
-            return true;
-        }
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
-        if (g_replaying || !obj->isWidgetType()) return false;
-        auto* ke = static_cast<QKeyEvent*>(e);
-        HWND hwnd = KeyTarget(static_cast<QWidget*>(obj));
-        if (hwnd == nullptr) return false;
-        const int vk = VirtualKeyOf(ke);
-        if (vk == 0 && ke->text().isEmpty()) return false;
-        if (!hwnd->hasImage) {
-            if (!IsDialogKey(hwnd, ke) && !IsAltCharKey(ke)) {
-                // The Qt control takes the key itself; the keyboard state still records it
-                // (GetKeyState while its parent hears of it, GetKeyboardState afterwards).
-                NoteModifiers(ke->modifiers());
-                if (vk != 0) NoteKeyEvent(vk, e->type() == QEvent::KeyPress);
-                return false;
-            }
-        }
-        const bool up = e->type() == QEvent::KeyRelease;
-        const bool alt = (ke->modifiers() & Qt::AltModifier) && vk != VK_MENU;
-        UINT msg = up ? (alt ? WM_SYSKEYUP : WM_KEYUP) : (alt ? WM_SYSKEYDOWN : WM_KEYDOWN);
-        PostMessage(hwnd, msg, static_cast<WPARAM>(vk), KeyLParam(ke, up));
-        return true;
-    }
-
-private:
-    // Shift, Ctrl and Alt as a key event reports them, for keys that bypass the queue.
-    static void NoteModifiers(Qt::KeyboardModifiers m) {
-        const struct {
-            int vk;
-            Qt::KeyboardModifier mod;
-        } keys[] = {{VK_SHIFT, Qt::ShiftModifier}, {VK_CONTROL, Qt::ControlModifier}, {VK_MENU, Qt::AltModifier}};
-        for (const auto& k : keys) {
-            const bool down = (m & k.mod) != 0;
-            if (((GetKeyState(k.vk) & 0x8000) != 0) != down) NoteKeyEvent(k.vk, down);
-        }
-    }
-    // The window whose queue takes the key. Keys for Qt's own pop-ups and menus (an open menu,
-    // a combo box's drop-down list) stay with Qt: the walk up stops at a window or menu that
-    // is none of ours.
-    static HWND KeyTarget(QWidget* w) {
-        for (; w != nullptr; w = w->parentWidget()) {
-            if (qobject_cast<QMenu*>(w) != nullptr || qobject_cast<QMenuBar*>(w) != nullptr) return nullptr;
-            auto it = g_byWidget.find(w);
-            if (it != g_byWidget.end() && IsLiveWindow(it->second)) return it->second;
-            if (w->isWindow()) return nullptr;
-        }
-        return nullptr;
-    }
-    // Alt with a character key (not AltGr, which comes with Ctrl on some layouts): letters,
-    // digits and signs such as the "?" of the help menu.
-    static bool IsAltCharKey(const QKeyEvent* ke) {
-        const Qt::KeyboardModifiers m = ke->modifiers();
-        if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::MetaModifier))) return false;
-        const int key = ke->key();
-        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return true;
-        const QString t = ke->text();
-        return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isSpace();
-    }
-    static bool IsButtonClass(HWND hwnd) {
-        const std::string& c = hwnd->cls->name;
-        return EqualsNoCase(c, "button") || EqualsNoCase(c, "BorBtn") || EqualsNoCase(c, "BorCheck") ||
-               EqualsNoCase(c, "BorRadio");
-    }
-    static bool IsDialogKey(HWND hwnd, const QKeyEvent* ke) {
-        if (DialogOf(hwnd) == nullptr) return false;
-        // A letter or digit typed on a button may be a mnemonic of the dialog.
-        if (IsButtonClass(hwnd) && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            const QString t = ke->text();
-            if (t.size() == 1 && t.at(0).isLetterOrNumber()) return true;
-        }
-        switch (ke->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape: return true;
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down: return EqualsNoCase(hwnd->cls->name, "button");
-        }
-        return false;
-    }
-};
-KeyFilter* g_keyFilter = nullptr;
-
-void InstallKeyFilter() {
-    if (g_keyFilter != nullptr || qApp == nullptr) return;
-    g_keyFilter = new KeyFilter();
-    qApp->installEventFilter(g_keyFilter);
-    QObject::connect(qApp, &QApplication::focusChanged, g_keyFilter, [](QWidget*, QWidget* now) {
-        // Child windows with a caption show whether the focus is inside them.
-        HWND focus = OwningWindow(now);
-        if (focus != nullptr) g_lastFocus = focus;
-        for (HWND w : g_windows) {
-            if (w->caption == nullptr) continue;
-            bool inside = false;
-            for (HWND f = focus; f != nullptr; f = f->parent)
-                if (f == w) inside = true;
-            w->caption->SetActive(inside);
-        }
-    });
-}
-
-void ApplyFixedSize(WindowRec* r) {
-    if (r->parent != nullptr || r->frame == nullptr || Offscreen()) return;
-    if (r->style & WS_THICKFRAME) {
-        r->frame->setMinimumSize(0, 0);
-        r->frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else {
-        r->frame->setFixedSize(r->frame->size());
-    }
-}
-
-void SetFrameGeometry(WindowRec* r, int x, int y, int cx, int cy) {
-    QWidget* f = r->frame;
-    if (f == nullptr) return;
-    cx = std::max(cx, 0);
-    cy = std::max(cy, 0);
-    if (r->parent == nullptr && !(r->style & WS_THICKFRAME) && !Offscreen()) {
-        f->setMinimumSize(0, 0);
-        f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
-    f->setGeometry(x, y, cx, cy);
-    LayoutFrame(r);
-    ApplyFixedSize(r);
-}
-
-Qt::Key QtKeyOf(int vk, bool shift) {
-    if (vk >= 'A' && vk <= 'Z') return static_cast<Qt::Key>(Qt::Key_A + (vk - 'A'));
-    if (vk >= '0' && vk <= '9') return static_cast<Qt::Key>(Qt::Key_0 + (vk - '0'));
-    if (vk >= VK_F1 && vk < VK_F1 + 12) return static_cast<Qt::Key>(Qt::Key_F1 + (vk - VK_F1));
-    switch (vk) {
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_TAB: return shift ? Qt::Key_Backtab : Qt::Key_Tab;
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_SHIFT: return Qt::Key_Shift;
-    case VK_CONTROL: return Qt::Key_Control;
-    case VK_MENU: return Qt::Key_Alt;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_PRIOR: return Qt::Key_PageUp;
-    case VK_NEXT: return Qt::Key_PageDown;
-    case VK_END: return Qt::Key_End;
-    case VK_HOME: return Qt::Key_Home;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_UP: return Qt::Key_Up;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_INSERT: return Qt::Key_Insert;
-    case VK_DELETE: return Qt::Key_Delete;
-    }
-    return Qt::Key_unknown;
-}
-
-QString KeyText(int vk, char ch) {
-    if (ch != 0) return QStringFromCp1252(std::string(1, ch));
-    switch (vk) {
-    case VK_RETURN: return QStringLiteral("\r");
-    case VK_ESCAPE: return QStringLiteral("\x1b");
-    case VK_TAB: return QStringLiteral("\t");
-    case VK_BACK: return QStringLiteral("\b");
-    case VK_SPACE: return QStringLiteral(" ");
-    }
-    return QString();
-}
-}  // namespace
 
 // --- Queries shared with the other window files ------------------------------------------
 bool IsLiveWindow(HWND hwnd) { return hwnd != nullptr && g_live.count(hwnd) != 0; }
 const std::vector<HWND>& AllWindows() { return g_windows; }
 
-ClassRec* FindClass(const char* name) {
-    if (name == nullptr) return nullptr;
-    for (auto& c : g_classes)
-        if (EqualsNoCase(c->name, name)) return c.get();
-    return nullptr;
-}
-
 HWND TopLevelOf(HWND hwnd) {
     while (IsLiveWindow(hwnd) && hwnd->parent != nullptr) hwnd = hwnd->parent;
     return IsLiveWindow(hwnd) ? hwnd : nullptr;
-}
-
-QColor StockBrushQColor(int index) { return StockBrushColor(index); }
-
-QColor BackgroundBehind(HWND control) {
-    HWND parent = IsLiveWindow(control) ? control->parent : nullptr;
-    QColor c = StockBrushColor(ClassBackground(parent));
-    return c.isValid() ? c : QColor(192, 192, 192);
-}
-
-void RelayoutFrame(HWND hwnd) {
-    if (IsLiveWindow(hwnd)) LayoutFrame(hwnd);
-}
-
-int VirtualKeyOfEvent(const QKeyEvent* e) { return VirtualKeyOf(e); }
-
-void ReplayKeyToWidget(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr || r->widget == nullptr) return;
-    const bool up = msg == WM_KEYUP || msg == WM_SYSKEYUP;
-    Qt::KeyboardModifiers mods;
-    if (lParam & kKeyShift) mods |= Qt::ShiftModifier;
-    if (lParam & kKeyControl) mods |= Qt::ControlModifier;
-    if (lParam & kKeyAlt) mods |= Qt::AltModifier;
-    const int vk = static_cast<int>(wParam);
-    const char ch = static_cast<char>((lParam >> 16) & 0xFF);
-    QKeyEvent e(up ? QEvent::KeyRelease : QEvent::KeyPress, QtKeyOf(vk, mods & Qt::ShiftModifier), mods,
-                KeyText(vk, ch));
-    QWidget* target = r->widget;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr && (focus == target || target->isAncestorOf(focus))) target = focus;
-    g_replaying = true;
-    ++g_qtDispatchDepth;
-    QCoreApplication::sendEvent(target, &e);
-    --g_qtDispatchDepth;
-    g_replaying = false;
-}
-
-void SetClientSize(HWND hwnd, int cx, int cy) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr || r->frame == nullptr) return;
-    SetFrameGeometry(r, r->frame->x(), r->frame->y(), cx + FrameExtraWidth(r), cy + FrameExtraHeight(r));
-}
-
-void EraseBackground(HWND hwnd, const RECT& rc) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr || !r->hasImage || r->image.isNull()) return;
-    const QColor bg = StockBrushColor(ClassBackground(hwnd));
-    if (!bg.isValid()) return;
-    QPainter p(&r->image);
-    p.fillRect(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top), bg);
 }
 
 void CollectDestroyedWindows() {
@@ -643,125 +106,6 @@ HWND HandleOfWidget(const QWidget* w) {
     auto it = g_byWidget.find(w);
     if (it == g_byWidget.end() || !IsLiveWindow(it->second)) return nullptr;
     return it->second;
-}
-
-QImage* BackingImage(HWND hwnd) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr || !r->hasImage) return nullptr;
-    if (r->image.isNull() || r->image.size() != r->widget->size().expandedTo(QSize(1, 1))) {
-        QImage next(r->widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        const QColor bg = StockBrushColor(ClassBackground(hwnd));
-        next.fill(bg.isValid() ? bg : QColor(255, 255, 255));
-        if (!r->image.isNull()) {
-            QPainter p(&next);
-            p.drawImage(0, 0, r->image);
-        }
-        r->image = next;
-    }
-    return &r->image;
-}
-
-RECT TakeUpdateRect(HWND hwnd, bool* erase) {
-    WindowRec* r = Rec(hwnd);
-    if (erase != nullptr) *erase = false;
-    if (r == nullptr) return RECT{};
-    RECT rc;
-    if (r->updatePending) {
-        // The painter gets the smallest rectangle around the invalid area.
-        rc = Clip(RectOf(r->update.boundingRect()), ClientRectOf(r));
-        if (erase != nullptr) *erase = r->eraseBackground;
-    }
-    r->updatePending = false;
-    r->eraseBackground = false;
-    r->update = QRegion();
-    r->lastPaint = rc;
-    return rc;
-}
-
-int ClassBackground(HWND hwnd) {
-    WindowRec* r = Rec(hwnd);
-    return r != nullptr && r->cls != nullptr ? r->cls->background : -1;
-}
-
-void ShowBackingImage(HWND hwnd, const RECT& rc) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr || r->widget == nullptr) return;
-    if (Empty(rc)) return;
-    r->widget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
-}
-
-void SendDrawItem(HWND control, QImage* image, UINT action, UINT state) {
-    WindowRec* r = Rec(control);
-    if (r == nullptr || image == nullptr || r->parent == nullptr) return;
-    DRAWITEMSTRUCT dis;
-    dis.CtlType = ODT_BUTTON;
-    dis.CtlID = static_cast<UINT>(r->id);
-    dis.itemAction = action;
-    dis.itemState = state;
-    dis.hwndItem = control;
-    dis.rcItem = RECT{0, 0, image->width(), image->height()};
-    dis.hDC = CreateImageDC(image, control);
-    SendMessage(r->parent, WM_DRAWITEM, static_cast<WPARAM>(r->id), PtrLParam(&dis));
-    FreeImageDC(dis.hDC);
-}
-
-ATOM RegisterWidgetClass(const char* className, WidgetFactory factory, WNDPROC proc, UINT classStyle) {
-    if (className == nullptr || factory == nullptr || FindClass(className) != nullptr) return 0;
-    auto c = std::make_unique<ClassRec>();
-    c->name = className;
-    c->factory = factory;
-    c->proc = proc != nullptr ? proc : DefWindowProc;
-    c->style = classStyle;
-    g_classes.push_back(std::move(c));
-    return static_cast<ATOM>(0xC000 + g_classes.size());
-}
-
-// --- Classes ----------------------------------------------------------------------------
-ATOM RegisterClass(const WNDCLASS* wc) {
-    if (wc == nullptr || wc->lpszClassName == nullptr || wc->lpfnWndProc == nullptr) return 0;
-    if (FindClass(wc->lpszClassName) != nullptr) return 0;
-    auto c = std::make_unique<ClassRec>();
-    c->name = wc->lpszClassName;
-    c->proc = wc->lpfnWndProc;
-    c->style = wc->style;
-    c->wndExtra = std::max(0, wc->cbWndExtra);
-    c->background = wc->hbrBackground;
-    c->instance = wc->hInstance;
-    if (wc->hIcon != nullptr) c->icon = wc->hIcon;
-    g_classes.push_back(std::move(c));
-    return static_cast<ATOM>(0xC000 + g_classes.size());
-}
-
-BOOL UnregisterClass(const char* className, HINSTANCE) {
-    ClassRec* c = FindClass(className);
-    if (c == nullptr) return FALSE;
-    for (HWND w : g_windows)
-        if (w->cls == c) return FALSE;  // still in use
-    // The record stays allocated (windows in the graveyard may still point at it), but the
-    // name no longer finds it.
-    c->name = std::string("\x01") + c->name;
-    return TRUE;
-}
-
-DWORD GetClassLong(HWND hwnd, int index) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr || index != GCL_STYLE) return 0;
-    return r->cls->style;
-}
-
-DWORD SetClassLong(HWND hwnd, int index, DWORD value) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr || index != GCL_STYLE) return 0;
-    const DWORD old = r->cls->style;
-    r->cls->style = value;
-    return old;
-}
-
-int GetClassName(HWND hwnd, char* buf, int size) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr || buf == nullptr || size <= 0) return 0;
-    CopyLimited(buf, r->cls->name, size);
-    return static_cast<int>(std::strlen(buf));
 }
 
 // --- Creation and destruction ------------------------------------------------------------
@@ -835,9 +179,9 @@ HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, i
     } else if (!child) {
         Qt::WindowFlags flags = Qt::Window;
         if (r->owner != nullptr) flags = Qt::Dialog;
-        auto* frame = new FrameWidget(hwnd, nullptr, flags);
+        QWidget* frame = NewFrameWidget(hwnd, nullptr, flags);
         r->frame = frame;
-        r->widget = new ClientWidget(hwnd, frame);
+        r->widget = NewClientWidget(hwnd, frame);
         r->hasImage = true;
         if (title != nullptr) frame->setWindowTitle(QStringFromCp1252(title));
         if (r->owner != nullptr && r->owner->frame != nullptr) {
@@ -849,15 +193,15 @@ HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, i
         if (menu != nullptr) AttachMenuBar(hwnd, menu);
         SetFrameGeometry(r, x, y, cx, cy);
     } else if (style & WS_BORDER) {  // WS_BORDER alone: a thin frame, WS_CAPTION adds a caption
-        auto* frame = new FrameWidget(hwnd, parentWidget, Qt::Widget);
+        QWidget* frame = NewFrameWidget(hwnd, parentWidget, Qt::Widget);
         r->frame = frame;
-        if ((style & WS_CAPTION) == WS_CAPTION) r->caption = new CaptionBar(hwnd, frame);
-        r->widget = new ClientWidget(hwnd, frame);
+        if ((style & WS_CAPTION) == WS_CAPTION) r->caption = NewCaptionBar(hwnd, frame);
+        r->widget = NewClientWidget(hwnd, frame);
         r->hasImage = true;
         frame->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
         LayoutFrame(r);
     } else {
-        r->widget = new ClientWidget(hwnd, parentWidget);
+        r->widget = NewClientWidget(hwnd, parentWidget);
         r->frame = r->widget;
         r->hasImage = true;
         r->widget->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
@@ -879,9 +223,7 @@ HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, i
         return nullptr;
     }
     if (r->hasImage) InvalidateRect(hwnd, nullptr, TRUE);
-    if (auto* c = dynamic_cast<ClientWidget*>(r->widget)) {
-        c->SendSizeIfChanged();
-    } else {
+    if (!SendClientSize(hwnd)) {
         SendMessage(hwnd, WM_SIZE, 0,
                     MAKELPARAM(static_cast<WORD>(r->widget->width()), static_cast<WORD>(r->widget->height())));
     }
@@ -994,7 +336,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if (r->parent != nullptr) f->raise();
     }
     if (IsLiveWindow(hwnd)) {
-        if (auto* c = dynamic_cast<ClientWidget*>(r->widget)) c->SendSizeIfChanged();
+        SendClientSize(hwnd);
     }
     return was;
 }
@@ -1031,13 +373,6 @@ BOOL IsWindowEnabled(HWND hwnd) {
     WindowRec* r = Rec(hwnd);
     if (r == nullptr) return FALSE;
     return r->frame->testAttribute(Qt::WA_ForceDisabled) ? FALSE : TRUE;
-}
-
-BOOL UpdateWindow(HWND hwnd) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr) return FALSE;
-    if (r->updatePending && r->hasImage) SendMessage(hwnd, WM_PAINT, 0, 0);
-    return TRUE;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL) {
@@ -1372,50 +707,6 @@ int GetSystemMetrics(int index) {
     return 0;
 }
 
-// --- Invalid areas --------------------------------------------------------------------------
-BOOL InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
-    if (hwnd == nullptr) {
-        for (HWND w : g_windows) InvalidateRect(w, nullptr, erase);
-        return TRUE;
-    }
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr) return FALSE;
-    if (!r->hasImage) {
-        // Qt draws this control itself.
-        if (rc == nullptr) r->widget->update();
-        else r->widget->update(QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top));
-        return TRUE;
-    }
-    const RECT area = rc != nullptr ? Clip(*rc, ClientRectOf(r)) : ClientRectOf(r);
-    if (Empty(area)) return TRUE;
-    r->update += QRectOf(area);
-    r->updatePending = true;
-    if (erase) r->eraseBackground = true;
-    return TRUE;
-}
-
-BOOL ValidateRect(HWND hwnd, const RECT* rc) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr) return FALSE;
-    if (!r->updatePending) return TRUE;
-    // Only the part given becomes valid; the rest still waits for WM_PAINT.
-    if (rc == nullptr) r->update = QRegion();
-    else if (!Empty(*rc)) r->update -= QRectOf(*rc);
-    if (r->update.isEmpty()) {
-        r->updatePending = false;
-        r->eraseBackground = false;
-        r->update = QRegion();
-    }
-    return TRUE;
-}
-
-BOOL GetUpdateRect(HWND hwnd, RECT* rc, BOOL) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr) return FALSE;
-    if (rc != nullptr) *rc = r->updatePending ? Clip(RectOf(r->update.boundingRect()), ClientRectOf(r)) : RECT{};
-    return r->updatePending ? TRUE : FALSE;
-}
-
 // --- The default procedure ----------------------------------------------------------------
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowRec* r = Rec(hwnd);
@@ -1434,7 +725,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const char* text = LParamPtr<const char>(lParam);
         r->text = text != nullptr ? text : "";
         if (r->parent == nullptr && r->frame != nullptr) r->frame->setWindowTitle(QStringFromCp1252(r->text));
-        if (r->caption != nullptr) r->caption->update();
+        RepaintCaption(r->caption);
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -1500,135 +791,4 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (proc == nullptr) return 0;
     return proc(hwnd, msg, wParam, lParam);
-}
-
-// --- Test input ---------------------------------------------------------------------------
-void ClickWindow(HWND hwnd, int x, int y) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr) return;
-    QWidget* w = r->widget;
-    QPoint pos = (x < 0 || y < 0) ? QPoint(w->width() / 2, w->height() / 2) : QPoint(x, y);
-    // The deepest widget under the point receives the click, as it would from the screen.
-    QWidget* target = w;
-    if (QWidget* c = w->childAt(pos)) {
-        target = c;
-        pos = c->mapFrom(w, pos);
-    }
-    QPointer<QWidget> guard = target;
-    const QPointF local(pos);
-    const QPointF global(target->mapToGlobal(pos));
-    ++g_qtDispatchDepth;
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    if (guard != nullptr) {
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(guard.data(), &release);
-    }
-    --g_qtDispatchDepth;
-}
-
-void TypeKey(HWND hwnd, int vk, char ch) { TypeKeyWith(hwnd, vk, ch, 0); }
-
-void TypeKeyWith(HWND hwnd, int vk, char ch, UINT modifiers) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr) return;
-    QWidget* target = r->widget;
-    if (QWidget* proxy = target->focusProxy()) target = proxy;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr && target->isAncestorOf(focus)) target = focus;
-    const bool shift = (modifiers & KEY_SHIFT) != 0;
-    Qt::KeyboardModifiers mods;
-    if (shift) mods |= Qt::ShiftModifier;
-    if (modifiers & KEY_CONTROL) mods |= Qt::ControlModifier;
-    if (modifiers & KEY_ALT) mods |= Qt::AltModifier;
-    QPointer<QWidget> guard = target;
-    ++g_qtDispatchDepth;
-    // As from the screen: the focus widget may claim the key before shortcuts see it.
-    QKeyEvent over(QEvent::ShortcutOverride, QtKeyOf(vk, shift), mods, KeyText(vk, ch));
-    QCoreApplication::sendEvent(target, &over);
-    if (guard != nullptr) {
-        QKeyEvent press(QEvent::KeyPress, QtKeyOf(vk, shift), mods, KeyText(vk, ch));
-        QCoreApplication::sendEvent(guard.data(), &press);
-    }
-    if (guard != nullptr) {
-        QKeyEvent release(QEvent::KeyRelease, QtKeyOf(vk, shift), mods, KeyText(vk, ch));
-        QCoreApplication::sendEvent(guard.data(), &release);
-    }
-    --g_qtDispatchDepth;
-}
-
-// --- Screenshots ----------------------------------------------------------------------------
-namespace {
-// A top-level window's frame belongs to the window manager, so a grab holds only what lies
-// inside it. Screenshots draw a plain frame around it: a black outline and, for windows with
-// a caption, a title bar with the window text, the system-menu box and the size boxes.
-QImage WithWindowFrame(const WindowRec* r, const QImage& inside) {
-    const bool overlapped = (r->style & (WS_POPUP | WS_CHILD)) == 0;
-    const bool caption = overlapped || (r->style & WS_CAPTION) == WS_CAPTION;
-    const bool border = caption || (r->style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME));
-    if (!border) return inside;
-    const int b = kFrameBorder;
-    const int title = caption ? kCaptionHeight : 0;
-    QImage out(inside.width() + 2 * b, inside.height() + title + 2 * b, QImage::Format_RGB32);
-    out.fill(QColor(0, 0, 0));
-    QPainter p(&out);
-    p.drawImage(b, b + title, inside);
-    if (caption) {
-        const QRect bar(b, b, inside.width(), title);
-        p.fillRect(bar, QColor(0, 0, 128));
-        p.setPen(QColor(0, 0, 0));
-        p.drawLine(bar.left(), bar.bottom(), bar.right(), bar.bottom());
-        int left = bar.left(), right = bar.right() + 1;
-        auto box = [&](int x) {
-            const QRect rc(x, bar.top(), title, title - 1);
-            p.fillRect(rc, QColor(192, 192, 192));
-            p.setPen(QColor(0, 0, 0));
-            p.drawRect(rc.adjusted(0, 0, -1, -1));
-            return rc;
-        };
-        if (r->style & WS_SYSMENU) {
-            const QRect rc = box(left);
-            p.fillRect(QRect(rc.left() + 3, rc.center().y() - 1, rc.width() - 6, 3), QColor(255, 255, 255));
-            p.drawRect(QRect(rc.left() + 3, rc.center().y() - 1, rc.width() - 7, 2));
-            left += title;
-        }
-        // Minimise and maximise boxes: a triangle down and a triangle up.
-        auto triangle = [&](const QRect& rc, bool up) {
-            const int cx = rc.center().x(), cy = rc.center().y();
-            for (int i = 0; i < 4; ++i) {
-                const int y = up ? cy - 2 + i : cy + 1 - i;
-                p.drawLine(cx - i, y, cx + i, y);
-            }
-        };
-        if (overlapped && (r->style & WS_MAXIMIZEBOX)) {
-            right -= title;
-            triangle(box(right), true);
-        }
-        if (overlapped && (r->style & WS_MINIMIZEBOX)) {
-            right -= title;
-            triangle(box(right), false);
-        }
-        QFont font = r->frame->font();
-        font.setBold(true);
-        font.setPixelSize(12);
-        p.setFont(font);
-        p.setPen(QColor(255, 255, 255));
-        p.drawText(QRect(left + 2, bar.top(), std::max(0, right - left - 4), title - 1),
-                   Qt::AlignCenter | Qt::TextSingleLine, QStringFromCp1252(r->text));
-    }
-    return out;
-}
-}  // namespace
-
-BOOL SaveWindowImage(HWND hwnd, const char* pngPath) {
-    WindowRec* r = Rec(hwnd);
-    if (r == nullptr || pngPath == nullptr) return FALSE;
-    PumpQtEvents();
-    QWidget* f = r->frame;
-    f->ensurePolished();
-    if (r->parent == nullptr) LayoutFrame(r);
-    const QPixmap shot = f->grab();
-    const QImage image = r->parent == nullptr ? WithWindowFrame(r, shot.toImage()) : shot.toImage();
-    return image.save(QString::fromLocal8Bit(pngPath), "PNG") ? TRUE : FALSE;
 }

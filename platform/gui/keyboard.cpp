@@ -1,0 +1,219 @@
+// Keyboard translation: Qt key events become key messages in the queue (with the character
+// and the modifier state in lParam), and keys the queue took from a Qt control are replayed
+// to it.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <string>
+
+#include "platform/gui/controls.h"
+#include "platform/gui/internal.h"
+#include "platform/gui/window_private.h"
+#include "platform/gui/window_rec.h"
+#include "platform/input.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace {
+bool g_replaying = false;
+
+// Key messages carry the character of the key in bits 16..23 of lParam (for
+// TranslateMessage), the shift and control state in bits 24 and 25, and the usual up flags
+// in bits 30 and 31.
+constexpr LPARAM kKeyShift = LPARAM(1) << 24;
+constexpr LPARAM kKeyControl = LPARAM(1) << 25;
+constexpr LPARAM kKeyAlt = LPARAM(1) << 29;
+constexpr LPARAM kKeyUp = (LPARAM(1) << 30) | (LPARAM(1) << 31);
+
+LPARAM KeyLParam(const QKeyEvent* e, bool up) {
+    LPARAM lp = 1;
+    const std::string text = Cp1252FromQString(e->text());
+    if (text.size() == 1) {
+        lp |= static_cast<LPARAM>(static_cast<unsigned char>(text[0])) << 16;
+    } else if (text.empty() && (e->modifiers() & Qt::AltModifier)) {
+        // Some keyboards give no text for Alt+letter; the mnemonic still needs the letter.
+        const int key = e->key();
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) lp |= static_cast<LPARAM>('a' + (key - Qt::Key_A)) << 16;
+        if (key >= Qt::Key_0 && key <= Qt::Key_9) lp |= static_cast<LPARAM>('0' + (key - Qt::Key_0)) << 16;
+    }
+    if (e->modifiers() & Qt::ShiftModifier) lp |= kKeyShift;
+    if (e->modifiers() & Qt::ControlModifier) lp |= kKeyControl;
+    if (e->modifiers() & Qt::AltModifier) lp |= kKeyAlt;
+    if (up) lp |= kKeyUp;
+    return static_cast<LPARAM>(static_cast<DWORD>(lp));
+}
+
+// The key filter: key presses for our own windows become messages in the queue. For Qt
+// controls inside dialogs only the dialog keys (Tab, Enter, Escape; arrows for buttons) go
+// through the queue, so that IsDialogMessage sees them; what no one handles is replayed.
+class KeyFilter : public QObject {
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Alt+letter is the queue's (dialog mnemonics, then the menu bar through
+            // WM_SYSCHAR), so Qt's own menu-bar shortcuts must not take it first.
+            if (g_replaying || !obj->isWidgetType()) return false;
+            auto* ke = static_cast<QKeyEvent*>(e);
+            if (!IsAltCharKey(ke) || KeyTarget(static_cast<QWidget*>(obj)) == nullptr) return false;
+            e->accept();
+            return true;
+        }
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        if (g_replaying || !obj->isWidgetType()) return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        HWND hwnd = KeyTarget(static_cast<QWidget*>(obj));
+        if (hwnd == nullptr) return false;
+        const int vk = VirtualKeyOf(ke);
+        if (vk == 0 && ke->text().isEmpty()) return false;
+        if (!hwnd->hasImage) {
+            if (!IsDialogKey(hwnd, ke) && !IsAltCharKey(ke)) {
+                // The Qt control takes the key itself; the keyboard state still records it
+                // (GetKeyState while its parent hears of it, GetKeyboardState afterwards).
+                NoteModifiers(ke->modifiers());
+                if (vk != 0) NoteKeyEvent(vk, e->type() == QEvent::KeyPress);
+                return false;
+            }
+        }
+        const bool up = e->type() == QEvent::KeyRelease;
+        const bool alt = (ke->modifiers() & Qt::AltModifier) && vk != VK_MENU;
+        UINT msg = up ? (alt ? WM_SYSKEYUP : WM_KEYUP) : (alt ? WM_SYSKEYDOWN : WM_KEYDOWN);
+        PostMessage(hwnd, msg, static_cast<WPARAM>(vk), KeyLParam(ke, up));
+        return true;
+    }
+
+private:
+    // Shift, Ctrl and Alt as a key event reports them, for keys that bypass the queue.
+    static void NoteModifiers(Qt::KeyboardModifiers m) {
+        const struct {
+            int vk;
+            Qt::KeyboardModifier mod;
+        } keys[] = {{VK_SHIFT, Qt::ShiftModifier}, {VK_CONTROL, Qt::ControlModifier}, {VK_MENU, Qt::AltModifier}};
+        for (const auto& k : keys) {
+            const bool down = (m & k.mod) != 0;
+            if (((GetKeyState(k.vk) & 0x8000) != 0) != down) NoteKeyEvent(k.vk, down);
+        }
+    }
+    // The window whose queue takes the key. Keys for Qt's own pop-ups and menus (an open menu,
+    // a combo box's drop-down list) stay with Qt: the walk up stops at a window or menu that
+    // is none of ours.
+    static HWND KeyTarget(QWidget* w) {
+        for (; w != nullptr; w = w->parentWidget()) {
+            if (qobject_cast<QMenu*>(w) != nullptr || qobject_cast<QMenuBar*>(w) != nullptr) return nullptr;
+            if (HWND hwnd = HandleOfWidget(w)) return hwnd;
+            if (w->isWindow()) return nullptr;
+        }
+        return nullptr;
+    }
+    // Alt with a character key (not AltGr, which comes with Ctrl on some layouts): letters,
+    // digits and signs such as the "?" of the help menu.
+    static bool IsAltCharKey(const QKeyEvent* ke) {
+        const Qt::KeyboardModifiers m = ke->modifiers();
+        if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+        const int key = ke->key();
+        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return true;
+        const QString t = ke->text();
+        return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isSpace();
+    }
+    static bool IsButtonClass(HWND hwnd) {
+        const std::string& c = hwnd->cls->name;
+        return EqualsNoCase(c, "button") || EqualsNoCase(c, "BorBtn") || EqualsNoCase(c, "BorCheck") ||
+               EqualsNoCase(c, "BorRadio");
+    }
+    static bool IsDialogKey(HWND hwnd, const QKeyEvent* ke) {
+        if (DialogOf(hwnd) == nullptr) return false;
+        // A letter or digit typed on a button may be a mnemonic of the dialog.
+        if (IsButtonClass(hwnd) && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            const QString t = ke->text();
+            if (t.size() == 1 && t.at(0).isLetterOrNumber()) return true;
+        }
+        switch (ke->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape: return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down: return EqualsNoCase(hwnd->cls->name, "button");
+        }
+        return false;
+    }
+};
+KeyFilter* g_keyFilter = nullptr;
+
+}  // namespace
+
+void InstallKeyFilter() {
+    if (g_keyFilter != nullptr || qApp == nullptr) return;
+    g_keyFilter = new KeyFilter();
+    qApp->installEventFilter(g_keyFilter);
+    QObject::connect(qApp, &QApplication::focusChanged, g_keyFilter,
+                     [](QWidget*, QWidget* now) { NoteFocusChange(now); });
+}
+
+Qt::Key QtKeyOf(int vk, bool shift) {
+    if (vk >= 'A' && vk <= 'Z') return static_cast<Qt::Key>(Qt::Key_A + (vk - 'A'));
+    if (vk >= '0' && vk <= '9') return static_cast<Qt::Key>(Qt::Key_0 + (vk - '0'));
+    if (vk >= VK_F1 && vk < VK_F1 + 12) return static_cast<Qt::Key>(Qt::Key_F1 + (vk - VK_F1));
+    switch (vk) {
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_TAB: return shift ? Qt::Key_Backtab : Qt::Key_Tab;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_SHIFT: return Qt::Key_Shift;
+    case VK_CONTROL: return Qt::Key_Control;
+    case VK_MENU: return Qt::Key_Alt;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_SPACE: return Qt::Key_Space;
+    case VK_PRIOR: return Qt::Key_PageUp;
+    case VK_NEXT: return Qt::Key_PageDown;
+    case VK_END: return Qt::Key_End;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_UP: return Qt::Key_Up;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_INSERT: return Qt::Key_Insert;
+    case VK_DELETE: return Qt::Key_Delete;
+    }
+    return Qt::Key_unknown;
+}
+
+QString KeyText(int vk, char ch) {
+    if (ch != 0) return QStringFromCp1252(std::string(1, ch));
+    switch (vk) {
+    case VK_RETURN: return QStringLiteral("\r");
+    case VK_ESCAPE: return QStringLiteral("\x1b");
+    case VK_TAB: return QStringLiteral("\t");
+    case VK_BACK: return QStringLiteral("\b");
+    case VK_SPACE: return QStringLiteral(" ");
+    }
+    return QString();
+}
+
+int VirtualKeyOfEvent(const QKeyEvent* e) { return VirtualKeyOf(e); }
+
+void ReplayKeyToWidget(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    WindowRec* r = Rec(hwnd);
+    if (r == nullptr || r->widget == nullptr) return;
+    const bool up = msg == WM_KEYUP || msg == WM_SYSKEYUP;
+    Qt::KeyboardModifiers mods;
+    if (lParam & kKeyShift) mods |= Qt::ShiftModifier;
+    if (lParam & kKeyControl) mods |= Qt::ControlModifier;
+    if (lParam & kKeyAlt) mods |= Qt::AltModifier;
+    const int vk = static_cast<int>(wParam);
+    const char ch = static_cast<char>((lParam >> 16) & 0xFF);
+    QKeyEvent e(up ? QEvent::KeyRelease : QEvent::KeyPress, QtKeyOf(vk, mods & Qt::ShiftModifier), mods,
+                KeyText(vk, ch));
+    QWidget* target = r->widget;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && (focus == target || target->isAncestorOf(focus))) target = focus;
+    g_replaying = true;
+    ++g_qtDispatchDepth;
+    QCoreApplication::sendEvent(target, &e);
+    --g_qtDispatchDepth;
+    g_replaying = false;
+}

@@ -1,0 +1,146 @@
+// Input made by tests, and screenshots: clicks and keys delivered to a window as Qt events,
+// and a window rendered into a PNG file.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+
+#include <algorithm>
+
+#include "platform/gui/internal.h"
+#include "platform/gui/window_private.h"
+#include "platform/gui/window_rec.h"
+#include "platform/window.h"
+
+void ClickWindow(HWND hwnd, int x, int y) {
+    WindowRec* r = Rec(hwnd);
+    if (r == nullptr) return;
+    QWidget* w = r->widget;
+    QPoint pos = (x < 0 || y < 0) ? QPoint(w->width() / 2, w->height() / 2) : QPoint(x, y);
+    // The deepest widget under the point receives the click, as it would from the screen.
+    QWidget* target = w;
+    if (QWidget* c = w->childAt(pos)) {
+        target = c;
+        pos = c->mapFrom(w, pos);
+    }
+    QPointer<QWidget> guard = target;
+    const QPointF local(pos);
+    const QPointF global(target->mapToGlobal(pos));
+    ++g_qtDispatchDepth;
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    if (guard != nullptr) {
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(guard.data(), &release);
+    }
+    --g_qtDispatchDepth;
+}
+
+void TypeKey(HWND hwnd, int vk, char ch) { TypeKeyWith(hwnd, vk, ch, 0); }
+
+void TypeKeyWith(HWND hwnd, int vk, char ch, UINT modifiers) {
+    WindowRec* r = Rec(hwnd);
+    if (r == nullptr) return;
+    QWidget* target = r->widget;
+    if (QWidget* proxy = target->focusProxy()) target = proxy;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && target->isAncestorOf(focus)) target = focus;
+    const bool shift = (modifiers & KEY_SHIFT) != 0;
+    Qt::KeyboardModifiers mods;
+    if (shift) mods |= Qt::ShiftModifier;
+    if (modifiers & KEY_CONTROL) mods |= Qt::ControlModifier;
+    if (modifiers & KEY_ALT) mods |= Qt::AltModifier;
+    QPointer<QWidget> guard = target;
+    ++g_qtDispatchDepth;
+    // As from the screen: the focus widget may claim the key before shortcuts see it.
+    QKeyEvent over(QEvent::ShortcutOverride, QtKeyOf(vk, shift), mods, KeyText(vk, ch));
+    QCoreApplication::sendEvent(target, &over);
+    if (guard != nullptr) {
+        QKeyEvent press(QEvent::KeyPress, QtKeyOf(vk, shift), mods, KeyText(vk, ch));
+        QCoreApplication::sendEvent(guard.data(), &press);
+    }
+    if (guard != nullptr) {
+        QKeyEvent release(QEvent::KeyRelease, QtKeyOf(vk, shift), mods, KeyText(vk, ch));
+        QCoreApplication::sendEvent(guard.data(), &release);
+    }
+    --g_qtDispatchDepth;
+}
+
+// --- Screenshots ----------------------------------------------------------------------------
+namespace {
+// A top-level window's frame belongs to the window manager, so a grab holds only what lies
+// inside it. Screenshots draw a plain frame around it: a black outline and, for windows with
+// a caption, a title bar with the window text, the system-menu box and the size boxes.
+QImage WithWindowFrame(const WindowRec* r, const QImage& inside) {
+    const bool overlapped = (r->style & (WS_POPUP | WS_CHILD)) == 0;
+    const bool caption = overlapped || (r->style & WS_CAPTION) == WS_CAPTION;
+    const bool border = caption || (r->style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME));
+    if (!border) return inside;
+    const int b = kFrameBorder;
+    const int title = caption ? kCaptionHeight : 0;
+    QImage out(inside.width() + 2 * b, inside.height() + title + 2 * b, QImage::Format_RGB32);
+    out.fill(QColor(0, 0, 0));
+    QPainter p(&out);
+    p.drawImage(b, b + title, inside);
+    if (caption) {
+        const QRect bar(b, b, inside.width(), title);
+        p.fillRect(bar, QColor(0, 0, 128));
+        p.setPen(QColor(0, 0, 0));
+        p.drawLine(bar.left(), bar.bottom(), bar.right(), bar.bottom());
+        int left = bar.left(), right = bar.right() + 1;
+        auto box = [&](int x) {
+            const QRect rc(x, bar.top(), title, title - 1);
+            p.fillRect(rc, QColor(192, 192, 192));
+            p.setPen(QColor(0, 0, 0));
+            p.drawRect(rc.adjusted(0, 0, -1, -1));
+            return rc;
+        };
+        if (r->style & WS_SYSMENU) {
+            const QRect rc = box(left);
+            p.fillRect(QRect(rc.left() + 3, rc.center().y() - 1, rc.width() - 6, 3), QColor(255, 255, 255));
+            p.drawRect(QRect(rc.left() + 3, rc.center().y() - 1, rc.width() - 7, 2));
+            left += title;
+        }
+        // Minimise and maximise boxes: a triangle down and a triangle up.
+        auto triangle = [&](const QRect& rc, bool up) {
+            const int cx = rc.center().x(), cy = rc.center().y();
+            for (int i = 0; i < 4; ++i) {
+                const int y = up ? cy - 2 + i : cy + 1 - i;
+                p.drawLine(cx - i, y, cx + i, y);
+            }
+        };
+        if (overlapped && (r->style & WS_MAXIMIZEBOX)) {
+            right -= title;
+            triangle(box(right), true);
+        }
+        if (overlapped && (r->style & WS_MINIMIZEBOX)) {
+            right -= title;
+            triangle(box(right), false);
+        }
+        QFont font = r->frame->font();
+        font.setBold(true);
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(QColor(255, 255, 255));
+        p.drawText(QRect(left + 2, bar.top(), std::max(0, right - left - 4), title - 1),
+                   Qt::AlignCenter | Qt::TextSingleLine, QStringFromCp1252(r->text));
+    }
+    return out;
+}
+}  // namespace
+
+BOOL SaveWindowImage(HWND hwnd, const char* pngPath) {
+    WindowRec* r = Rec(hwnd);
+    if (r == nullptr || pngPath == nullptr) return FALSE;
+    PumpQtEvents();
+    QWidget* f = r->frame;
+    f->ensurePolished();
+    if (r->parent == nullptr) LayoutFrame(r);
+    const QPixmap shot = f->grab();
+    const QImage image = r->parent == nullptr ? WithWindowFrame(r, shot.toImage()) : shot.toImage();
+    return image.save(QString::fromLocal8Bit(pngPath), "PNG") ? TRUE : FALSE;
+}

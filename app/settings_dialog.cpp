@@ -6,7 +6,7 @@
 #include "config/help.h"
 #include "device/device_link.h"
 #include "instruments/check_bits.h"
-#include "lang/conditions.h"
+#include "lang/write_output.h"
 #include "platform/window.h"
 
 namespace {

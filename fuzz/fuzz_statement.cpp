@@ -7,6 +7,7 @@
 
 #include "device/device_link.h"
 #include "lang/conditions.h"
+#include "lang/write_output.h"
 #include "lang/interpreter.h"
 #include "lang/language.h"
 

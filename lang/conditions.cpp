@@ -1,14 +1,8 @@
 #include "lang/conditions.h"
 
-#include <charconv>
-#include <cstdio>
-
 #include "device/device_link.h"
-#include "lang/interpreter.h"
 #include "lang/language.h"
-#include "platform/text.h"
-
-WriteFormat g_writeFormat;
+#include "lang/run_state.h"
 
 namespace {
 
@@ -22,91 +16,10 @@ int Compare(char op, int current, int v) {
     }
 }
 
-// The operand of a comparing condition: a bit pattern applied to base, else its value.
-// Negative: invalid, the condition is false.
-int OperandOf(int base, std::string_view operand) {
-    const int pattern = ApplyPattern(base, operand);
-    return pattern != -1 ? pattern : OperandValue(operand);
-}
-
+// A negative operand is invalid: the condition is false.
 int Compared(char op, int current, int v) { return v >= 0 && Compare(op, current, v); }
 
-int ReadA() {
-    int a = 0, b = 0;
-    ReadAnalogPair(a, b);
-    return a;
-}
-
-int ReadB() {
-    int a = 0, b = 0;
-    ReadAnalogPair(a, b);
-    return b;
-}
-
-// "%3d": at least three places, right-aligned.
-std::string Decimal3(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d", value);
-    return text;
-}
-
-std::string Formatted(int value, int binary) { return binary ? BitString(value) : Decimal3(value); }
-
-// Write tokens, tried in this order at each position of the walk. ORDER WRITE TOKENS
-enum class Token { Zahl, Zufallswert, AEingang, BEingang, Eingaenge, Zeit, Eingang };
-
-struct TokenRule {
-    Token token;
-    unsigned textId;
-    int bit;  // Eingang n: the bit
-};
-
-const TokenRule kTokens[] = {
-    {Token::Zahl, kTextNumber, 0},       {Token::Zufallswert, kTextRandom, 0},
-    {Token::AEingang, kTextInputA, 0},   {Token::BEingang, kTextInputB, 0},
-    {Token::Eingaenge, kTextInputs, 0},  {Token::Zeit, kTextTime, 0},
-    {Token::Eingang, kTextInput0, 0},    {Token::Eingang, kTextInput0 + 1, 1},
-    {Token::Eingang, kTextInput0 + 2, 2}, {Token::Eingang, kTextInput0 + 3, 3},
-    {Token::Eingang, kTextInput0 + 4, 4}, {Token::Eingang, kTextInput0 + 5, 5},
-    {Token::Eingang, kTextInput0 + 6, 6}, {Token::Eingang, kTextInput0 + 7, 7},
-};
-
-std::string TokenValue(const TokenRule& rule, const WriteFormat& format) {
-    switch (rule.token) {
-    case Token::Zahl: return Formatted(g_number, format.number);
-    case Token::Zufallswert: return Decimal3(RandomValue() % 256);
-    case Token::AEingang: return Formatted(ReadA(), format.analog);
-    case Token::BEingang: return Formatted(ReadB(), format.analog);
-    case Token::Eingaenge: return Formatted(ReadInputs(), format.inputs);
-    case Token::Zeit:
-        UpdateClock(-1);
-        return FormatFixed(g_programClock.clockSeconds, 5, 1);
-    case Token::Eingang: {
-        const int i = ReadInputs();
-        return ((i >> rule.bit) & 1) ? "I" : "O";
-    }
-    }
-    return {};
-}
-
-bool IsQuote(char c) { return c == '"' || c == '\''; }
-
 }  // namespace
-
-std::string BitString(int value) {
-    std::string bits(8, 'O');
-    for (int k = 0; k < 8; ++k)
-        if ((value >> k) & 1) bits[static_cast<std::size_t>(7 - k)] = 'I';
-    return bits;
-}
-
-std::string FormatFixed(double value, int width, int precision) {
-    char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
-    std::string text(digits, result.ec == std::errc{} ? result.ptr : digits);
-    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
-}
 
 int EvaluateCondition(std::string_view text) {
     Condition c;
@@ -121,19 +34,19 @@ int EvaluateCondition(std::string_view text) {
         const int set = (n >= 0 && n < 16) ? (i >> n) & 1 : 0;
         return c.state == 'I' ? set : !set;
     }
-    case ConditionKind::Zahl: return Compared(c.op, g_number, OperandOf(g_number, c.operand));
+    case ConditionKind::Zahl: return Compared(c.op, g_number, PatternOrValue(g_number, c.operand));
     case ConditionKind::AEingang:
     case ConditionKind::BEingang: {
         // The input is read twice: once as the base of a pattern, once as the current value.
         const bool a = c.kind == ConditionKind::AEingang;
-        const int base = a ? ReadA() : ReadB();
-        const int v = OperandOf(base, c.operand);
-        const int current = a ? ReadA() : ReadB();
+        const int base = a ? ReadInputA() : ReadInputB();
+        const int v = PatternOrValue(base, c.operand);
+        const int current = a ? ReadInputA() : ReadInputB();
         return Compared(c.op, current, v);
     }
     case ConditionKind::Eingaenge: {
         const int inputs = ReadInputs();  // one reading serves as base and as current value
-        return Compared(c.op, inputs, OperandOf(inputs, c.operand));
+        return Compared(c.op, inputs, PatternOrValue(inputs, c.operand));
     }
     case ConditionKind::Zeit:
         UpdateClock(-1);
@@ -145,67 +58,4 @@ int EvaluateCondition(std::string_view text) {
         return c.op == '=' && g_run.passCount[g_run.loopDepth] >= c.count;
     }
     return 0;
-}
-
-std::string BuildWriteOutput(std::string_view t) {
-    WriteFormat format = g_writeFormat;
-    if (t.size() > 3 && t[t.size() - 2] == ',') {
-        const char last = t.back();
-        if (last == 'B') format = WriteFormat{1, 1, 1};
-        if (last == 'D') format = WriteFormat{0, 0, 0};
-    }
-    std::string out;
-    std::size_t i = 0;
-    while (i < t.size()) {
-        const char c = t[i];
-        if (c == ' ') {
-            ++i;
-            continue;
-        }
-        if (IsQuote(c)) {
-            std::size_t close = i + 1;
-            while (close < t.size() && !IsQuote(t[close])) ++close;
-            if (close >= t.size()) break;  // not closed: nothing of it is output
-            out.append(t.substr(i + 1, close - i - 1));
-            i = close + 1;
-            continue;
-        }
-        const TokenRule* found = nullptr;
-        for (const TokenRule& rule : kTokens) {
-            if (StartsWithNoCase(t.substr(i), LanguageText(rule.textId))) {
-                found = &rule;
-                break;
-            }
-        }
-        if (found == nullptr) break;  // any other character ends the walk (so the suffix stays hidden)
-        out += TokenValue(*found, format);
-        i += LanguageText(found->textId).size();
-    }
-    if (out.size() > kMaxOutputText) out.resize(kMaxOutputText);
-    return out;
-}
-
-void WriteResult(std::string_view text) {
-    // The values are read even where there is no result list, so a run does the same device
-    // exchanges and draws the same random values in both run dialogs.
-    const std::string out = BuildWriteOutput(text);
-    AddResultLines(out);
-}
-
-void AddResultLines(std::string_view x) {
-    RunDialogLink* dialog = g_run.dialog;
-    if (dialog == nullptr || !dialog->HasResultList()) return;
-    const int w = dialog->ResultWidth();
-    bool split = false;
-    if (w != kNoWrap) {
-        while (!x.empty() && dialog->TextWidth(x) > w) {
-            std::size_t n = 1;
-            while (n < x.size() && dialog->TextWidth(x.substr(0, n + 1)) < w) ++n;
-            dialog->AddResultEntry(x.substr(0, n));
-            x.remove_prefix(n);
-            split = true;
-        }
-    }
-    // A list narrower than one character is left with nothing after the last piece.
-    if (!x.empty() || !split) dialog->AddResultEntry(x);
 }

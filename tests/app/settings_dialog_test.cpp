@@ -13,7 +13,7 @@
 #include "app/settings_dialog.h"
 #include "device/device_link.h"
 #include "instruments/check_bits.h"
-#include "lang/conditions.h"
+#include "lang/write_output.h"
 #include "platform/platform.h"
 #include "tests/support/window_test_support.h"
 #include "tools/quib-emu/emu_core.h"

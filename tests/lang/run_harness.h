@@ -11,6 +11,7 @@
 
 #include "device/device_link.h"
 #include "lang/conditions.h"
+#include "lang/write_output.h"
 #include "lang/interpreter.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"

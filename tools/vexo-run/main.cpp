@@ -21,7 +21,7 @@
 #include "device/device_link.h"
 #include "files/program_info.h"
 #include "files/program_file.h"
-#include "lang/conditions.h"
+#include "lang/write_output.h"
 #include "lang/interpreter.h"
 #include "platform/clock.h"
 #include "platform/text.h"

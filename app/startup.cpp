@@ -10,6 +10,7 @@
 #include "platform/instance.h"
 #include "platform/module.h"
 #include "platform/platform.h"
+#include "platform/test_support.h"
 
 HINSTANCE g_instance = nullptr;
 

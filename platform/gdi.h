@@ -36,7 +36,6 @@ BOOL GetBitmapSize(HBITMAP bmp, SIZE* size);
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj);  // returns the previous object of that kind
 BOOL DeleteObject(HGDIOBJ obj);
-int GetObjectCount();  // objects created and not deleted (tests check for leaks)
 
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF SetBkColor(HDC dc, COLORREF color);
@@ -83,6 +82,3 @@ BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b);
 
 // Integer helpers.
 int MulDiv(int a, int b, int c);  // a*b/c rounded, -1 when c is 0
-
-// Test support: the pixel colour of a window's backing image.
-COLORREF WindowPixel(HWND hwnd, int x, int y);

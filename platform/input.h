@@ -12,11 +12,6 @@ BOOL GetKeyboardState(BYTE* keys256);   // bit 7 down, bit 0 toggled
 BOOL SetKeyboardState(const BYTE* keys256);
 BOOL GetCursorPos(POINT* pt);           // physical position now (X11: xcb_query_pointer)
 
-// Test support under the offscreen platform: the physical state that the queries report.
-void SetPhysicalKey(int vk, bool down);
-void SetPhysicalCursor(POINT screenPt);
-void SetPhysicalButton(int vk, bool down);
-
 // The mouse cursor: the system's arrow and wait cursors (printing shows the wait cursor).
 enum : int { IDC_ARROW = 32512, IDC_WAIT = 32514 };
 HCURSOR LoadCursor(HINSTANCE instance, int id);  // system cursors (instance null); null for others

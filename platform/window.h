@@ -88,12 +88,6 @@ BOOL WaitMessage();
 DWORD GetMessageTime();
 int GetQuitCode();  // the code given to PostQuitMessage
 
-// Test support: runs the message loop (with the virtual clock: advancing it to each timer
-// due) until `ms` milliseconds have passed or the queue is empty with nothing due.
-void RunMessagesFor(DWORD ms);
-// Dispatches everything that is waiting now, without advancing the clock.
-void ProcessPendingMessages();
-
 // --- Timers -----------------------------------------------------------------
 // Period 0: as often as possible, bounded by a minimum period of about 1 ms.
 UINT SetTimer(HWND hwnd, UINT id, UINT periodMs, void* unused);
@@ -149,9 +143,6 @@ UINT CheckMenuItem(HMENU menu, UINT item, UINT flags);
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 int GetMenuString(HMENU menu, UINT item, char* buf, int size, UINT flags);
 BOOL DrawMenuBar(HWND hwnd);
-// Test support: opens popup `pos` of the window's menu (sending WM_INITMENUPOPUP) and
-// chooses the item with `id` as a user would.
-void ChooseMenuItem(HWND hwnd, int popupPos, int id);
 
 // --- Scroll bars --------------------------------------------------------------
 // Scroll bar controls (bar SB_CTL). The bar never moves itself: user actions send
@@ -166,24 +157,7 @@ int GetScrollPos(HWND hwnd, int bar);
 // MessageBox itself is declared in hooks.h; the windowing part shows it as a real box
 // with the buttons "OK", "Abbrechen", "Ja", "Nein".
 void MessageBeep(UINT type);
-// Test support: runs after a message box has opened (it may press one of its buttons with
-// ClickWindow). A box still open afterwards under the offscreen platform is answered with
-// g_defaultMessageBoxAnswer. Null removes the watcher.
-using MessageBoxWatcher = void (*)(HWND box);
-void SetMessageBoxWatcher(MessageBoxWatcher watcher);
-
-// --- Test support: input ----------------------------------------------------
-// Delivers a click / key to a window as the user would make it (Qt events, not messages).
-void ClickWindow(HWND hwnd, int x = -1, int y = -1);  // -1: centre
-void TypeKey(HWND hwnd, int vk, char ch = 0);
-// The same with modifier keys held (KEY_ALT | KEY_SHIFT | KEY_CONTROL), e.g. Alt+letter.
-enum : UINT { KEY_SHIFT = 1, KEY_CONTROL = 2, KEY_ALT = 4 };
-void TypeKeyWith(HWND hwnd, int vk, char ch, UINT modifiers);
 
 // Application switch: every top-level window gets WM_ACTIVATEAPP (wParam 1 activated, 0
 // deactivated) when the state changes. The desktop's notices come here; tests call it.
 void SetApplicationActive(bool active);
-
-// --- Screenshots ------------------------------------------------------------
-// Renders a window (with its frame's contents and children) into a PNG file.
-BOOL SaveWindowImage(HWND hwnd, const char* pngPath);

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/gdi.h"
+#include "platform/test_support.h"
 #include "platform/window.h"
 #include "tests/support/window_test_support.h"
 

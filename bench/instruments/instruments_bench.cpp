@@ -11,6 +11,7 @@
 #include "instruments/analog_meter.h"
 #include "instruments/io_panel.h"
 #include "platform/platform.h"
+#include "platform/test_support.h"
 
 namespace {
 

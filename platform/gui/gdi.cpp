@@ -9,10 +9,11 @@
 #include "platform/gdi.h"
 #include "platform/gui/gdi_private.h"
 
+int g_objectCount = 0;  // objects the program created and has not deleted
+
 namespace {
 std::unordered_set<GdiObjectRec*> g_objects;  // every live object, stock ones included
 std::unordered_set<DcRec*> g_dcs;             // every live device context
-int g_objectCount = 0;                        // objects the program created and has not deleted
 int g_pendingCount = 0;                       // deleted objects still waiting to be deselected
 
 constexpr int kStockCount = SYSTEM_FIXED_FONT + 1;
@@ -176,8 +177,6 @@ void CollectPendingDeletes() {
     }
     for (GdiObjectRec* obj : done) FreeObject(obj);
 }
-
-int GetObjectCount() { return g_objectCount; }
 
 // --- Objects ---------------------------------------------------------------------------
 

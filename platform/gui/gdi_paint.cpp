@@ -1,5 +1,5 @@
 // Device contexts over windows: BeginPaint/EndPaint, GetDC/ReleaseDC, contexts over any
-// image, the screen's information context, device capabilities, and WindowPixel for tests.
+// image, the screen's information context, device capabilities.
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -112,11 +112,4 @@ int GetDeviceCaps(HDC dc, int index) {
     if (!IsLiveDc(dc)) return 0;
     if (dc->kind == DcKind::Printer) return PrinterDeviceCaps(dc, index);
     return ScreenDeviceCaps(index);
-}
-
-COLORREF WindowPixel(HWND hwnd, int x, int y) {
-    const QImage* image = WidgetOf(hwnd) != nullptr ? BackingImage(hwnd) : nullptr;
-    if (image == nullptr || !image->rect().contains(x, y)) return CLR_INVALID;
-    const QRgb px = image->pixel(x, y);
-    return RGB(qRed(px), qGreen(px), qBlue(px));
 }

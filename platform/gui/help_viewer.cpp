@@ -17,8 +17,9 @@
 #include "platform/gui/internal.h"
 #include "platform/help.h"
 
+std::string g_helpTopic;  // the topic file last shown, "" when none
+
 namespace {
-std::string g_topic;  // the topic file last shown, "" when none
 
 const char kIndexTopic[] = "0.html";
 const char kHelpOnHelpTopic[] = "helponhelp.html";
@@ -70,7 +71,7 @@ struct HelpWindow {
 };
 HelpWindow g_help;
 
-void NoteShown(const QUrl& url) { g_topic = LocalPathOf(url).toStdString(); }
+void NoteShown(const QUrl& url) { g_helpTopic = LocalPathOf(url).toStdString(); }
 
 HelpWindow& OpenHelpWindow() {
     if (g_help.window != nullptr) return g_help;
@@ -128,7 +129,7 @@ BOOL WinHelp(HWND owner, const char* helpPath, UINT command, DWORD data) {
     switch (command) {
     case HELP_QUIT:
         if (g_help.window != nullptr) g_help.window->close();
-        g_topic.clear();
+        g_helpTopic.clear();
         return TRUE;
     case HELP_CONTEXT: fileName = QString::number(data) + QStringLiteral(".html"); break;
     case HELP_INDEX: fileName = QString::fromLatin1(kIndexTopic); break;
@@ -149,15 +150,7 @@ BOOL WinHelp(HWND owner, const char* helpPath, UINT command, DWORD data) {
     return TRUE;
 }
 
-const char* CurrentHelpTopic() { return g_topic.c_str(); }
-
-std::string CurrentHelpText() {
-    if (g_help.window == nullptr || !g_help.window->isVisible()) return {};
-    return Cp1252FromQString(g_help.browser->toPlainText());
-}
-
-BOOL FollowHelpLink(const char* href) {
-    if (g_help.window == nullptr || href == nullptr) return FALSE;
-    g_help.browser->setSource(g_help.browser->source().resolved(QUrl(QString::fromLatin1(href))));
-    return TRUE;
+QTextBrowser* HelpWindowBrowser(bool* shown) {
+    if (shown != nullptr) *shown = g_help.window != nullptr && g_help.window->isVisible();
+    return g_help.window != nullptr ? g_help.browser : nullptr;
 }

@@ -23,10 +23,11 @@
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
+std::array<bool, 256> g_physicalDown{};  // offscreen: keys and buttons the test holds down
+POINT g_physicalCursor;                  // offscreen: the cursor the test placed
+
 namespace {
 std::array<BYTE, 256> g_keyState{};       // bit 7 down, bit 0 toggled; as of the last message
-std::array<bool, 256> g_physicalDown{};   // offscreen: keys and buttons the test holds down
-POINT g_physicalCursor;                   // offscreen: the cursor the test placed
 
 constexpr short kDown = static_cast<short>(0x8000);
 
@@ -202,10 +203,3 @@ BOOL GetCursorPos(POINT* pt) {
     return QueryPointer(*x, pt, nullptr) ? TRUE : FALSE;
 }
 
-void SetPhysicalKey(int vk, bool down) {
-    if (vk >= 0 && vk <= 255) g_physicalDown[vk] = down;
-}
-
-void SetPhysicalCursor(POINT screenPt) { g_physicalCursor = screenPt; }
-
-void SetPhysicalButton(int vk, bool down) { SetPhysicalKey(vk, down); }

@@ -9,7 +9,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <string>
+
 #include "platform/types.h"
+
+class QAction;
+class QMenu;
+class QTextBrowser;
 
 // --- Provided by the window files (window.cpp and friends) ---------------------------
 QWidget* WidgetOf(HWND hwnd);            // null for an invalid handle
@@ -60,6 +67,30 @@ QColor QColorOf(COLORREF c);
 void InstallInputHooks();
 // Records a key or button event that Qt delivered, for GetKeyState.
 void NoteKeyEvent(int vk, bool down);
+
+// --- State and entry points that the test support reaches (test_support.cpp) ----------
+// Under the offscreen platform, the physical key, button and cursor state (input.cpp).
+extern std::array<bool, 256> g_physicalDown;
+extern POINT g_physicalCursor;
+// Objects the program created and has not deleted (gdi.cpp).
+extern int g_objectCount;
+// Called after a message box has opened, null for none (message_box.cpp).
+using MessageBoxWatcher = void (*)(HWND box);
+extern MessageBoxWatcher g_messageBoxWatcher;
+// The help window's topic file last shown, "" when none, and its browser, null while no
+// help window exists; *shown tells whether it is on the screen (help_viewer.cpp).
+extern std::string g_helpTopic;
+QTextBrowser* HelpWindowBrowser(bool* shown);
+// The Qt menu of a menu, and the action of a command item (menu.cpp).
+QMenu* QMenuOf(HMENU menu);
+QAction* MenuItemAction(HMENU menu, UINT id);
+// The message loop's parts (message_queue.cpp): takes the next message with timers due by
+// `horizon` counted (WM_QUIT stays), delivers it as the program's loops do, the next timer's
+// due time, and a wait in Qt's dispatcher until an event or `untilMs`.
+bool TakeMessageDue(MSG* out, DWORD horizon);
+void DeliverMessage(MSG& m);
+bool NextTimerDue(DWORD* next);
+void WaitForQtUntil(DWORD untilMs);
 
 // --- Text ---------------------------------------------------------------------------
 QString QStringFromCp1252(const std::string& s);

@@ -274,23 +274,11 @@ BOOL DrawMenuBar(HWND hwnd) {
     return TRUE;
 }
 
-void ChooseMenuItem(HWND hwnd, int popupPos, int id) {
-    HMENU bar = GetMenu(hwnd);
-    HMENU popup = GetSubMenu(bar, popupPos);
-    if (popup == nullptr) return;
-    // Opening the popup: the same signal the screen sends, or the message itself.
-    if (QMenu* qm = popup->qmenu) {
-        emit qm->aboutToShow();
-    } else {
-        SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(static_cast<WORD>(popupPos), 0));
-    }
-    MenuItemRec* it = FindItem(popup, static_cast<UINT>(id), MF_BYCOMMAND);
-    if (it == nullptr || (it->flags & (MF_GRAYED | MF_DISABLED))) return;
-    if (QAction* a = it->action; a != nullptr && a->isEnabled()) {
-        a->trigger();
-    } else if (IsWindow(hwnd)) {
-        PostMessage(hwnd, WM_COMMAND, CommandWParam(id, 0), 0);
-    }
+QMenu* QMenuOf(HMENU menu) { return IsMenu(menu) ? menu->qmenu : nullptr; }
+
+QAction* MenuItemAction(HMENU menu, UINT id) {
+    MenuItemRec* it = FindItem(menu, id, MF_BYCOMMAND);
+    return it != nullptr ? it->action : nullptr;
 }
 
 bool OpenMenuByMnemonic(HWND top, unsigned char ch) {

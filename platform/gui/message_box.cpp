@@ -22,12 +22,13 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
+MessageBoxWatcher g_messageBoxWatcher = nullptr;
+
 namespace {
 constexpr UINT kMsgOpened = WM_USER + 0x3F0;  // posted to the box once it is on screen
 constexpr int kIconId = 20;
 constexpr int kTextId = 21;
 
-MessageBoxWatcher g_watcher = nullptr;
 
 struct Button {
     int id;
@@ -60,7 +61,7 @@ BOOL BOX_PROC(HWND box, UINT msg, WPARAM wParam, LPARAM) {
         return TRUE;
     }
     case kMsgOpened:
-        if (g_watcher != nullptr) g_watcher(box);
+        if (g_messageBoxWatcher != nullptr) g_messageBoxWatcher(box);
         if (IsWindow(box) && QGuiApplication::platformName() == QStringLiteral("offscreen") &&
             !box->dlg->ended)
             EndDialog(box, g_defaultMessageBoxAnswer);
@@ -73,7 +74,6 @@ int PixelsToUnitsX(int px, int base) { return (px * 4 + base - 1) / base; }
 int PixelsToUnitsY(int px, int base) { return (px * 8 + base - 1) / base; }
 }  // namespace
 
-void SetMessageBoxWatcher(MessageBoxWatcher watcher) { g_watcher = watcher; }
 
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
     MessageBoxLog().push_back(text);

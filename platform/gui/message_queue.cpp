@@ -294,39 +294,16 @@ BOOL WaitMessage() {
 
 DWORD GetMessageTime() { return g_messageTime; }
 
-// --- Test support -------------------------------------------------------------------------
-void RunMessagesFor(DWORD ms) {
-    const DWORD start = NowMs();
-    const DWORD end = start + ms;
-    for (;;) {
-        // A handler may have moved the clock past the end (busy waits do).
-        if (static_cast<DWORD>(NowMs() - start) > ms) break;
-        MSG m;
-        if (Peek(&m, nullptr, 0, 0, PM_REMOVE, NowMs(), Quit::Leave)) {
-            Deliver(m);
-            continue;
-        }
-        const DWORD now = NowMs();
-        if (static_cast<DWORD>(now - start) >= ms) break;
-        DWORD next = 0;
-        if (!NextTimerDue(nullptr, &next) || After(next, end)) {
-            // Nothing falls into the time that is left.
-            if (IsVirtualClock()) SetVirtualClock(end);
-            break;
-        }
-        if (IsVirtualClock()) {
-            if (After(next, now)) SetVirtualClock(next);
-        } else {
-            WaitForQt(true, next);
-        }
-    }
+// --- Entry points of the test loop (test_support.cpp) ------------------------------------
+bool TakeMessageDue(MSG* out, DWORD horizon) {
+    return Peek(out, nullptr, 0, 0, PM_REMOVE, horizon, Quit::Leave);
 }
 
-void ProcessPendingMessages() {
-    const DWORD horizon = NowMs();
-    MSG m;
-    while (Peek(&m, nullptr, 0, 0, PM_REMOVE, horizon, Quit::Leave)) Deliver(m);
-}
+void DeliverMessage(MSG& m) { Deliver(m); }
+
+bool NextTimerDue(DWORD* next) { return NextTimerDue(nullptr, next); }
+
+void WaitForQtUntil(DWORD untilMs) { WaitForQt(true, untilMs); }
 
 // --- Timers --------------------------------------------------------------------------------
 UINT SetTimer(HWND hwnd, UINT id, UINT periodMs, void*) {

@@ -15,6 +15,7 @@
 #include "config/settings.h"
 #include "device/device_link.h"
 #include "platform/platform.h"
+#include "platform/test_support.h"
 #include "tests/app/dialog_runner.h"
 #include "tests/support/window_test_support.h"
 #include "tools/quib-emu/emu_core.h"

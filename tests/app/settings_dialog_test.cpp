@@ -15,6 +15,7 @@
 #include "instruments/check_bits.h"
 #include "lang/write_output.h"
 #include "platform/platform.h"
+#include "platform/test_support.h"
 #include "tests/support/window_test_support.h"
 #include "tools/quib-emu/emu_core.h"
 

@@ -10,6 +10,7 @@
 
 #include "instruments/analog_meter.h"
 #include "platform/platform.h"
+#include "platform/test_support.h"
 #include "tests/support/window_test_support.h"
 
 namespace {

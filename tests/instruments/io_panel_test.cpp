@@ -13,6 +13,7 @@
 #include "instruments/check_bits.h"
 #include "instruments/io_panel.h"
 #include "platform/platform.h"
+#include "platform/test_support.h"
 #include "tests/app/dialog_runner.h"
 #include "tests/device/emu_harness.h"
 #include "tests/support/window_test_support.h"

@@ -12,6 +12,7 @@
 #include "platform/gui/bwcc.h"
 #include "platform/gui/internal.h"
 #include "platform/platform.h"
+#include "platform/test_support.h"
 #include "tests/support/window_test_support.h"
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "platform/gui/internal.h"
 #include "platform/platform.h"
+#include "platform/test_support.h"
 #include "tests/support/window_test_support.h"
 
 namespace {

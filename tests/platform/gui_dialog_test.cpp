@@ -16,6 +16,7 @@
 #include "platform/gdi.h"
 #include "platform/hooks.h"
 #include "platform/resource.h"
+#include "platform/test_support.h"
 #include "platform/window.h"
 #include "tests/support/window_test_support.h"
 

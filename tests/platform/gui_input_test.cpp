@@ -13,6 +13,7 @@
 #include "platform/help.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
+#include "platform/test_support.h"
 #include "platform/window.h"
 #include "tests/support/window_test_support.h"
 

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/gui/internal.h"
 #include "platform/resource.h"
+#include "platform/test_support.h"
 #include "platform/window.h"
 #include "tests/support/window_test_support.h"
 

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/gdi.h"
 #include "platform/gui/internal.h"
+#include "platform/test_support.h"
 #include "platform/window.h"
 #include "tests/support/window_test_support.h"
 

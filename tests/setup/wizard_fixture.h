@@ -16,6 +16,7 @@
 #include "platform/gdi.h"
 #include "platform/hooks.h"
 #include "platform/memory.h"
+#include "platform/test_support.h"
 #include "platform/window.h"
 #include "platform/xdg_menu.h"
 #include "setup/install.h"

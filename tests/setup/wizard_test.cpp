@@ -4,6 +4,7 @@
 #include "wizard_fixture.h"
 
 #include <unistd.h>
+#include "platform/test_support.h"
 
 TEST_F(WizardTest, InstallsFromTheDistributionAndUpdatesTheMenuOnASecondRun) {
     // Common opening: centred over the main window, the focus on button 1.

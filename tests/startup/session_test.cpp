@@ -22,6 +22,7 @@
 #include "device/device_link.h"
 #include "platform/instance.h"
 #include "platform/platform.h"
+#include "platform/test_support.h"
 #include "tests/device/emu_harness.h"
 #include "tests/support/test_directory.h"
 #include "tests/support/window_test_support.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/hooks.h"
+#include "platform/test_support.h"
 #include "platform/window.h"
 
 // Starts the platform with `name` as the program name. Qt keeps argc and argv, so they

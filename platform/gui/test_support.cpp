@@ -1,20 +1,68 @@
-// Input made by tests, and screenshots: clicks and keys delivered to a window as Qt events,
-// and a window rendered into a PNG file.
+// The test support of the windowing part: the message loop on the virtual clock, clicks and
+// keys delivered to a window as Qt events, the physical state under the offscreen platform,
+// the help window's page, and window images. Built into vexo_test_support only.
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include <algorithm>
+#include <cstdint>
 
+#include "platform/clock.h"
+#include "platform/gdi.h"
 #include "platform/gui/internal.h"
 #include "platform/gui/window_private.h"
 #include "platform/gui/window_rec.h"
+#include "platform/test_support.h"
 #include "platform/window.h"
 
+namespace {
+// a is later than b on the wrapping 32-bit clock.
+bool After(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) > 0; }
+}  // namespace
+
+// --- Message loop ---------------------------------------------------------------------------
+void RunMessagesFor(DWORD ms) {
+    const DWORD start = NowMs();
+    const DWORD end = start + ms;
+    for (;;) {
+        // A handler may have moved the clock past the end (busy waits do).
+        if (static_cast<DWORD>(NowMs() - start) > ms) break;
+        MSG m;
+        if (TakeMessageDue(&m, NowMs())) {
+            DeliverMessage(m);
+            continue;
+        }
+        const DWORD now = NowMs();
+        if (static_cast<DWORD>(now - start) >= ms) break;
+        DWORD next = 0;
+        if (!NextTimerDue(&next) || After(next, end)) {
+            // Nothing falls into the time that is left.
+            if (IsVirtualClock()) SetVirtualClock(end);
+            break;
+        }
+        if (IsVirtualClock()) {
+            if (After(next, now)) SetVirtualClock(next);
+        } else {
+            WaitForQtUntil(next);
+        }
+    }
+}
+
+void ProcessPendingMessages() {
+    const DWORD horizon = NowMs();
+    MSG m;
+    while (TakeMessageDue(&m, horizon)) DeliverMessage(m);
+}
+
+// --- Input ----------------------------------------------------------------------------------
 void ClickWindow(HWND hwnd, int x, int y) {
     WindowRec* r = Rec(hwnd);
     if (r == nullptr) return;
@@ -69,6 +117,63 @@ void TypeKeyWith(HWND hwnd, int vk, char ch, UINT modifiers) {
     }
     --g_qtDispatchDepth;
 }
+
+void ChooseMenuItem(HWND hwnd, int popupPos, int id) {
+    HMENU bar = GetMenu(hwnd);
+    HMENU popup = GetSubMenu(bar, popupPos);
+    if (popup == nullptr) return;
+    // Opening the popup: the same signal the screen sends, or the message itself.
+    if (QMenu* qm = QMenuOf(popup)) {
+        emit qm->aboutToShow();
+    } else {
+        SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(static_cast<WORD>(popupPos), 0));
+    }
+    const UINT state = GetMenuState(popup, static_cast<UINT>(id), MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED))) return;
+    if (QAction* a = MenuItemAction(popup, static_cast<UINT>(id)); a != nullptr && a->isEnabled()) {
+        a->trigger();
+    } else if (IsWindow(hwnd)) {
+        PostMessage(hwnd, WM_COMMAND, CommandWParam(id, 0), 0);
+    }
+}
+
+void SetPhysicalKey(int vk, bool down) {
+    if (vk >= 0 && vk <= 255) g_physicalDown[vk] = down;
+}
+
+void SetPhysicalCursor(POINT screenPt) { g_physicalCursor = screenPt; }
+
+void SetPhysicalButton(int vk, bool down) { SetPhysicalKey(vk, down); }
+
+// --- Message boxes --------------------------------------------------------------------------
+void SetMessageBoxWatcher(MessageBoxWatcher watcher) { g_messageBoxWatcher = watcher; }
+
+// --- Help window ----------------------------------------------------------------------------
+const char* CurrentHelpTopic() { return g_helpTopic.c_str(); }
+
+std::string CurrentHelpText() {
+    bool shown = false;
+    QTextBrowser* browser = HelpWindowBrowser(&shown);
+    if (browser == nullptr || !shown) return {};
+    return Cp1252FromQString(browser->toPlainText());
+}
+
+BOOL FollowHelpLink(const char* href) {
+    QTextBrowser* browser = HelpWindowBrowser(nullptr);
+    if (browser == nullptr || href == nullptr) return FALSE;
+    browser->setSource(browser->source().resolved(QUrl(QString::fromLatin1(href))));
+    return TRUE;
+}
+
+// --- Drawing --------------------------------------------------------------------------------
+COLORREF WindowPixel(HWND hwnd, int x, int y) {
+    const QImage* image = WidgetOf(hwnd) != nullptr ? BackingImage(hwnd) : nullptr;
+    if (image == nullptr || !image->rect().contains(x, y)) return CLR_INVALID;
+    const QRgb px = image->pixel(x, y);
+    return RGB(qRed(px), qGreen(px), qBlue(px));
+}
+
+int GetObjectCount() { return g_objectCount; }
 
 // --- Screenshots ----------------------------------------------------------------------------
 namespace {

@@ -1,0 +1,54 @@
+#pragma once
+// What tests (and the program's screenshot mode) use to drive the windowing part: the
+// message loop on the virtual clock, input as a user would make it, the state the physical
+// queries report under the offscreen platform, the help window's page, and window images.
+// Linked from the vexo_test_support library, which the product's windows never need.
+
+#include <string>
+
+#include "platform/types.h"
+
+// --- Message loop -------------------------------------------------------------------
+// Runs the message loop (with the virtual clock: advancing it to each timer due) until `ms`
+// milliseconds have passed or the queue is empty with nothing due.
+void RunMessagesFor(DWORD ms);
+// Dispatches everything that is waiting now, without advancing the clock.
+void ProcessPendingMessages();
+
+// --- Input --------------------------------------------------------------------------
+// Delivers a click / key to a window as the user would make it (Qt events, not messages).
+void ClickWindow(HWND hwnd, int x = -1, int y = -1);  // -1: centre
+void TypeKey(HWND hwnd, int vk, char ch = 0);
+// The same with modifier keys held (KEY_ALT | KEY_SHIFT | KEY_CONTROL), e.g. Alt+letter.
+enum : UINT { KEY_SHIFT = 1, KEY_CONTROL = 2, KEY_ALT = 4 };
+void TypeKeyWith(HWND hwnd, int vk, char ch, UINT modifiers);
+// Opens popup `pos` of the window's menu (sending WM_INITMENUPOPUP) and chooses the item
+// with `id` as a user would.
+void ChooseMenuItem(HWND hwnd, int popupPos, int id);
+// Under the offscreen platform: the physical state that the queries report.
+void SetPhysicalKey(int vk, bool down);
+void SetPhysicalCursor(POINT screenPt);
+void SetPhysicalButton(int vk, bool down);
+
+// --- Message boxes ------------------------------------------------------------------
+// Runs after a message box has opened (it may press one of its buttons with ClickWindow).
+// A box still open afterwards under the offscreen platform is answered with
+// g_defaultMessageBoxAnswer. Null removes the watcher.
+using MessageBoxWatcher = void (*)(HWND box);
+void SetMessageBoxWatcher(MessageBoxWatcher watcher);
+
+// --- Help window --------------------------------------------------------------------
+// The topic file last shown ("" when none).
+const char* CurrentHelpTopic();
+// The plain text of the page the open help window shows ("" when it is closed), and
+// following a link of that page as a click on it would.
+std::string CurrentHelpText();
+BOOL FollowHelpLink(const char* href);
+
+// --- Drawing ------------------------------------------------------------------------
+// The pixel colour of a window's backing image (CLR_INVALID outside it).
+COLORREF WindowPixel(HWND hwnd, int x, int y);
+// Objects created and not deleted (tests check for leaks).
+int GetObjectCount();
+// Renders a window (with its frame's contents and children) into a PNG file.
+BOOL SaveWindowImage(HWND hwnd, const char* pngPath);

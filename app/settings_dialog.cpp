@@ -55,10 +55,7 @@ BOOL Open(HWND dlg) {
         // The serial interface mode offers no card; a card chosen before becomes the simulation.
         ShowWindow(GetDlgItem(dlg, kCard), SW_HIDE);
         ShowWindow(GetDlgItem(dlg, kAddress), SW_HIDE);
-        if (g_link.kind == kKindCard) {
-            g_link.kind = kKindSimulation;
-            g_link.simulation = 1;
-        }
+        if (g_link.kind == kKindCard) SelectSimulation();
     }
     ShowConnection(dlg);
     CheckDlgButton(dlg, kRearInputs, g_link.rearInputs != 0 ? BST_CHECKED : BST_UNCHECKED);
@@ -70,21 +67,13 @@ BOOL Open(HWND dlg) {
     return TRUE;
 }
 
-// A connection button acts at once; an open serial port is closed first.
+// A connection button acts at once; an open serial port is closed first. The card's
+// outputs go to rest at OK, at the address then in the field.
 void ChooseConnection(HWND dlg, int id) {
-    if (g_link.kind >= 0) CloseSerialPort();
-    if (id == kCard) {
-        g_link.kind = kKindCard;
-        g_link.simulation = 0;
-    } else if (id == kSimulation) {
-        g_link.kind = kKindSimulation;
-        g_link.simulation = 1;
-    } else {
-        g_link.simulation = 0;
-        char name[8];
-        std::snprintf(name, sizeof name, "COM%d", id - kFirstCom + 1);
-        OpenSerialPort(name);  // on failure it has shown its message and chosen the simulation
-    }
+    int kind = kKindSimulation;
+    if (id == kCard) kind = kKindCard;
+    else if (id >= kFirstCom && id <= kLastCom) kind = id - kFirstCom;
+    OpenConnection(kind, CardOutputs::Leave);
     ShowConnection(dlg);
 }
 

@@ -18,30 +18,13 @@ namespace {
 // Name of the single-instance socket; one per user.
 const char* const kInstanceName = "vexo";
 
-// Connection codes as stored under "Com": code + 1.
-constexpr int kComCard = 0;
-constexpr int kComFirstPort = 1;
-constexpr int kComLastPort = 4;
-
 // A later start asked this instance to come to the front.
 void BringToFront() { ActivateWindowOrPopup(g_mainWindow); }
 
-// Reads "Adr" and "Com" and opens the connection they name.
+// Reads "Adr" and "Com" and opens the connection they name; the card's outputs go to rest.
 void OpenConfiguredConnection() {
     g_link.cardBase = static_cast<std::uint16_t>(ReadSetting("Adr", 768));
-    const int com = ReadSetting("Com", -10);
-    g_link.simulation = 0;
-    if (com == kComCard) {
-        g_link.kind = kKindCard;
-        ResetInterface();
-    } else if (com >= kComFirstPort && com <= kComLastPort) {
-        char name[8];
-        std::snprintf(name, sizeof name, "COM%d", com);
-        OpenSerialPort(name);  // on failure it has shown its message and chosen the simulation
-    } else {
-        g_link.kind = kKindSimulation;
-        g_link.simulation = 1;
-    }
+    OpenConnection(KindOfComSetting(ReadSetting("Com", -10)), CardOutputs::Reset);
 }
 }  // namespace
 
@@ -83,7 +66,7 @@ int RunMessageLoop() {
 void ShutDown() {
     WriteSetting("Adr", g_link.cardBase);
     // The kind is written before the port is closed: closing sets it to the card.
-    WriteSetting("Com", g_link.kind + 1);
+    WriteSetting("Com", ComSettingOfKind(g_link.kind));
     AbandonSession();
 }
 

@@ -1,35 +1,16 @@
 #include "device/card.h"
 
-#include <string>
-
-#include "device/device_link.h"
 #include "platform/clock.h"
-#include "platform/hooks.h"
 #include "platform/portio.h"
-#include "platform/resource.h"
 
 namespace {
 constexpr WORD kPortA = 0;
 constexpr WORD kPortB = 1;
 constexpr WORD kControl = 3;
-constexpr UINT kCaptionId = 1000;  // "Vexo"
 
 void Out(WORD base, WORD offset, BYTE value) { OutPortByte(static_cast<WORD>(base + offset), value); }
 BYTE In(WORD base, WORD offset) { return InPortByte(static_cast<WORD>(base + offset)); }
 }  // namespace
-
-int EnsureCardPorts() {
-    if (IsPortIoOpen()) return 1;
-    std::string reason;
-    if (OpenPortIo(reason)) return 1;
-    g_link.kind = kKindSimulation;
-    g_link.simulation = 1;
-    const std::string text = "Die Ports der I/O-Karte (/dev/port) k\xF6nnen nicht ge\xF6" "ffnet werden: " +
-                             reason + ".\n\nSimulation aktiviert.";
-    MessageBox(GetActiveWindow(), text.c_str(), LoadStringText(kCaptionId).c_str(), MB_OK | MB_ICONSTOP);
-    FlushKeyboardMessages();
-    return 0;
-}
 
 void CardWriteOutputs(WORD base, int value) {
     WaitMs(1);

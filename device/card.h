@@ -13,10 +13,6 @@ constexpr BYTE kCardSelectOutputs = 1;
 constexpr BYTE kCardSelectAnalog = 2;
 constexpr BYTE kCardSelectInputs = 3;
 
-// Opens the ports once. When they cannot be opened, shows why, selects the simulation
-// (kind Simulation, simulation 1) and returns 0.
-int EnsureCardPorts();
-
 void CardWriteOutputs(WORD base, int value);
 int CardReadInputs(WORD base);
 void CardReadAnalogPair(WORD base, int& a, int& b);

@@ -2,7 +2,6 @@
 
 #include "device/card.h"
 #include "device/protocol.h"
-#include "device/serial_transport.h"
 #include "device/simulation.h"
 #include "platform/clock.h"
 #include "platform/comm.h"
@@ -15,9 +14,25 @@ CommandSet SerialSet() { return g_link.newProtocol != 0 ? CommandSet::New : Comm
 
 // The card realisation, which gives way to the simulation when that is on, or when the
 // card's ports cannot be opened.
-bool UseSimulation() { return g_link.simulation != 0 || EnsureCardPorts() == 0; }
+bool UseSimulation() { return g_link.simulation != 0 || EnsureCardOrSimulation() == 0; }
+
+// SendByte, ReceiveByte and WaitMs as a transport for the command sequences.
+const ByteTransport& SerialTransport() {
+    static const ByteTransport transport{SendByte, ReceiveByte, WaitMs};
+    return transport;
+}
 
 }  // namespace
+
+int SendByte(int value) {
+    if (g_link.kind < 0) return 0;
+    return PortSendByte(g_link.kind, g_link.serial, value);
+}
+
+int ReceiveByte() {
+    if (g_link.kind < 0) return 0;
+    return PortReceiveByte(g_link.kind, g_link.serial);
+}
 
 int ReadInputs() {
     if (g_link.kind >= 0) return ProtocolReadInputs(SerialTransport(), SerialSet());
@@ -89,7 +104,5 @@ void EnsureConnection() {
     if (g_link.kind < 0) return;
     if (ReadInputs() >= 0) return;
     CloseSerialPort();
-    char name[sizeof g_link.portName];
-    for (size_t i = 0; i < sizeof name; ++i) name[i] = g_link.portName[i];
-    OpenSerialPort(name);
+    OpenSerialPort(g_link.portIndex);
 }

@@ -3,22 +3,15 @@
 // every exchange with it, over a serial port, the I/O card or the simulation.
 
 #include <cstdint>
+#include <string>
 
+#include "device/serial_transport.h"
 #include "platform/types.h"
 
 // Connection codes: card -1, COM1..COM4 0..3 (the open port's index), simulation -10.
 // VEXO.INI stores code + 1 under "Com".
 constexpr std::int16_t kKindCard = -1;
 constexpr std::int16_t kKindSimulation = -10;
-
-// Read from section "Vexo" of VEXO.INI each time a port is opened.
-struct SerialSettings {
-    std::uint16_t receiveQueue = 1;      // "empfangspuffer", bytes
-    std::uint16_t sendQueue = 1;         // "sendepuffer", bytes
-    std::uint16_t sendTimeoutMs = 20;    // "tsenden", milliseconds
-    std::uint16_t receiveTimeoutMs = 20; // "tempfangen", milliseconds
-    int flushQueues = 1;                 // "Pufferleeren", nonzero: empty the queue before each byte
-};
 
 struct DeviceLink {
     std::int16_t kind = kKindSimulation;  // connection code, see above
@@ -32,7 +25,7 @@ struct DeviceLink {
     std::uint16_t analogOutA = 0;         // last value of analog output A, 0..255
     std::uint16_t analogOutB = 0;         // last value of analog output B, 0..255
     std::uint16_t simulatedInputs = 0;    // input byte the simulation returns (low 8 bits)
-    char portName[10] = "COM1";           // last port opened
+    int portIndex = 0;                    // last port opened, 0 (COM1) .. 3 (COM4)
     SerialSettings serial;                // settings of the open port
     // Fixed simulated analog values instead of the sine and cosine (vexo-run --analog); -1: off.
     int fixedAnalogA = -1;
@@ -41,11 +34,35 @@ struct DeviceLink {
 
 extern DeviceLink g_link;
 
+// Choosing the connection. The settings key "Com" holds the code + 1; a value that is not
+// 0 to 4 stands for the simulation.
+int KindOfComSetting(int com);
+int ComSettingOfKind(int kind);
+
+// What opening the card does to its outputs: start-up puts them to rest at once, the
+// settings dialog leaves that to its OK button.
+enum class CardOutputs { Reset, Leave };
+
+// Opens the connection with code `kind`: a port index 0..3 (as OpenSerialPort), kKindCard,
+// or, for any other code, the simulation. An open serial port is closed first. Returns the
+// kind in force afterwards (the simulation when a port or the card could not be opened).
+int OpenConnection(int kind, CardOutputs card);
+
+// Puts the link on the simulation (kind Simulation, simulation 1).
+void SelectSimulation();
+
+// The card's ports are open (1), or cannot be: then the reason has been shown, the
+// simulation selected, and the result is 0.
+int EnsureCardOrSimulation();
+
+// "COM1".."COM4" for the port index 0..3.
+std::string PortName(int index);
+
 // Serial transport.
-int OpenSerialPort(const char* portName);  // new kind 0..3, or -1 (then simulation, message shown)
-void CloseSerialPort();                    // closes the open port; kind = card
-int SendByte(int value);                   // 0 handed to the port, 102 on send time-out
-int ReceiveByte();                         // 0..255, -1 on receive time-out
+int OpenSerialPort(int index);  // new kind 0..3, or -1 (then simulation, message shown)
+void CloseSerialPort();         // closes the open port; kind = card
+int SendByte(int value);        // 0 handed to the port, 102 on send time-out
+int ReceiveByte();              // 0..255, -1 on receive time-out
 
 // Interface commands.
 int ReadInputs();                       // 0..255, -1 when a serial reply is missing

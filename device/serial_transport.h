@@ -1,18 +1,24 @@
 #pragma once
-// The serial side of the device link: opening and closing the port, and the two byte
-// primitives with their per-byte time-outs. The declarations of OpenSerialPort,
-// CloseSerialPort, SendByte and ReceiveByte are in device_link.h.
+// The serial transport: the two byte primitives on an open port, each with its per-byte
+// time-out, and the settings they run with.
 
-#include <string>
+#include <cstdint>
 
-#include "device/device_link.h"
-#include "device/protocol.h"
+// Read from section "Vexo" of VEXO.INI each time a port is opened.
+struct SerialSettings {
+    std::uint16_t receiveQueue = 1;      // "empfangspuffer", bytes
+    std::uint16_t sendQueue = 1;         // "sendepuffer", bytes
+    std::uint16_t sendTimeoutMs = 20;    // "tsenden", milliseconds
+    std::uint16_t receiveTimeoutMs = 20; // "tempfangen", milliseconds
+    int flushQueues = 1;                 // "Pufferleeren", nonzero: empty the queue before each byte
+};
 
-// The five serial keys of section "Vexo" of the settings file at iniPath, with defaults.
-SerialSettings ReadSerialSettings(const std::string& iniPath);
+// Result of PortSendByte when the port did not take the byte in time.
+constexpr int kSendTimeout = 102;
 
-// The settings box shown when Ctrl is held while a port opens.
-std::string SerialSettingsText(const SerialSettings& s);
+// Hands the low 8 bits of value to port (index 0..3); 0 when handed over, kSendTimeout when
+// the port refused it for longer than the send time-out.
+int PortSendByte(int port, const SerialSettings& settings, int value);
 
-// SendByte, ReceiveByte and WaitMs as a transport for the command sequences.
-const ByteTransport& SerialTransport();
+// The next byte from port, 0..255, or -1 when none came within the receive time-out.
+int PortReceiveByte(int port, const SerialSettings& settings);

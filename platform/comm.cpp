@@ -38,14 +38,6 @@ CommPort* PortOf(int cid) {
     return &g_ports[cid];
 }
 
-// Index 0..3 of "COM1".."COM4" (letters in any case), -1 otherwise.
-int PortIndex(const char* name) {
-    if (name == nullptr || std::strlen(name) != 4) return -1;
-    if ((name[0] | 0x20) != 'c' || (name[1] | 0x20) != 'o' || (name[2] | 0x20) != 'm') return -1;
-    if (name[3] < '1' || name[3] > '0' + kCommPortCount) return -1;
-    return name[3] - '1';
-}
-
 // The monotonic clock in nanoseconds: the same clock NowMs reads.
 std::int64_t MonotonicNs() {
     timespec ts{};
@@ -151,9 +143,8 @@ speed_t BaudCode(int baud) {
 
 }  // namespace
 
-std::string CommDevicePath(const char* portName, const std::string& iniPath) {
-    const int index = PortIndex(portName);
-    if (index < 0) return {};
+std::string CommDevicePath(int index, const std::string& iniPath) {
+    if (index < 0 || index >= kCommPortCount) return {};
     char key[5] = "COM1";
     key[3] = static_cast<char>('1' + index);
     char fallback[24];
@@ -161,9 +152,8 @@ std::string CommDevicePath(const char* portName, const std::string& iniPath) {
     return GetPrivateProfileText("Ports", key, fallback, iniPath);
 }
 
-int OpenComm(const char* portName, const std::string& devicePath, WORD inQueue, WORD outQueue) {
-    const int index = PortIndex(portName);
-    if (index < 0 || devicePath.empty()) return IE_BADID;
+int OpenComm(int index, const std::string& devicePath, WORD inQueue, WORD outQueue) {
+    if (index < 0 || index >= kCommPortCount || devicePath.empty()) return IE_BADID;
     if (g_ports[index].fd >= 0) return IE_OPEN;
 
     const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -15,7 +15,7 @@ constexpr int kCommPortCount = 4;
 
 // Results of OpenComm below 0.
 enum : int {
-    IE_BADID = -1,    // not a name COM1..COM4
+    IE_BADID = -1,    // not a port index 0..3, or no device for it
     IE_OPEN = -2,     // already open, here or in another program
     IE_NOPEN = -3,    // the device cannot be opened (missing, no permission)
     IE_HARDWARE = -10 // the device is not a serial line
@@ -42,14 +42,14 @@ struct CommLineSettings {
     int dtrOn = 0;  // 0: DTR held off
 };
 
-// Device path for "COM1".."COM4": the "Ports" entry of the settings file at iniPath, else
-// /dev/ttyS0../dev/ttyS3. Empty for any other name.
-std::string CommDevicePath(const char* portName, const std::string& iniPath);
+// Device path of port index 0..3 (COM1..COM4): the "Ports" entry of the settings file at
+// iniPath, else /dev/ttyS0../dev/ttyS3. Empty for any other index.
+std::string CommDevicePath(int index, const std::string& iniPath);
 
-// Opens the device at path as the port named portName ("COM1".."COM4") with a receive queue
+// Opens the device at path as the port with index 0..3 (COM1..COM4) with a receive queue
 // of inQueue bytes (at least 1) and a send queue of outQueue bytes. Returns the port index
 // 0..3 or an IE_ code. Asks the driver for low latency; a refusal is ignored.
-int OpenComm(const char* portName, const std::string& devicePath, WORD inQueue, WORD outQueue);
+int OpenComm(int index, const std::string& devicePath, WORD inQueue, WORD outQueue);
 int CloseComm(int cid);
 
 // Applies the line settings; modem-line requests that the device refuses (a pseudo-terminal)

@@ -78,7 +78,7 @@ protected:
     void OpenSilentPort() {
         std::string error;
         ASSERT_TRUE(CreateEmuPty(pty_, dir_ + "/quib", error)) << error;
-        ASSERT_EQ(OpenSerialPort("COM1"), 0);
+        ASSERT_EQ(OpenSerialPort(0), 0);
         Drain();
     }
     // The bytes the program sent to the silent interface since the last call.

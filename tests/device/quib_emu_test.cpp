@@ -79,7 +79,7 @@ protected:
 
 TEST_F(QuibEmuProcess, OldSetWithInputsFromTheCommandLine) {
     Spawn({"--old", "--inputs", "0b101", "--analog", "10,20", "--link", link});
-    ASSERT_EQ(OpenSerialPort("COM1"), 0);
+    ASSERT_EQ(OpenSerialPort(0), 0);
     EXPECT_EQ(g_link.newProtocol, 0);
     EXPECT_EQ(ReadInputs(), 5);
     int a = 0, b = 0;
@@ -95,7 +95,7 @@ TEST_F(QuibEmuProcess, OldSetWithInputsFromTheCommandLine) {
 
 TEST_F(QuibEmuProcess, NewSetTenBitAndAnalogOutputs) {
     Spawn({"--analog10", "1023,17", "--no-pace", "--link", link});
-    ASSERT_EQ(OpenSerialPort("COM1"), 0);
+    ASSERT_EQ(OpenSerialPort(0), 0);
     EXPECT_EQ(g_link.newProtocol, 1);
     g_link.tenBit = 1;
     int a = 0, b = 0;
@@ -109,7 +109,7 @@ TEST_F(QuibEmuProcess, NewSetTenBitAndAnalogOutputs) {
 // Numbers are decimal unless they begin with 0x or 0b: a leading zero does not make octal.
 TEST_F(QuibEmuProcess, LeadingZeroIsStillDecimal) {
     Spawn({"--old", "--inputs", "010", "--analog", "010,0x10", "--link", link});
-    ASSERT_EQ(OpenSerialPort("COM1"), 0);
+    ASSERT_EQ(OpenSerialPort(0), 0);
     EXPECT_EQ(ReadInputs(), 10);
     int a = 0, b = 0;
     ReadAnalogPair(a, b);
@@ -143,11 +143,10 @@ TEST(CommDevicePath, PortsSectionAndDefaults) {
     const std::string dir = mkdtemp(tmpl);
     const std::string ini = dir + "/VEXO.INI";
     std::ofstream(ini) << "[ports]\ncom2=/dev/ttyUSB0\n";
-    const std::pair<const char*, const char*> cases[] = {
-        {"COM1", "/dev/ttyS0"}, {"COM2", "/dev/ttyUSB0"}, {"COM4", "/dev/ttyS3"},
-        {"COM5", ""},           {"LPT1", ""},             {"COM", ""},
+    const std::pair<int, const char*> cases[] = {
+        {0, "/dev/ttyS0"}, {1, "/dev/ttyUSB0"}, {3, "/dev/ttyS3"}, {4, ""}, {-1, ""},
     };
-    for (auto [name, path] : cases) EXPECT_EQ(CommDevicePath(name, ini), path) << name;
+    for (auto [index, path] : cases) EXPECT_EQ(CommDevicePath(index, ini), path) << index;
     std::filesystem::remove_all(dir);
 }
 

@@ -45,7 +45,7 @@ protected:
     void OpenOn(bool oldSet, const std::string& iniLines = kSteady) {
         emu.WriteIni(iniLines);
         ASSERT_TRUE(emu.Start(oldSet));
-        ASSERT_EQ(OpenSerialPort("COM1"), 0);
+        ASSERT_EQ(OpenSerialPort(0), 0);
         emu.Take(oldSet ? 3 : 7);
     }
 };
@@ -64,9 +64,9 @@ TEST_F(SerialTest, OpeningProbesAndSetsOutputsToRest) {
         emu.With([](EmuLine& l) { l.device.outputs = 0xFF; l.device.analogOut[1] = 9; });
         g_link.outputState = 7;
         g_link.analogOutB = 3;
-        ASSERT_EQ(OpenSerialPort("COM1"), 0);
+        ASSERT_EQ(OpenSerialPort(0), 0);
         EXPECT_EQ(g_link.kind, 0);
-        EXPECT_STREQ(g_link.portName, "COM1");
+        EXPECT_EQ(g_link.portIndex, 0);
         EXPECT_EQ(g_link.newProtocol, oldSet ? 0 : 1);
         EXPECT_EQ(emu.Take(oldSet ? 3 : 7), oldSet ? (Bytes{1, 81, 0}) : (Bytes{1, 16, 0, 64, 0, 65, 0}));
         emu.With([&](EmuLine& l) {
@@ -272,7 +272,7 @@ TEST_F(SerialTest, OpenFailureSelectsSimulation) {
     int flushed = 0;
     Hooks().flushKeyboard = [&] { ++flushed; };
     std::ofstream(emu.ini, std::ios::trunc) << "[Ports]\nCOM2=" << emu.dir << "/missing\n";
-    EXPECT_EQ(OpenSerialPort("COM2"), -1);
+    EXPECT_EQ(OpenSerialPort(1), -1);
     EXPECT_EQ(g_link.kind, kKindSimulation);
     EXPECT_EQ(g_link.simulation, 1);
     ASSERT_EQ(MessageBoxLog().size(), 1u);
@@ -281,14 +281,14 @@ TEST_F(SerialTest, OpenFailureSelectsSimulation) {
     // Not a terminal, and a port already open, fail the same way.
     std::ofstream(emu.dir + "/plain") << "x";
     std::ofstream(emu.ini, std::ios::trunc) << "[Ports]\nCOM3=" << emu.dir << "/plain\n";
-    EXPECT_EQ(OpenSerialPort("COM3"), -1);
+    EXPECT_EQ(OpenSerialPort(2), -1);
     EXPECT_EQ(MessageBoxLog().back(), "RS232-Fehler an COM3.\n\nSimulation aktiviert.");
 }
 
 TEST_F(SerialTest, PortInUseIsRefused) {
     OpenOn(false);
     const DeviceLink first = g_link;
-    EXPECT_EQ(OpenSerialPort("COM1"), -1);
+    EXPECT_EQ(OpenSerialPort(0), -1);
     EXPECT_EQ(MessageBoxLog().back(), "RS232-Fehler an COM1.\n\nSimulation aktiviert.");
     g_link = first;  // the first opening still holds the port
 }
@@ -304,7 +304,7 @@ TEST_F(SerialTest, CtrlShowsTheSerialSettings) {
     for (const auto& [lines, text] : cases) {
         MessageBoxLog().clear();
         emu.WriteIni(lines);
-        EXPECT_EQ(OpenSerialPort("COM1"), 0) << "opening goes on after the box";
+        EXPECT_EQ(OpenSerialPort(0), 0) << "opening goes on after the box";
         ASSERT_EQ(MessageBoxLog().size(), 1u);
         EXPECT_EQ(MessageBoxLog()[0], text);
         CloseSerialPort();

@@ -233,7 +233,7 @@ protected:
         emu_.WriteIni("tempfangen=50\nPufferleeren=0\n");
         ASSERT_TRUE(emu_.Start(false));
         g_link.simulation = 0;
-        ASSERT_EQ(OpenSerialPort("COM1"), 0);
+        ASSERT_EQ(OpenSerialPort(0), 0);
     }
     // Waits up to a second for the emulated interface to reach a state.
     template <class F>
@@ -292,7 +292,7 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsAllOnWithoutMessage) {
     // emulator gives to the commands it missed while it was silent.
     emu_.WriteIni("");
     CloseSerialPort();
-    ASSERT_EQ(OpenSerialPort("COM1"), 0);
+    ASSERT_EQ(OpenSerialPort(0), 0);
     Open();
     // The emulator stops answering; the line stays open.
     emu_.stop.store(true);

@@ -128,7 +128,7 @@ TEST_F(Session, SerialPortIsOpenedProbedAndPutToRest) {
     ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);
     EXPECT_EQ(g_link.kind, 0);
     EXPECT_EQ(g_link.newProtocol, 1);
-    EXPECT_STREQ(g_link.portName, "COM1");
+    EXPECT_EQ(g_link.portIndex, 0);
     // Probe, outputs to 0, both analog outputs to 0.
     EXPECT_EQ(emu.Take(7), (std::vector<std::uint8_t>{1, 16, 0, 64, 0, 65, 0}));
     emu.With([](EmuLine& line) { EXPECT_EQ(line.device.outputs, 0); });

@@ -226,8 +226,7 @@ int OpenDevice(const Options& o, PortSettings& settings) {
     g_link.fixedAnalogA = o.analogA;
     g_link.fixedAnalogB = o.analogB;
     if (o.port.empty()) {
-        g_link.kind = kKindSimulation;
-        g_link.simulation = 1;
+        SelectSimulation();
         return -1;
     }
     if (!settings.Create(o.port, o)) {
@@ -235,7 +234,7 @@ int OpenDevice(const Options& o, PortSettings& settings) {
         return kExitUsage;
     }
     g_settingsPath = settings.path;
-    if (OpenSerialPort("COM1") < 0) {
+    if (OpenSerialPort(0) < 0) {
         PrintLine(stderr, "vexo-run: das Ger\xE4t " + Utf8ToCp1252(o.port) + " kann nicht ge\xF6" "ffnet werden.");
         return kExitUsage;
     }

@@ -2,6 +2,8 @@
 
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
+#include "files/file_dialog.h"
+#include "files/save_prompt.h"
 #include "instruments/io_panel.h"
 #include "platform/text.h"
 
@@ -12,6 +14,8 @@ const DialogEntry kDialogs[] = {
     {"LSP", OVER_PROC},
     {"COMTREE", COM_PROC},
     {"TESTTREE", TEST_PROC},
+    {"SELECTOR", FILE_PROC},
+    {"SICHDAT", SICH_PROC},
 };
 }  // namespace
 

@@ -4,6 +4,8 @@
 //   vexo --screenshot NAME FILE   starts as usual, renders the main window ("main") or the
 //                                 dialog with template NAME into FILE (PNG) and ends without
 //                                 writing the settings file
+//   vexo --pdf FILE               prints into the PDF file FILE instead of the printer
+//                                 (overrides the key "Druckdatei" of VEXO.INI)
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +16,7 @@
 
 namespace {
 int Usage() {
-    std::fprintf(stderr, "Aufruf: vexo [--screenshot NAME DATEI.png]\n");
+    std::fprintf(stderr, "Aufruf: vexo [--pdf DATEI.pdf] [--screenshot NAME DATEI.png]\n");
     return 2;
 }
 }  // namespace
@@ -24,11 +26,14 @@ int main(int argc, char** argv) {
 
     std::string shotName;
     std::string shotFile;
+    std::string pdfFile;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc) {
             shotName = argv[i + 1];
             shotFile = argv[i + 2];
             i += 2;
+        } else if (std::strcmp(argv[i], "--pdf") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+            pdfFile = argv[++i];
         } else {
             return Usage();
         }
@@ -36,12 +41,14 @@ int main(int argc, char** argv) {
 
     if (!shotName.empty()) {
         if (StartUp(SW_SHOWNORMAL, InstanceCheck::Skip) == 0) return 0;
+        if (!pdfFile.empty()) SetPrintToFile(pdfFile);
         const int rc = TakeScreenshot(shotName, shotFile);
         AbandonSession();
         return rc;
     }
 
     if (StartUp(SW_SHOWNORMAL, InstanceCheck::Guard) == 0) return 0;
+    if (!pdfFile.empty()) SetPrintToFile(pdfFile);
     RunMessageLoop();
     ShutDown();
     return 0;

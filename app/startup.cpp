@@ -18,6 +18,9 @@ namespace {
 // Name of the single-instance socket; one per user.
 const char* const kInstanceName = "vexo";
 
+// The key of VEXO.INI that sends printing into a PDF file instead of the printer.
+const char* const kPrintFileKey = "Druckdatei";
+
 // A later start asked this instance to come to the front.
 void BringToFront() { ActivateWindowOrPopup(g_mainWindow); }
 
@@ -32,6 +35,7 @@ int StartUp(int showCmd, InstanceCheck check) {
     g_instance = GetInstance();
     g_link.probeEnabled = 1;
     InitSettingsPaths(GetModuleFileName());
+    SetPrintToFile(GetPrivateProfileText("Vexo", kPrintFileKey, "", g_settingsPath));
     g_mainMenu = LoadMenu(g_instance, "MENU_1");
     g_editorMenu = LoadMenu(g_instance, "NCMENU");
 

@@ -1,0 +1,222 @@
+#include "files/file_dialog.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "config/dialog_services.h"
+#include "platform/file_find.h"
+#include "platform/hooks.h"
+#include "platform/resource.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace {
+
+// Controls of SELECTOR.
+enum : int {
+    kIdOk = 1,
+    kIdCancel = 2,
+    kIdName = 16,       // file name or pattern
+    kIdDirectory = 17,  // current directory, filled by the directory listing
+    kIdList = 18,       // files, subdirectories and drives
+    kIdCaption = 19,    // what the dialog is for ("Datei öffnen:")
+};
+
+constexpr int kNameLimit = 80;
+// Files, then subdirectories and drives in brackets.
+constexpr UINT kListAttrs = DDL_DIRECTORY | DDL_DRIVES;
+constexpr UINT kExtensionText = 2200;  // ".VXT"
+constexpr UINT kPatternText = 2202;    // "*.VXT", the pattern when none is given
+
+// State of the one file selection dialog, kept between calls. Texts are Windows-1252 as
+// the dialog shows them; the start directory is the native path.
+struct Selector {
+    std::string directory;       // after OK: the directory as shown, ending with its separator
+    std::string name;            // file name, at most kNameLimit characters
+    std::string pattern;         // file pattern, replaced by a wildcard entry the user confirms
+    std::string caption;         // text of control 19
+    std::string fullPath;        // after OK: native path of the chosen file
+    std::string startDirectory;  // native current directory when the dialog opened
+};
+Selector g_selector;
+
+std::string CurrentDirectory() {
+    char buf[4096];
+    return ::getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();
+}
+
+bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+
+// Lists `spec` (a directory part and a pattern, Windows-1252) into the list and the path
+// field; the current directory moves into the directory part. On success spec holds the
+// pattern alone.
+bool ListDirectory(HWND dlg, std::string& spec) {
+    char buf[512];
+    CopyLimited(buf, spec, sizeof buf);
+    if (!DlgDirList(dlg, buf, kIdList, kIdDirectory, kListAttrs)) return false;
+    spec = buf;
+    return true;
+}
+
+// The directory of the path field as it is handed back: a DOS path in upper case with a
+// backslash at the end; a Linux path keeps its case and ends with a slash.
+std::string ShownDirectory(HWND dlg) {
+    std::string dir = GetDlgItemString(dlg, kIdDirectory);
+    if (IsDosPath(dir)) {
+        dir = UpperAscii(dir);
+        if (dir.empty() || dir.back() != '\\') dir += '\\';
+    } else if (dir.empty() || dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+BOOL InitSelector(HWND dlg) {
+    g_selector.startDirectory = CurrentDirectory();
+    if (g_selector.pattern.empty()) g_selector.pattern = LoadStringText(kPatternText);
+    if (!g_selector.caption.empty()) SetDlgItemText(dlg, kIdCaption, g_selector.caption.c_str());
+    SendDlgItemMessage(dlg, kIdName, EM_LIMITTEXT, kNameLimit, 0);
+    std::string spec = g_selector.pattern;
+    ListDirectory(dlg, spec);
+    const std::string& offered = g_selector.name.empty() ? g_selector.pattern : g_selector.name;
+    SetDlgItemText(dlg, kIdName, offered.c_str());
+    return TRUE;
+}
+
+// The entry selected in the list: a directory or drive gives its name with the pattern
+// appended (and true), a file its name.
+bool SelectedEntry(HWND dlg, std::string& entry) {
+    char buf[256];
+    const bool folder = DlgDirSelect(dlg, buf, kIdList) != FALSE;
+    entry = buf;
+    if (folder) entry += g_selector.pattern;
+    return folder;
+}
+
+void ListSelectionChanged(HWND dlg) {
+    std::string entry;
+    SelectedEntry(dlg, entry);
+    if (!entry.empty()) SetDlgItemText(dlg, kIdName, entry.c_str());
+}
+
+void FinishSelector(HWND dlg);
+
+void ListDoubleClicked(HWND dlg) {
+    std::string entry;
+    if (SelectedEntry(dlg, entry)) {
+        if (ListDirectory(dlg, entry)) {
+            SetDlgItemText(dlg, kIdName, g_selector.pattern.c_str());
+        } else {
+            MessageBeep(0);
+        }
+        return;
+    }
+    if (entry.empty()) return;
+    SetDlgItemText(dlg, kIdName, entry.c_str());
+    FinishSelector(dlg);
+}
+
+// OK: a wildcard entry lists its directory and becomes the pattern; a name ends the dialog.
+// A name typed with a directory part first moves into that directory.
+void FinishSelector(HWND dlg) {
+    std::string text = GetDlgItemString(dlg, kIdName).substr(0, kNameLimit);
+    const bool endsInFolder = !text.empty() && (text.back() == '\\' || text.back() == '/' || text.back() == ':');
+    if (endsInFolder) text += g_selector.pattern;
+    if (HasWildcard(text)) {
+        if (ListDirectory(dlg, text)) {
+            g_selector.pattern = text;
+            SetDlgItemText(dlg, kIdName, text.c_str());
+        } else {
+            MessageBeep(0);
+        }
+        return;
+    }
+    if (endsInFolder) text.resize(text.size() - g_selector.pattern.size());
+    const size_t cut = text.find_last_of("/\\:");
+    if (cut != std::string::npos) {
+        std::string spec = text.substr(0, cut + 1) + g_selector.pattern;
+        if (!ListDirectory(dlg, spec)) {
+            MessageBeep(0);
+            return;
+        }
+        text.erase(0, cut + 1);
+    }
+    if (text.empty()) {
+        MessageBeep(0);
+        return;
+    }
+    ForceExtension(text);
+    const std::string here = CurrentDirectory();
+    const std::string typed = Cp1252ToUtf8(text);
+    std::string onDisk = FindEntryNoCase(here, typed);
+    if (onDisk.empty()) onDisk = typed;
+    g_selector.directory = ShownDirectory(dlg);
+    g_selector.name = Utf8ToCp1252(onDisk);
+    g_selector.fullPath = here == "/" ? "/" + onDisk : here + "/" + onDisk;
+    EndDialog(dlg, 1);
+}
+
+void CancelSelector(HWND dlg) {
+    if (!g_selector.startDirectory.empty() && ::chdir(g_selector.startDirectory.c_str()) != 0) {
+        // The start directory has gone meanwhile; the dialog still ends without a choice.
+        MessageBeep(0);
+    }
+    EndDialog(dlg, 0);
+}
+
+BOOL SelectorCommand(HWND dlg, WPARAM wParam) {
+    const int id = CommandId(wParam);
+    const int code = CommandCode(wParam);
+    switch (id) {
+    case kIdName:
+        if (code == EN_CHANGE) EnableWindow(GetDlgItem(dlg, kIdOk), GetWindowTextLength(GetDlgItem(dlg, kIdName)) > 0);
+        return TRUE;
+    case kIdList:
+        if (code == LBN_SELCHANGE) ListSelectionChanged(dlg);
+        if (code == LBN_DBLCLK) ListDoubleClicked(dlg);
+        return TRUE;
+    case kIdOk:
+        FinishSelector(dlg);
+        return TRUE;
+    case kIdCancel:
+        CancelSelector(dlg);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void ForceExtension(std::string& name) {
+    const std::string extension = LoadStringText(kExtensionText);
+    const size_t point = name.find_last_of('.');
+    if (point != std::string::npos) name.erase(point);
+    name += extension;
+}
+
+BOOL FILE_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG: return InitSelector(dlg);
+    case WM_COMMAND: return SelectorCommand(dlg, wParam);
+    case WM_CLOSE: CancelSelector(dlg); return TRUE;
+    }
+    return FALSE;
+}
+
+int ChooseFile(HWND owner, std::string& directory, const char* pattern, std::string& name,
+               std::string& fullPath, const char* caption) {
+    g_selector.caption = caption != nullptr ? caption : "";
+    g_selector.pattern = pattern != nullptr ? pattern : "";
+    g_selector.name = name.substr(0, kNameLimit);
+    HWND focus = GetFocus();
+    const int result = RunBwccDialog(GetInstance(), "SELECTOR", owner, FILE_PROC);
+    if (result == 1) {
+        name = g_selector.name;
+        directory = g_selector.directory;
+        fullPath = g_selector.fullPath;
+    }
+    if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
+    return result == 1 ? 1 : 0;
+}

@@ -1,0 +1,140 @@
+#include "files/print_program.h"
+
+#include <cstdio>
+#include <string>
+
+#include "config/dialog_services.h"
+#include "files/program_info.h"
+#include "platform/gdi.h"
+#include "platform/hooks.h"
+#include "platform/input.h"
+#include "platform/print.h"
+#include "platform/resource.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace {
+
+enum : UINT {
+    kTextProduct = 1000,       // "Vexo"
+    kTextQuestionCaption = 2123,  // "Vexo: Drucken auf"
+    kTextFailure = 2124,       // "Vexo: Fehler beim Drucken!"
+    kTextName = 2125,          // "Name:  "
+    kTextClass = 2126,         // "Typ:       "
+    kTextDate = 2127,          // "Datum:        "
+    kTextInfo = 2128,          // "Beschreibung: "
+    kTextQuestion = 2203,      // "%s an %s"
+};
+constexpr int kTitleLimit = 29;
+
+std::string Format(const std::string& format, const std::string& a, const std::string& b) {
+    std::string out(format.size() + a.size() + b.size() + 1, '\0');
+    const int n = std::snprintf(out.data(), out.size(), format.c_str(), a.c_str(), b.c_str());
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
+// One text line of the page at x = 0.
+void PrintLine(HDC dc, int y, const std::string& text) {
+    TextOut(dc, 0, y, text.c_str(), static_cast<int>(text.size()));
+}
+
+// The description is printed on one line: its line breaks become blanks.
+std::string OneLine(const char* text) {
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    return line;
+}
+
+// "%5d %s" of a listing line with every tab shown as one blank.
+std::string NumberedLine(int index, const ListingReader& listing) {
+    char text[kLineBufferSize];
+    listing.LineText(index, text, sizeof text);
+    char numbered[kLineBufferSize + 16];
+    std::snprintf(numbered, sizeof numbered, "%5d %s", index, text);
+    std::string line = numbered;
+    for (char& c : line)
+        if (c == '\t') c = ' ';
+    return line;
+}
+
+// The pages of one print job: title and information on the first page, then the listing
+// with a new page whenever a line ends below three quarters of the page, and "EoF".
+void PrintPages(HDC dc, const std::string& title, const ListingReader& listing) {
+    const int pageLimit = GetDeviceCaps(dc, VERTRES) * 3 / 4;
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    const int h = tm.tmHeight;
+    int y = 0;
+    PrintLine(dc, y, title);
+    y += 2 * h;
+    const ProgramInfo& info = g_programInfo;
+    PrintLine(dc, y, LoadStringText(kTextName) + info.name);
+    y += h;
+    PrintLine(dc, y, LoadStringText(kTextClass) + info.programClass);
+    y += h;
+    PrintLine(dc, y, LoadStringText(kTextDate) + info.date);
+    y += h;
+    PrintLine(dc, y, LoadStringText(kTextInfo) + OneLine(info.info));
+    y += 2 * h;
+    const int count = listing.LineCount();
+    for (int i = 0; i < count; ++i) {
+        PrintLine(dc, y, NumberedLine(i, listing));
+        y += h;
+        if (y > pageLimit) {
+            EndPage(dc);
+            y = 0;
+        }
+    }
+    PrintLine(dc, y, "EoF");
+    EndPage(dc);
+    EndDoc(dc);
+}
+
+void ShowPrintFailure() {
+    BwccMessageBox(GetActiveWindow(), LoadStringText(kTextFailure).c_str(), LoadStringText(kTextProduct).c_str(),
+                   MB_OK | MB_ICONSTOP);
+}
+
+}  // namespace
+
+void DefaultPrinter(std::string& device, std::string& driver, std::string& port) {
+    const std::string entry = DefaultPrinter();
+    device.clear();
+    driver.clear();
+    port.clear();
+    const size_t first = entry.find(',');
+    device = entry.substr(0, first);
+    if (first == std::string::npos) return;
+    const size_t second = entry.find(',', first + 1);
+    driver = entry.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (second != std::string::npos) port = entry.substr(second + 1);
+}
+
+int PrintProgram(const char* title, const ListingReader& listing) {
+    std::string device, driver, port;
+    DefaultPrinter(device, driver, port);
+    HWND active = GetActiveWindow();
+    const std::string question = Format(LoadStringText(kTextQuestion), device, port);
+    if (BwccMessageBox(active, question.c_str(), LoadStringText(kTextQuestionCaption).c_str(),
+                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        return 0;
+    }
+    if (active != nullptr) UpdateWindow(active);
+
+    HDC dc = CreatePrinterDC();
+    const std::string docTitle = std::string(title != nullptr ? title : "").substr(0, kTitleLimit);
+    DOCINFO doc;
+    doc.lpszDocName = docTitle.c_str();
+    if (dc == nullptr || StartDoc(dc, &doc) <= 0) {
+        ShowPrintFailure();
+        if (dc != nullptr) DeleteDC(dc);
+        return 1;
+    }
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    PrintPages(dc, docTitle, listing);
+    SetCursor(previous != nullptr ? previous : LoadCursor(nullptr, IDC_ARROW));
+    DeleteDC(dc);
+    return 1;
+}

@@ -1,0 +1,81 @@
+#include "files/save_prompt.h"
+
+#include <cstdio>
+#include <string>
+
+#include "config/dialog_services.h"
+#include "platform/hooks.h"
+#include "platform/resource.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace {
+
+enum : int {
+    kIdSave = 1,
+    kIdCancel = 2,
+    kIdDiscard = 7,
+    kIdQuestion = 101,
+};
+constexpr UINT kQuestionText = 2207;  // "%s wurde geändert,\naber nicht gesichert!\nSichern?"
+
+// The program file the open prompt asks about (native path), and whether one is open.
+std::string g_promptFile;
+bool g_promptOpen = false;
+
+// The part of a path after its last separator.
+std::string FileNamePart(const std::string& path) {
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+BOOL InitPrompt(HWND dlg) {
+    // The name keeps its case: on this system a file name in other letters is another file.
+    // Opened without ConfirmSaveChanges, the prompt asks about the program being edited.
+    const std::string& file = g_promptFile.empty() ? std::string(g_programInfo.file) : g_promptFile;
+    const std::string name = Utf8ToCp1252(FileNamePart(file));
+    const std::string question = LoadStringText(kQuestionText);
+    std::string text(question.size() + name.size() + 1, '\0');
+    const int n = std::snprintf(text.data(), text.size(), question.c_str(), name.c_str());
+    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    SetDlgItemText(dlg, kIdQuestion, text.c_str());
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL SICH_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG: return InitPrompt(dlg);
+    case WM_COMMAND: {
+        const int id = CommandId(wParam);
+        if (id != kIdSave && id != kIdCancel && id != kIdDiscard) return FALSE;
+        SendMessage(dlg, WM_CLOSE, static_cast<WPARAM>(id), 0);
+        return TRUE;
+    }
+    case WM_CLOSE:
+        // From the system menu the parameter is 0, which counts as Abbrechen.
+        EndDialog(dlg, wParam == kIdSave || wParam == kIdDiscard ? static_cast<int>(wParam) : kIdCancel);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int ConfirmSaveChanges(const ProgramInfo& info, const ListingReader& listing, EditorFileLink* editor) {
+    if (info.modified == 0) return 0;
+    if (g_promptOpen) return 1;
+    g_promptFile = info.file;
+    g_promptOpen = true;
+    HWND owner = GetFocus();
+    const int answer = RunBwccDialog(GetInstance(), "SICHDAT", owner, SICH_PROC);
+    g_promptOpen = false;
+    if (owner != nullptr && IsWindow(owner)) SetFocus(owner);
+    switch (answer) {
+    case kIdSave: {
+        std::string path = g_promptFile;
+        return SaveProgram(path, listing, editor) == 1 ? 0 : 1;
+    }
+    case kIdDiscard: return 0;
+    }
+    return 1;
+}

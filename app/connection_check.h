@@ -7,6 +7,3 @@
 // the firmware. Returns 1 when the interface answered (or needs no answer: card,
 // simulation, probe off), 0 when it is silent.
 int CheckConnection();
-
-// CheckConnection; when it fails, shows the notice LSP over `parent`. Returns its result.
-int ConnectionOrNotice(HWND parent);

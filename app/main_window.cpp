@@ -9,6 +9,7 @@
 #include "app/settings_dialog.h"
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
+#include "instruments/input_gauges.h"
 #include "instruments/io_panel.h"
 #include "platform/platform.h"
 
@@ -208,16 +209,7 @@ void HiddenWordChar(HWND hwnd, char c) {
 
 void ShowEditor(HWND hwnd) {
     if (g_editorDialog == nullptr) return;  // the editor comes with its own issue
-    if (g_link.rearInputs != 0) {
-        SetDlgItemText(g_editorDialog, kEditorGaugeA, "A-Eingang;0;0.5;1;1.5;2;2.5");
-        SetDlgItemText(g_editorDialog, kEditorGaugeB, "B-Eingang;0;0.5;1;1.5;2;2.5");
-    } else {
-        SetDlgItemText(g_editorDialog, kEditorGaugeA, "A-Eingang;0;1;2;3;4;5");
-        SetDlgItemText(g_editorDialog, kEditorGaugeB, "B-Eingang;0;1;2;3;4;5");
-    }
-    const LPARAM range = MeterRange(0, g_link.tenBit != 0 ? 1023 : 255);
-    SendDlgItemMessage(g_editorDialog, kEditorGaugeA, AM_SETRANGE, 0, range);
-    SendDlgItemMessage(g_editorDialog, kEditorGaugeB, AM_SETRANGE, 0, range);
+    SetUpInputGauges(g_editorDialog, kEditorGaugeA, kEditorGaugeB);
     ShowWindow(g_editorDialog, SW_SHOW);
     g_editorListing = GetDlgItem(g_editorDialog, kEditorListing);
     g_editorTarget = g_editorDialog;
@@ -355,6 +347,12 @@ HWND CreateMainWindow(HINSTANCE instance, int showCmd) {
     ShowWindow(hwnd, showCmd);
     UpdateWindow(hwnd);
     return hwnd;
+}
+
+int ConnectionOrNotice(HWND parent) {
+    if (CheckConnection() != 0) return 1;
+    RunModalDialog(parent, OVER_PROC, "LSP");
+    return 0;
 }
 
 int RunModalDialog(HWND parent, DLGPROC proc, const char* templateName) {

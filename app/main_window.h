@@ -24,5 +24,8 @@ HWND CreateMainWindow(HINSTANCE instance, int showCmd);
 // back to the parent. Returns the dialog's result (-1 when the template is missing).
 int RunModalDialog(HWND parent, DLGPROC proc, const char* templateName);
 
+// CheckConnection; when it fails, shows the notice LSP over `parent`. Returns its result.
+int ConnectionOrNotice(HWND parent);
+
 // The about box OVERTREE and the not-connected notice LSP.
 BOOL OVER_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -40,7 +40,10 @@ int StartUp(int showCmd, InstanceCheck check) {
     g_editorMenu = LoadMenu(g_instance, "NCMENU");
 
     if (check == InstanceCheck::Guard) {
-        if (OtherInstanceRuns(kInstanceName, showCmd != SW_SHOWMINNOACTIVE)) {
+        // A start that asks to stay minimised and inactive does not bring the other forward.
+        const OtherInstance request =
+            showCmd != SW_SHOWMINNOACTIVE ? OtherInstance::Activate : OtherInstance::LeaveAsItIs;
+        if (OtherInstanceRuns(kInstanceName, request)) {
             DestroyMenu(g_mainMenu);
             DestroyMenu(g_editorMenu);
             g_mainMenu = g_editorMenu = nullptr;

@@ -6,6 +6,7 @@
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
+#include "instruments/input_gauges.h"
 #include "platform/window.h"
 
 namespace {
@@ -58,13 +59,7 @@ BOOL Open(HWND dlg) {
     ShowVolts(dlg, kVoltsA, outA);
     ShowVolts(dlg, kVoltsB, outB);
 
-    if (g_link.rearInputs != 0) {
-        SetDlgItemText(dlg, kGaugeA, "A-Eingang;0;0.5;1;1.5;2;2.5");
-        SetDlgItemText(dlg, kGaugeB, "B-Eingang;0;0.5;1;1.5;2;2.5");
-    }
-    const LPARAM range = MeterRange(0, g_link.tenBit != 0 ? 1023 : 255);
-    SendDlgItemMessage(dlg, kGaugeA, AM_SETRANGE, 0, range);
-    SendDlgItemMessage(dlg, kGaugeB, AM_SETRANGE, 0, range);
+    SetUpInputGauges(dlg, kGaugeA, kGaugeB);
 
     SetCheckBits(dlg, g_link.outputState, kFirstOutput);
     ReadAnalogPair(g_panel.lastA, g_panel.lastB);

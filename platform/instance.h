@@ -7,9 +7,13 @@
 
 #include "platform/types.h"
 
-// True when another instance of `programName` runs for this user; it has then been asked to
-// come to the front (unless `activate` is false). False when this is the only instance.
-bool OtherInstanceRuns(const std::string& programName, bool activate);
+// Whether a running instance found by OtherInstanceRuns is asked to come to the front.
+enum class OtherInstance { Activate, LeaveAsItIs };
+
+// True when another instance of `programName` runs for this user; with
+// OtherInstance::Activate it has then been asked to come to the front. False when this is
+// the only instance.
+bool OtherInstanceRuns(const std::string& programName, OtherInstance request);
 
 // Makes this process the instance that later starts find. When one of them asks,
 // `onActivate` runs on the GUI thread. Returns false when the socket cannot be made (the

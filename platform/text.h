@@ -14,5 +14,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 std::string UpperAscii(std::string_view s);
 
+// How a searched text must match an item's text: its beginning, or the whole of it.
+enum class TextMatch { Prefix, Whole };
+
 // Bounded copy into a fixed buffer of `size` bytes (size-1 characters and a zero).
 void CopyLimited(char* dst, std::string_view src, int size);

@@ -158,14 +158,14 @@ const char* TextArg(LPARAM lParam) {
 }
 
 // First item after `start` (wrapping round) whose text matches, CB_ERR when none.
-int FindItem(const ComboWidget& cb, int start, const char* text, bool exact) {
+int FindItem(const ComboWidget& cb, int start, const char* text, TextMatch match) {
     const int n = cb.Count();
     if (start < -1 || start >= n) start = -1;
     const std::string_view want(text);
     for (int k = 1; k <= n; ++k) {
         const int i = (start + k) % n;
         const std::string& t = cb.items[static_cast<size_t>(i)].text;
-        if (exact ? EqualsNoCase(t, want) : StartsWithNoCase(t, want)) return i;
+        if (match == TextMatch::Whole ? EqualsNoCase(t, want) : StartsWithNoCase(t, want)) return i;
     }
     return static_cast<int>(CB_ERR);
 }
@@ -227,11 +227,11 @@ LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         cb->items[static_cast<size_t>(index)].data = lParam;
         return CB_OKAY;
     case CB_FINDSTRING:
-        return FindItem(*cb, index, TextArg(lParam), false);
+        return FindItem(*cb, index, TextArg(lParam), TextMatch::Prefix);
     case CB_FINDSTRINGEXACT:
-        return FindItem(*cb, index, TextArg(lParam), true);
+        return FindItem(*cb, index, TextArg(lParam), TextMatch::Whole);
     case CB_SELECTSTRING: {
-        const int found = FindItem(*cb, index, TextArg(lParam), false);
+        const int found = FindItem(*cb, index, TextArg(lParam), TextMatch::Prefix);
         if (found >= 0) cb->Select(found);
         return found;
     }
@@ -277,7 +277,7 @@ LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             cb->SetEditText(text);
             return TRUE;
         }
-        const int found = FindItem(*cb, -1, text, true);
+        const int found = FindItem(*cb, -1, text, TextMatch::Whole);
         if (found < 0) return CB_ERR;
         cb->Select(found);
         return TRUE;

@@ -499,7 +499,7 @@ const char* TextArg(LPARAM lParam) {
 }
 
 // Index of the first item from start + 1 on (wrapping round) whose text matches.
-int FindItem(const ListBoxWidget& lb, int start, const char* text, bool exact) {
+int FindItem(const ListBoxWidget& lb, int start, const char* text, TextMatch match) {
     const int n = lb.Count();
     if (n == 0) return static_cast<int>(LB_ERR);
     if (start < -1 || start >= n) start = -1;
@@ -507,7 +507,7 @@ int FindItem(const ListBoxWidget& lb, int start, const char* text, bool exact) {
     for (int k = 1; k <= n; ++k) {
         const int i = (start + k) % n;
         const std::string& t = lb.items[static_cast<size_t>(i)].text;
-        if (exact ? EqualsNoCase(t, want) : StartsWithNoCase(t, want)) return i;
+        if (match == TextMatch::Whole ? EqualsNoCase(t, want) : StartsWithNoCase(t, want)) return i;
     }
     return static_cast<int>(LB_ERR);
 }
@@ -612,7 +612,7 @@ LRESULT LISTBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return LB_OKAY;
     }
     case LB_SELECTSTRING: {
-        const int found = FindItem(*lb, index, TextArg(lParam), false);
+        const int found = FindItem(*lb, index, TextArg(lParam), TextMatch::Prefix);
         if (found < 0) return LB_ERR;
         lb->SelectOnly(found);
         lb->caret = found;
@@ -620,9 +620,9 @@ LRESULT LISTBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return found;
     }
     case LB_FINDSTRING:
-        return FindItem(*lb, index, TextArg(lParam), false);
+        return FindItem(*lb, index, TextArg(lParam), TextMatch::Prefix);
     case LB_FINDSTRINGEXACT:
-        return FindItem(*lb, index, TextArg(lParam), true);
+        return FindItem(*lb, index, TextArg(lParam), TextMatch::Whole);
     case LB_GETTOPINDEX:
         return lb->top;
     case LB_SETTOPINDEX:

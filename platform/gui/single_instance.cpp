@@ -32,11 +32,11 @@ constexpr int kConnectTimeoutMs = 500;
 QLocalServer* g_server = nullptr;
 }  // namespace
 
-bool OtherInstanceRuns(const std::string& programName, bool activate) {
+bool OtherInstanceRuns(const std::string& programName, OtherInstance request) {
     QLocalSocket socket;
     socket.connectToServer(SocketName(programName));
     if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
-    if (activate) {
+    if (request == OtherInstance::Activate) {
         socket.write(kActivateRequest);
         socket.waitForBytesWritten(kConnectTimeoutMs);
     }

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "device/device_link.h"
-#include "device/serial_transport.h"
+#include "device/connection.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
 #include "tests/device/emu_harness.h"
@@ -41,12 +41,18 @@ protected:
         Hooks() = PlatformHooks{};
         g_link = DeviceLink{};
     }
-    // Starts the emulator, opens COM1 and forgets the bytes of the opening.
+    // Starts the emulator, opens COM1 and forgets the bytes of the opening. The opening runs
+    // with the steady time-outs, so a busy machine cannot make its probe miss; the settings
+    // of iniLines are in force from then on.
     void OpenOn(bool oldSet, const std::string& iniLines = kSteady) {
         emu.WriteIni(iniLines);
+        const SerialSettings wanted = ReadSerialSettings(emu.ini);
+        emu.WriteIni(kSteady + "empfangspuffer=" + std::to_string(wanted.receiveQueue) + "\n");
         ASSERT_TRUE(emu.Start(oldSet));
         ASSERT_EQ(OpenSerialPort(0), 0);
         emu.Take(oldSet ? 3 : 7);
+        g_link.serial = wanted;
+        emu.WriteIni(iniLines);
     }
 };
 
@@ -326,11 +332,12 @@ TEST_F(SerialTest, CardAndSimulationTouchNoPort) {
 // An adapter pulled out: reads are missing replies, costing their time-outs asleep, not
 // spinning; EnsureConnection reopens the port once it is back.
 TEST_F(SerialTest, UnpluggedAdapter) {
-    OpenOn(false, "tempfangen=50\n");
+    OpenOn(false);
     emu.With([](EmuLine& l) { l.device.inputs = 0x0F; });
     EnsureConnection();
     EXPECT_EQ(emu.Take(1), Bytes{32}) << "an answering interface is not reopened";
     emu.Unplug();
+    g_link.serial.receiveTimeoutMs = 50;
 
     const DWORD t0 = NowMs();
     const std::int64_t cpu0 = ThreadCpuNs();

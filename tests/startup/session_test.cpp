@@ -227,10 +227,10 @@ TEST_F(Session, LaterStartAsksTheFirstInstanceToComeToTheFront) {
     fs::permissions(run, fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     const std::string name = "vexo-activation-test";
-    EXPECT_FALSE(OtherInstanceRuns(name, true)) << "nobody listens yet";
+    EXPECT_FALSE(OtherInstanceRuns(name, OtherInstance::Activate)) << "nobody listens yet";
     ASSERT_TRUE(ListenAsFirstInstance(name, CountActivation));
-    EXPECT_TRUE(OtherInstanceRuns(name, false));
-    EXPECT_TRUE(OtherInstanceRuns(name, true));
+    EXPECT_TRUE(OtherInstanceRuns(name, OtherInstance::LeaveAsItIs));
+    EXPECT_TRUE(OtherInstanceRuns(name, OtherInstance::Activate));
     for (int i = 0; i < 100 && g_activations == 0; ++i) {
         ProcessPendingMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -30,25 +30,6 @@ namespace {
 
 enum ExitCode : int { kExitEnd = 0, kExitAborted = 1, kExitUsage = 2, kExitMessage = 3, kExitMaxSteps = 4 };
 
-const char* const kUsage =
-    "Aufruf: vexo-run [Optionen] DATEI.VXT\n"
-    "F\xFChrt ein Vexo-Programm ohne Fenster aus und gibt die Schreibe-Ausgabe aus.\n"
-    "\n"
-    "  --fast               keine Pause (Befehlszeit) zwischen den Schritten\n"
-    "  --virtual-clock      die Uhr beginnt bei 0 und l\xE4uft nur um Befehlszeit und Wartezeiten\n"
-    "  --port GER\xC4T         serielles Ger\xE4t statt der Simulation (wie COM1 ge\xF6" "ffnet)\n"
-    "  --inputs N           simulierte Eing\xE4nge (0 bis 255)\n"
-    "  --analog A,B         feste simulierte Analogwerte statt Sinus und Cosinus\n"
-    "  --rear-inputs        Messung an den hinteren Eing\xE4ngen\n"
-    "  --ten-bit            10-Bit-Messung\n"
-    "  --no-probe           keine Abfrage des Befehlssatzes\n"
-    "  --receive-timeout MS Empfangs-Timeout je Byte am Ger\xE4t (Vorgabe 20, wie \"tempfangen\")\n"
-    "  --no-flush           Empfangspuffer vor jedem Byte nicht leeren (wie \"Pufferleeren=0\")\n"
-    "  --write-format XYZ   Ausgabeformat f\xFCr Zahl, Eing\xE4nge, A/B-Eingang: je b oder d (Vorgabe bbd)\n"
-    "  --key-at-step N      ein Tastendruck ab Schritt N (Schritt 1 f\xFChrt Zeile 0 aus); wiederholbar\n"
-    "  --state              nach dem Lauf: outputs=N analogA=N analogB=N number=N\n"
-    "  --max-steps N        nach N Schritten anhalten (Ende mit 4)\n";
-
 struct Options {
     bool fast = false;
     bool virtualClock = false;
@@ -91,73 +72,142 @@ bool ParseNumber(const char* text, long long low, long long high, long long& val
     return true;
 }
 
+// Options of the command line. ORDER: the order in which --help lists them.
+enum class Opt {
+    Help, Fast, VirtualClock, Port, Inputs, Analog, RearInputs, TenBit, NoProbe, ReceiveTimeout,
+    NoFlush, WriteFormat, KeyAtStep, State, MaxSteps,
+};
+
+struct OptionRule {
+    Opt opt;
+    const char* name;   // "--fast"
+    const char* value;  // placeholder of the value that follows, nullptr: none
+    const char* help;   // one line of --help (Windows-1252)
+};
+
+const OptionRule kOptions[] = {
+    {Opt::Help, "--help", nullptr, "diese Hilfe (auch -h)"},
+    {Opt::Fast, "--fast", nullptr, "keine Pause (Befehlszeit) zwischen den Schritten"},
+    {Opt::VirtualClock, "--virtual-clock", nullptr,
+     "die Uhr beginnt bei 0 und l\xE4uft nur um Befehlszeit und Wartezeiten"},
+    {Opt::Port, "--port", "GER\xC4T", "serielles Ger\xE4t statt der Simulation (wie COM1 ge\xF6" "ffnet)"},
+    {Opt::Inputs, "--inputs", "N", "simulierte Eing\xE4nge (0 bis 255)"},
+    {Opt::Analog, "--analog", "A,B", "feste simulierte Analogwerte statt Sinus und Cosinus"},
+    {Opt::RearInputs, "--rear-inputs", nullptr, "Messung an den hinteren Eing\xE4ngen"},
+    {Opt::TenBit, "--ten-bit", nullptr, "10-Bit-Messung"},
+    {Opt::NoProbe, "--no-probe", nullptr, "keine Abfrage des Befehlssatzes"},
+    {Opt::ReceiveTimeout, "--receive-timeout", "MS",
+     "Empfangs-Timeout je Byte am Ger\xE4t (Vorgabe 20, wie \"tempfangen\")"},
+    {Opt::NoFlush, "--no-flush", nullptr, "Empfangspuffer vor jedem Byte nicht leeren (wie \"Pufferleeren=0\")"},
+    {Opt::WriteFormat, "--write-format", "XYZ",
+     "Ausgabeformat f\xFCr Zahl, Eing\xE4nge, A/B-Eingang: je b oder d (Vorgabe bbd)"},
+    {Opt::KeyAtStep, "--key-at-step", "N", "ein Tastendruck ab Schritt N (Schritt 1 f\xFChrt Zeile 0 aus); wiederholbar"},
+    {Opt::State, "--state", nullptr, "nach dem Lauf: outputs=N analogA=N analogB=N number=N"},
+    {Opt::MaxSteps, "--max-steps", "N", "nach N Schritten anhalten (Ende mit 4)"},
+};
+
+// Width of the option column of --help.
+constexpr std::size_t kOptionColumn = 20;
+
+std::string UsageText() {
+    std::string text =
+        "Aufruf: vexo-run [Optionen] DATEI.VXT\n"
+        "F\xFChrt ein Vexo-Programm ohne Fenster aus und gibt die Schreibe-Ausgabe aus.\n"
+        "\n";
+    for (const OptionRule& rule : kOptions) {
+        std::string left = rule.name;
+        if (rule.value != nullptr) left += std::string(" ") + rule.value;
+        if (left.size() < kOptionColumn) left.resize(kOptionColumn, ' ');
+        text += "  " + left + " " + rule.help + "\n";
+    }
+    text +=
+        "\n"
+        "Ende mit 0: Programm bis zum Ende gelaufen; 1: abgebrochen; 2: Aufruf- oder Dateifehler;\n"
+        "3: durch eine Meldung des Interpreters beendet; 4: --max-steps erreicht.";
+    return text;
+}
+
+const OptionRule* FindOption(std::string_view arg) {
+    if (arg == "-h") arg = "--help";
+    for (const OptionRule& rule : kOptions)
+        if (arg == rule.name) return &rule;
+    return nullptr;
+}
+
+// Applies one option with its value (nullptr when it takes none). Returns an empty text,
+// or what is wrong with the value.
+std::string ApplyOption(Opt opt, const char* value, Options& o) {
+    long long n = 0;
+    switch (opt) {
+    case Opt::Help: break;
+    case Opt::Fast: o.fast = true; break;
+    case Opt::VirtualClock: o.virtualClock = true; break;
+    case Opt::RearInputs: o.rearInputs = true; break;
+    case Opt::TenBit: o.tenBit = true; break;
+    case Opt::NoProbe: o.noProbe = true; break;
+    case Opt::NoFlush: o.noFlush = true; break;
+    case Opt::State: o.state = true; break;
+    case Opt::ReceiveTimeout:
+        if (!ParseNumber(value, 0, 65535, n)) return "--receive-timeout braucht eine Zahl von 0 bis 65535.";
+        o.receiveTimeoutMs = static_cast<int>(n);
+        break;
+    case Opt::Port:
+        if (value == nullptr || *value == '\0') return "--port braucht ein Ger\xE4t.";
+        o.port = value;
+        break;
+    case Opt::Inputs:
+        if (!ParseNumber(value, 0, 255, n)) return "--inputs braucht eine Zahl von 0 bis 255.";
+        o.inputs = static_cast<int>(n);
+        break;
+    case Opt::Analog: {
+        const std::string_view v = value != nullptr ? value : "";
+        const std::size_t comma = v.find(',');
+        long long a = 0, b = 0;
+        if (comma == std::string_view::npos || !ParseNumber(std::string(v.substr(0, comma)).c_str(), 0, 1023, a) ||
+            !ParseNumber(std::string(v.substr(comma + 1)).c_str(), 0, 1023, b))
+            return "--analog braucht zwei Zahlen von 0 bis 1023, etwa --analog 128,64.";
+        o.analogA = static_cast<int>(a);
+        o.analogB = static_cast<int>(b);
+        break;
+    }
+    case Opt::WriteFormat: {
+        const std::string_view v = value != nullptr ? value : "";
+        if (v.size() != 3 || v.find_first_not_of("bd") != std::string_view::npos)
+            return "--write-format braucht drei Buchstaben b oder d, etwa bbd.";
+        o.format = WriteFormat{v[0] == 'b', v[1] == 'b', v[2] == 'b'};
+        break;
+    }
+    case Opt::KeyAtStep:
+        if (!ParseNumber(value, 1, LLONG_MAX, n)) return "--key-at-step braucht eine Schrittnummer ab 1.";
+        o.keySteps.insert(n);
+        break;
+    case Opt::MaxSteps:
+        if (!ParseNumber(value, 0, LLONG_MAX, n)) return "--max-steps braucht eine Zahl ab 0.";
+        o.maxSteps = n;
+        break;
+    }
+    return {};
+}
+
 // Parses the command line; returns -1 to go on, else the exit code.
 int ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        long long n = 0;
-        auto needs = [&](long long low, long long high) {
-            if (!ParseNumber(value, low, high, n)) return false;
-            ++i;
-            return true;
-        };
-        if (arg == "--help" || arg == "-h") {
-            PrintLine(stdout, kUsage);
-            return kExitEnd;
-        } else if (arg == "--fast") {
-            o.fast = true;
-        } else if (arg == "--virtual-clock") {
-            o.virtualClock = true;
-        } else if (arg == "--rear-inputs") {
-            o.rearInputs = true;
-        } else if (arg == "--ten-bit") {
-            o.tenBit = true;
-        } else if (arg == "--no-probe") {
-            o.noProbe = true;
-        } else if (arg == "--no-flush") {
-            o.noFlush = true;
-        } else if (arg == "--receive-timeout") {
-            if (!needs(0, 65535)) return UsageError("--receive-timeout braucht eine Zahl von 0 bis 65535.");
-            o.receiveTimeoutMs = static_cast<int>(n);
-        } else if (arg == "--state") {
-            o.state = true;
-        } else if (arg == "--port") {
-            if (value == nullptr || *value == '\0') return UsageError("--port braucht ein Ger\xE4t.");
-            o.port = value;
-            ++i;
-        } else if (arg == "--inputs") {
-            if (!needs(0, 255)) return UsageError("--inputs braucht eine Zahl von 0 bis 255.");
-            o.inputs = static_cast<int>(n);
-        } else if (arg == "--analog") {
-            const std::string_view v = value != nullptr ? value : "";
-            const std::size_t comma = v.find(',');
-            long long a = 0, b = 0;
-            if (comma == std::string_view::npos ||
-                !ParseNumber(std::string(v.substr(0, comma)).c_str(), 0, 1023, a) ||
-                !ParseNumber(std::string(v.substr(comma + 1)).c_str(), 0, 1023, b))
-                return UsageError("--analog braucht zwei Zahlen von 0 bis 1023, etwa --analog 128,64.");
-            o.analogA = static_cast<int>(a);
-            o.analogB = static_cast<int>(b);
-            ++i;
-        } else if (arg == "--write-format") {
-            const std::string_view v = value != nullptr ? value : "";
-            if (v.size() != 3 || v.find_first_not_of("bd") != std::string_view::npos)
-                return UsageError("--write-format braucht drei Buchstaben b oder d, etwa bbd.");
-            o.format = WriteFormat{v[0] == 'b', v[1] == 'b', v[2] == 'b'};
-            ++i;
-        } else if (arg == "--key-at-step") {
-            if (!needs(1, LLONG_MAX)) return UsageError("--key-at-step braucht eine Schrittnummer ab 1.");
-            o.keySteps.insert(n);
-        } else if (arg == "--max-steps") {
-            if (!needs(0, LLONG_MAX)) return UsageError("--max-steps braucht eine Zahl ab 0.");
-            o.maxSteps = n;
-        } else if (arg.starts_with("-") && arg != "-") {
-            return UsageError("unbekannte Option " + std::string(arg) + ".");
-        } else {
+        const OptionRule* rule = FindOption(arg);
+        if (rule == nullptr) {
+            if (arg.starts_with("-") && arg != "-") return UsageError("unbekannte Option " + std::string(arg) + ".");
             if (!o.file.empty()) return UsageError("nur eine Programmdatei angeben.");
             o.file = std::string(arg);
+            continue;
         }
+        if (rule->opt == Opt::Help) {
+            PrintLine(stdout, UsageText());
+            return kExitEnd;
+        }
+        const char* value = nullptr;
+        if (rule->value != nullptr && i + 1 < argc) value = argv[++i];
+        const std::string problem = ApplyOption(rule->opt, value, o);
+        if (!problem.empty()) return UsageError(problem);
     }
     if (o.file.empty()) return UsageError("keine Programmdatei angegeben.");
     return -1;

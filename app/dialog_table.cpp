@@ -2,13 +2,25 @@
 
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
+#include "device/device_link.h"
 #include "files/file_dialog.h"
 #include "files/save_prompt.h"
 #include "instruments/io_panel.h"
+#include "instruments/time_recorder.h"
 #include "platform/text.h"
 
 namespace {
-// One line per dialog template; later dialogs add theirs here.
+
+// The time recorder runs both channels over 20 seconds; the simulated sine and cosine cross.
+void PrepareTimeRecorder() {
+    g_timeRecorder.durationIndex = 3;
+    g_timeRecorder.channelA = 1;
+    g_timeRecorder.channelB = 1;
+    g_timeRecorder.running = 1;
+    g_timeRecorder.stopped = 0;
+}
+
+// One line per dialog template.
 const DialogEntry kDialogs[] = {
     {"OVERTREE", OVER_PROC},
     {"LSP", OVER_PROC},
@@ -16,7 +28,9 @@ const DialogEntry kDialogs[] = {
     {"TESTTREE", TEST_PROC},
     {"SELECTOR", FILE_PROC},
     {"SICHDAT", SICH_PROC},
+    {"YTTREE", YT_PROC, PrepareTimeRecorder, 14000},
 };
+
 }  // namespace
 
 const DialogEntry* FindDialogEntry(const char* templateName) {

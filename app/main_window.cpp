@@ -11,6 +11,7 @@
 #include "instruments/analog_meter.h"
 #include "instruments/input_gauges.h"
 #include "instruments/io_panel.h"
+#include "instruments/time_recorder.h"
 #include "platform/platform.h"
 
 HWND g_mainWindow = nullptr;
@@ -259,9 +260,11 @@ void Command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         if (ConnectionOrNotice(hwnd)) RunModalDialog(hwnd, TEST_PROC, "TESTTREE");
         return;
     case kCmdTimeRecorder:
+        if (ConnectionOrNotice(hwnd)) RunModalDialog(hwnd, YT_PROC, "YTTREE");
+        return;
     case kCmdXyRecorder:
     case kCmdInputLogger:
-        // The recorders come with their own issues; the check and its notice work now.
+        // The other recorders come with their own issues; the check and its notice work now.
         ConnectionOrNotice(hwnd);
         return;
     case kCmdEditor:

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Draws the program's two pictures: the banner picture 1600.png (430 x 114) and the
+"""Draws the program's pictures: the banner picture 1600.png (430 x 114), the
 not-connected notice 1599.png (288 x 216, the 192 x 144 dialog units of the notice at the
-dialog font's base units 6 x 12; the picture control shows a larger picture scaled down).
+dialog font's base units 6 x 12; the picture control shows a larger picture scaled down),
+and the three faces of the instruments' close button, 63 x 39 each: a red door with the
+word "Ende", normal (1514), pressed (3514) and focused (5514).
 
 Each picture is drawn at four times its size and scaled down, which smooths its edges.
 Needs python3-pil and the DejaVu fonts. Run from any directory:
@@ -224,6 +226,49 @@ def notice_picture():
     return img.resize((W, H), Image.LANCZOS)
 
 
+def door_face(state):
+    """The close button's face: a chiselled grey button with a red door standing ajar and
+    the word "Ende". state is "normal", "pressed" or "focused"."""
+    W, H = 63, 39
+    img = Image.new("RGB", (W * S, H * S), GREY)
+    d = ImageDraw.Draw(img)
+    pressed = state == "pressed"
+    # Outer black ring, then the raised (or, pressed, sunken) edges.
+    d.rectangle(sc(0, 0, W - 1, H - 1), outline=BLACK, width=S)
+    if pressed:
+        d.line(sc(1, H - 2, 1, 1, W - 2, 1), fill=SHADOW, width=S)
+    else:
+        chisel(d, 1, 1, W - 2, H - 2, raised=True, width=2)
+    o = 1 if pressed else 0  # the face moves down and right while pressed
+
+    # The door frame, the dark doorway and the red door swung open towards the viewer.
+    fx0, fy0, fx1, fy1 = 8 + o, 6 + o, 24 + o, 32 + o
+    d.rectangle(sc(fx0 - 1, fy0 - 1, fx1 + 1, fy1), fill=DARK)
+    d.rectangle(sc(fx0, fy0, fx1, fy1), fill=(24, 24, 24))
+    door_red = (200, 28, 24)
+    d.polygon(sc(fx0, fy0, fx0 + 10, fy0 + 3, fx0 + 10, fy1 + 2, fx0, fy1), fill=door_red, outline=(90, 10, 8))
+    d.line(sc(fx0 + 2, fy0 + 3, fx0 + 2, fy1 - 2), fill=(236, 90, 80), width=S // 2)
+    d.ellipse(sc(fx0 + 7, fy0 + 14, fx0 + 9, fy0 + 16), fill=(240, 210, 80))
+    d.line(sc(fx0 - 2, fy1 + 1, fx1 + 2, fy1 + 1), fill=DARK, width=S)
+
+    f = font("DejaVuSans-Bold.ttf", 9)
+    tw = d.textlength("Ende", font=f) / S
+    tx, ty = 28 + (29 - tw) / 2 + o, 12 + o
+    d.text(sc(tx, ty), "Ende", font=f, fill=BLACK)
+    if state == "focused":
+        # A dotted frame around the word, as a focused button shows it.
+        x0, y0, x1, y1 = round(tx) - 2, ty - 1, round(tx + tw) + 2, ty + 14
+        for x in range(int(x0), int(x1), 2):
+            d.point([(x * S + k, y0 * S + j) for k in range(S) for j in range(S)], fill=BLACK)
+            d.point([(x * S + k, y1 * S + j) for k in range(S) for j in range(S)], fill=BLACK)
+        for y in range(int(y0), int(y1), 2):
+            d.point([(x0 * S + k, y * S + j) for k in range(S) for j in range(S)], fill=BLACK)
+            d.point([(x1 * S + k, y * S + j) for k in range(S) for j in range(S)], fill=BLACK)
+    return img.resize((W, H), Image.LANCZOS)
+
+
 if __name__ == "__main__":
     banner_picture().save(os.path.join(HERE, "1600.png"), optimize=True)
     notice_picture().save(os.path.join(HERE, "1599.png"), optimize=True)
+    for name, state in (("1514", "normal"), ("3514", "pressed"), ("5514", "focused")):
+        door_face(state).save(os.path.join(HERE, name + ".png"), optimize=True)

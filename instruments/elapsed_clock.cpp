@@ -1,0 +1,9 @@
+#include "instruments/elapsed_clock.h"
+
+#include "platform/clock.h"
+
+ElapsedClock g_elapsedClock;
+
+void RestartElapsedClock() { g_elapsedClock.startMs = NowMs(); }
+
+DWORD ElapsedMs() { return static_cast<DWORD>(NowMs() - g_elapsedClock.startMs); }

@@ -1,0 +1,49 @@
+#pragma once
+// The recorders' arithmetic without a screen: where a sample lands on the plot, the ramp on
+// the analog outputs, the XY sheet's pixel mapping, the logger's lanes and the rows and
+// columns of the grid. Every position is computed from the plot rectangle (left and top 0).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+// Scale of the analog inputs: 8-bit (0..255) or 10-bit (0..1023) measurement.
+enum class AnalogBits { Eight, Ten };
+
+double FullScaleCounts(AnalogBits bits);  // 255.0 or 1023.0
+double CountsPerVolt(AnalogBits bits);    // 51.2 or 204.8 (logarithmic plot)
+
+// Horizontal position of a sample `elapsedMs` into a sweep of `durationMs` on a plot
+// `width` pixels wide: (elapsed × width) div duration in unsigned 32-bit arithmetic, the
+// product wrapping, kept as a signed 16-bit position. durationMs must not be 0.
+std::int16_t SweepX(DWORD elapsedMs, int width, DWORD durationMs);
+
+// The ramp value: the low eight bits of trunc(255 × elapsed / duration). Output A gets it,
+// output B 255 minus it.
+int RampValue(DWORD elapsedMs, DWORD durationMs);
+
+// Time recorder rows. Linear: 0 counts two pixels above the bottom edge, full scale on the
+// top edge. Logarithmic: 0.01 V (and less) on the last row (bottom - 1), 5 V on the top edge.
+int LinearY(int counts, const RECT& plot, AnalogBits bits);
+int LogY(int counts, const RECT& plot, AnalogBits bits);
+
+// The grid. Columns: every tenth of the width from the left edge while left of the right
+// edge. Linear rows: every tenth of the height from the top. Logarithmic rows: 0.02 to 0.1,
+// 0.2 to 1 and 2 to 5 volts, 22 rows.
+std::vector<int> GridColumns(const RECT& plot);
+std::vector<int> GridRowsLinear(const RECT& plot);
+std::vector<int> GridRowsLog(const RECT& plot);
+
+// XY recorder: input A across, input B up. A = 0 at pixel 0, full scale at right - 2;
+// B full scale on row 1, B = 0 on row `bottom` (one below the last visible row).
+int XyPixelX(int counts, const RECT& plot, AnalogBits bits);
+int XyPixelY(int counts, const RECT& plot, AnalogBits bits);
+// The volts shown for a value: counts / full scale × 5.0, also on the rear inputs.
+double XyVolts(int counts, AnalogBits bits);
+
+// Input logger: lane height = bottom div 8; input bit i has its base row at lane × (i + 1)
+// (bit 0 on top); high is drawn 7 pixels above the base row.
+constexpr int kLogicHigh = 7;
+int LaneHeight(const RECT& plot);
+int LaneBase(const RECT& plot, int bit);

@@ -1,0 +1,279 @@
+#include "instruments/time_recorder.h"
+
+#include "config/help.h"
+#include "device/device_link.h"
+#include "instruments/elapsed_clock.h"
+#include "instruments/measurement_time.h"
+#include "instruments/plot_grid.h"
+#include "instruments/recorder_scale.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+TimeRecorderSettings g_timeRecorder;
+
+namespace {
+
+// Control ids of YTTREE.
+constexpr int kPlot = 101;
+constexpr int kStop = 102;
+constexpr int kStart = 103;
+constexpr int kNextSweep = 104;  // sent by the recorder itself at the end of a continuous sweep
+constexpr int kSingle = 106;
+constexpr int kContinuous = 107;
+constexpr int kChannelA = 108;
+constexpr int kChannelB = 109;
+constexpr int kLinear = 120;
+constexpr int kLog = 121;
+constexpr int kControlVoltage = 240;
+constexpr int kFullScaleLabel = 250;
+constexpr int kTimeLabel = 500;
+constexpr int kClose = 514;
+constexpr int kDuration = 600;
+constexpr int kHelp = 998;
+constexpr UINT kTimer = 0;
+
+// What the open recorder holds; valid from WM_INITDIALOG to the clean-up.
+struct TimeRecorderRun {
+    bool open = false;        // the clean-up has not run yet
+    HDC surface = nullptr;    // drawing context of the plot, kept while the dialog is open
+    RECT plot{};              // client rectangle of the plot (left and top 0)
+    std::int16_t x = 0;       // position of the newest sample, pixels
+    std::int16_t prevX = 0;   // position of the previous sample
+    std::int16_t a = 0;       // newest values of inputs A and B, counts
+    std::int16_t b = 0;
+    std::int16_t prevA = 0;   // previous values of A and B
+    std::int16_t prevB = 0;
+    DWORD durationMs = 10000; // measurement time, milliseconds (never 0)
+    HPEN red = nullptr;       // input A
+    HPEN green = nullptr;     // input B
+    HPEN grey = nullptr;      // the grid
+};
+TimeRecorderRun g_yt;
+
+int Checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0; }
+void SetChecked(HWND dlg, int id, int on) { CheckDlgButton(dlg, id, on != 0 ? BST_CHECKED : BST_UNCHECKED); }
+
+AnalogBits Bits() { return g_link.tenBit != 0 ? AnalogBits::Ten : AnalogBits::Eight; }
+
+void ReadPrevious() {
+    int a = 0;
+    int b = 0;
+    ReadAnalogPair(a, b);
+    g_yt.prevA = static_cast<std::int16_t>(a);
+    g_yt.prevB = static_cast<std::int16_t>(b);
+}
+
+// The selected measurement time, when its text starts with a number; `label` gets the text.
+void TakeDuration(HWND dlg, char* label, int size) {
+    const int index = SelectedMeasurementTime(dlg, kDuration, label, size);
+    if (index >= 0) g_timeRecorder.durationIndex = index;
+    const DWORD ms = MeasurementMs(label);
+    if (ms != 0) g_yt.durationMs = ms;
+}
+
+void SetStoppedButtons(HWND dlg) {
+    g_timeRecorder.running = 0;
+    g_timeRecorder.stopped = 1;
+    SetChecked(dlg, kStop, 1);
+    SetChecked(dlg, kStart, 0);
+}
+
+BOOL Open(HWND dlg) {
+    g_yt = TimeRecorderRun{};
+    g_yt.red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    g_yt.green = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
+    g_yt.grey = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
+    SetFocus(GetDlgItem(dlg, kClose));
+    SetChecked(dlg, kControlVoltage, g_timeRecorder.controlVoltage);
+    if (g_link.rearInputs != 0) {
+        // The logarithmic scale assumes 5 V; on the rear inputs only the linear one is
+        // offered, and it is switched on so that the traces are drawn.
+        ShowWindow(GetDlgItem(dlg, kLog), SW_HIDE);
+        g_timeRecorder.logScale = 0;
+        g_timeRecorder.linearScale = 1;
+    } else {
+        SetDlgItemText(dlg, kFullScaleLabel, "5 V");
+    }
+    SetChecked(dlg, kLog, g_timeRecorder.logScale);
+    SetChecked(dlg, kLinear, g_timeRecorder.linearScale);
+    SetChecked(dlg, kStart, g_timeRecorder.running);
+    SetChecked(dlg, kStop, g_timeRecorder.stopped);
+    SetChecked(dlg, kChannelA, g_timeRecorder.channelA);
+    SetChecked(dlg, kChannelB, g_timeRecorder.channelB);
+    SetChecked(dlg, kContinuous, g_timeRecorder.continuous);
+    SetChecked(dlg, kSingle, g_timeRecorder.single);
+    FillMeasurementTimes(dlg, kDuration, g_timeRecorder.durationIndex);
+
+    HWND plot = GetDlgItem(dlg, kPlot);
+    g_yt.surface = GetDC(plot);
+    GetClientRect(plot, &g_yt.plot);
+    g_yt.open = true;
+
+    PostMessage(dlg, WM_COMMAND, CommandWParam(kDuration, 0), 0);
+    if (g_timeRecorder.running != 0) PostMessage(dlg, WM_COMMAND, CommandWParam(kStart, 0), 0);
+    g_yt.x = 0;
+    g_yt.prevX = 0;
+    return FALSE;  // the focus is set
+}
+
+// Start: always a fresh sweep, on a cleared plot when the old one holds samples.
+void Start(HWND dlg) {
+    g_timeRecorder.running = Checked(dlg, kStart);
+    if (g_yt.x > 0) {
+        g_yt.x = 0;
+        RepaintPlot(dlg, kPlot);
+        ReadPrevious();
+    }
+    char text[200];
+    TakeDuration(dlg, text, sizeof text);
+    SetTimer(dlg, kTimer, 0, nullptr);
+    RestartElapsedClock();
+    ReadPrevious();
+    g_yt.x = 0;
+    g_yt.prevX = 0;
+}
+
+void NextSweep(HWND dlg) {
+    g_yt.x = 0;
+    g_yt.prevX = 0;
+    RepaintPlot(dlg, kPlot);
+    RestartElapsedClock();
+}
+
+void ScaleChanged(HWND dlg) {
+    g_timeRecorder.logScale = Checked(dlg, kLog);
+    g_timeRecorder.linearScale = Checked(dlg, kLinear);
+    RepaintPlot(dlg, kPlot);  // the grid of the new scale; the run and its clock go on
+}
+
+void ControlVoltageChanged(HWND dlg) {
+    g_timeRecorder.controlVoltage = Checked(dlg, kControlVoltage);
+    if (g_timeRecorder.controlVoltage == 0) {
+        WriteAnalogOutput(1, 0);
+        WriteAnalogOutput(2, 0);
+    }
+}
+
+void DurationChanged(HWND dlg) {
+    char text[200];
+    TakeDuration(dlg, text, sizeof text);
+    SetDlgItemText(dlg, kTimeLabel, text);
+}
+
+// Stores the controls' states that the settings keep, then releases what the opening took.
+// Runs once, whichever of WM_CLOSE and WM_DESTROY comes first.
+void Close(HWND dlg) {
+    if (!g_yt.open) return;
+    g_yt.open = false;
+    g_timeRecorder.stopped = Checked(dlg, kStop);
+    g_timeRecorder.continuous = Checked(dlg, kContinuous);
+    g_timeRecorder.single = Checked(dlg, kSingle);
+    g_timeRecorder.running = Checked(dlg, kStart);
+    const LRESULT sel = SendDlgItemMessage(dlg, kDuration, CB_GETCURSEL, 0, 0);
+    if (sel >= 0) g_timeRecorder.durationIndex = static_cast<int>(sel);
+    ReleaseDC(GetDlgItem(dlg, kPlot), g_yt.surface);
+    g_yt.surface = nullptr;
+    DeleteObject(g_yt.red);
+    DeleteObject(g_yt.green);
+    DeleteObject(g_yt.grey);
+    g_yt.red = g_yt.green = g_yt.grey = nullptr;
+    KillTimer(dlg, kTimer);
+    EndDialog(dlg, 1);
+}
+
+BOOL Command(HWND dlg, WPARAM wParam) {
+    const int id = CommandId(wParam);
+    switch (id) {
+    case kStart: Start(dlg); return TRUE;
+    case kStop:
+        KillTimer(dlg, kTimer);
+        g_timeRecorder.stopped = Checked(dlg, kStop);
+        return TRUE;
+    case kNextSweep: NextSweep(dlg); return TRUE;
+    case kSingle: g_timeRecorder.single = Checked(dlg, kSingle); return TRUE;
+    case kContinuous: g_timeRecorder.continuous = Checked(dlg, kContinuous); return TRUE;
+    case kChannelA: g_timeRecorder.channelA = Checked(dlg, kChannelA); return TRUE;
+    case kChannelB: g_timeRecorder.channelB = Checked(dlg, kChannelB); return TRUE;
+    case kLinear:
+    case kLog: ScaleChanged(dlg); return TRUE;
+    case kControlVoltage: ControlVoltageChanged(dlg); return TRUE;
+    case kDuration: DurationChanged(dlg); return TRUE;
+    case kClose:
+    case IDCANCEL: SendMessage(dlg, WM_CLOSE, 0, 0); return TRUE;
+    case kHelp: ShowHelp(dlg, kHelpTimeRecorder); return TRUE;
+    }
+    return FALSE;
+}
+
+void DrawTrace(HPEN pen, int (*row)(int, const RECT&, AnalogBits), int prev, int now) {
+    DrawSegment(g_yt.surface, pen, g_yt.prevX, row(prev, g_yt.plot, Bits()), g_yt.x, row(now, g_yt.plot, Bits()));
+}
+
+// One sample: the position comes from the elapsed time, so a slow reply only makes the
+// segment longer.
+void SampleStep(HWND dlg) {
+    if (Checked(dlg, kStop) != 0 || !g_yt.open) return;
+    int a = 0;
+    int b = 0;
+    ReadAnalogPair(a, b);
+    if (a < 0 || b < 0) return;  // a missing reply drops the whole tick
+    g_yt.a = static_cast<std::int16_t>(a);
+    g_yt.b = static_cast<std::int16_t>(b);
+    const DWORD elapsed = ElapsedMs();
+    g_yt.x = SweepX(elapsed, g_yt.plot.right, g_yt.durationMs);
+    if (g_timeRecorder.controlVoltage != 0) {
+        const int v = RampValue(elapsed, g_yt.durationMs);
+        WriteAnalogOutput(2, 255 - v);
+        WriteAnalogOutput(1, v);
+    }
+    const TimeRecorderSettings& s = g_timeRecorder;
+    if (s.channelA != 0 && s.linearScale != 0) DrawTrace(g_yt.red, LinearY, g_yt.prevA, g_yt.a);
+    if (s.channelB != 0 && s.linearScale != 0) DrawTrace(g_yt.green, LinearY, g_yt.prevB, g_yt.b);
+    if (s.channelA != 0 && s.logScale != 0) DrawTrace(g_yt.red, LogY, g_yt.prevA, g_yt.a);
+    if (s.channelB != 0 && s.logScale != 0) DrawTrace(g_yt.green, LogY, g_yt.prevB, g_yt.b);
+    g_yt.prevA = g_yt.a;
+    g_yt.prevB = g_yt.b;
+    g_yt.prevX = g_yt.x;
+
+    if (g_yt.plot.right - g_yt.plot.left > g_yt.x) return;
+    if (Checked(dlg, kContinuous) != 0) {
+        SendMessage(dlg, WM_COMMAND, CommandWParam(kNextSweep, 0), 0);
+        return;
+    }
+    // A single sweep ends; the timer goes on, its ticks do nothing while Stop is on.
+    SetStoppedButtons(dlg);
+    SetFocus(GetDlgItem(dlg, kStop));
+}
+
+BOOL Repaint(HWND dlg, const DRAWITEMSTRUCT* dis) {
+    if (dis == nullptr || dis->CtlID != kPlot) return FALSE;
+    if (dis->itemAction != ODA_DRAWENTIRE) return TRUE;
+    FillPlotBlack(dis->hDC, dis->rcItem);
+    if (!g_yt.open) return TRUE;
+    PlotGrid(dis->hDC, dis->rcItem, Checked(dlg, kLog) != 0 ? GridKind::Logarithmic : GridKind::Linear, g_yt.grey);
+    return TRUE;
+}
+
+// Any switch to or from another application stops the run and clears the plot.
+void ApplicationSwitched(HWND dlg) {
+    g_yt.x = 0;
+    g_yt.prevX = 0;
+    RepaintPlot(dlg, kPlot);
+    SetStoppedButtons(dlg);
+    RestartElapsedClock();
+}
+
+}  // namespace
+
+BOOL YT_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: return Open(dlg);
+    case WM_COMMAND: return Command(dlg, wParam);
+    case WM_TIMER: SampleStep(dlg); return TRUE;
+    case WM_DRAWITEM: return Repaint(dlg, DrawItemOf(lParam));
+    case WM_ACTIVATEAPP: ApplicationSwitched(dlg); return TRUE;
+    case WM_CLOSE:
+    case WM_DESTROY: Close(dlg); return TRUE;
+    }
+    return FALSE;
+}

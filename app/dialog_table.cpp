@@ -7,6 +7,7 @@
 #include "files/save_prompt.h"
 #include "instruments/io_panel.h"
 #include "instruments/time_recorder.h"
+#include "instruments/xy_recorder.h"
 #include "platform/text.h"
 
 namespace {
@@ -29,6 +30,7 @@ const DialogEntry kDialogs[] = {
     {"SELECTOR", FILE_PROC},
     {"SICHDAT", SICH_PROC},
     {"YTTREE", YT_PROC, PrepareTimeRecorder, 14000},
+    {"XYTREE", XY_PROC, nullptr, 26000},
 };
 
 }  // namespace

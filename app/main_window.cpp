@@ -12,6 +12,7 @@
 #include "instruments/input_gauges.h"
 #include "instruments/io_panel.h"
 #include "instruments/time_recorder.h"
+#include "instruments/xy_recorder.h"
 #include "platform/platform.h"
 
 HWND g_mainWindow = nullptr;
@@ -263,8 +264,10 @@ void Command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         if (ConnectionOrNotice(hwnd)) RunModalDialog(hwnd, YT_PROC, "YTTREE");
         return;
     case kCmdXyRecorder:
+        if (ConnectionOrNotice(hwnd)) RunModalDialog(hwnd, XY_PROC, "XYTREE");
+        return;
     case kCmdInputLogger:
-        // The other recorders come with their own issues; the check and its notice work now.
+        // The input logger comes with its own issue; the check and its notice work now.
         ConnectionOrNotice(hwnd);
         return;
     case kCmdEditor:

@@ -10,6 +10,7 @@
 
 #include "device/device_link.h"
 #include "instruments/time_recorder.h"
+#include "instruments/xy_recorder.h"
 #include "platform/platform.h"
 #include "tests/support/window_test_support.h"
 
@@ -30,6 +31,7 @@ protected:
         g_link.kind = kKindSimulation;
         g_link.simulation = 1;
         g_timeRecorder = TimeRecorderSettings{};
+        g_xyRecorder = XyRecorderSettings{};
         objectsBefore_ = GetObjectCount();
     }
     void TearDown() override {
@@ -68,6 +70,11 @@ protected:
         return r;
     }
     COLORREF Pixel(int x, int y) { return WindowPixel(PlotWindow(), x, y); }
+    // The plot painted again as the platform paints it (WM_PAINT, then WM_DRAWITEM).
+    void RepaintPlotNow() {
+        InvalidateRect(PlotWindow(), nullptr, FALSE);
+        UpdateWindow(PlotWindow());
+    }
     // The rows of column x that have colour c.
     std::vector<int> RowsOf(int x, COLORREF c) {
         std::vector<int> rows;

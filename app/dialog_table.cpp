@@ -8,6 +8,7 @@
 #include "instruments/io_panel.h"
 #include "instruments/time_recorder.h"
 #include "instruments/xy_recorder.h"
+#include "lang/run_dialog.h"
 #include "platform/text.h"
 
 namespace {
@@ -27,6 +28,8 @@ const DialogEntry kDialogs[] = {
     {"LSP", OVER_PROC},
     {"COMTREE", COM_PROC},
     {"TESTTREE", TEST_PROC},
+    {"DIALOG_NCRUN", RUN_PROC},
+    {"RUN", RUN_PROC},
     {"SELECTOR", FILE_PROC},
     {"SICHDAT", SICH_PROC},
     {"YTTREE", YT_PROC, PrepareTimeRecorder, 14000},

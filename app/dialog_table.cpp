@@ -5,6 +5,7 @@
 #include "device/device_link.h"
 #include "files/file_dialog.h"
 #include "files/save_prompt.h"
+#include "instruments/input_logger.h"
 #include "instruments/io_panel.h"
 #include "instruments/time_recorder.h"
 #include "instruments/xy_recorder.h"
@@ -22,6 +23,15 @@ void PrepareTimeRecorder() {
     g_timeRecorder.stopped = 0;
 }
 
+// The logger runs its default 10 seconds.
+void PrepareInputLogger() {
+    g_inputLogger.running = 1;
+    g_inputLogger.stopped = 0;
+}
+
+// The inputs count up four times a second, so every lane shows its own rhythm.
+void CountInputs(DWORD ms) { g_link.simulatedInputs = static_cast<std::uint16_t>((ms / 250) & 0xFF); }
+
 // One line per dialog template.
 const DialogEntry kDialogs[] = {
     {"OVERTREE", OVER_PROC},
@@ -34,6 +44,7 @@ const DialogEntry kDialogs[] = {
     {"SICHDAT", SICH_PROC},
     {"YTTREE", YT_PROC, PrepareTimeRecorder, 14000},
     {"XYTREE", XY_PROC, nullptr, 26000},
+    {"DATATREE", DATA_PROC, PrepareInputLogger, 7000, CountInputs},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
 #include "instruments/input_gauges.h"
+#include "instruments/input_logger.h"
 #include "instruments/io_panel.h"
 #include "instruments/time_recorder.h"
 #include "instruments/xy_recorder.h"
@@ -267,8 +268,7 @@ void Command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         if (ConnectionOrNotice(hwnd)) RunModalDialog(hwnd, XY_PROC, "XYTREE");
         return;
     case kCmdInputLogger:
-        // The input logger comes with its own issue; the check and its notice work now.
-        ConnectionOrNotice(hwnd);
+        if (ConnectionOrNotice(hwnd)) RunModalDialog(hwnd, DATA_PROC, "DATATREE");
         return;
     case kCmdEditor:
         if (ConnectionOrNotice(hwnd)) ShowEditor(hwnd);

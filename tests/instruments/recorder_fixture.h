@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/device_link.h"
+#include "instruments/input_logger.h"
 #include "instruments/time_recorder.h"
 #include "instruments/xy_recorder.h"
 #include "platform/platform.h"
@@ -32,6 +33,7 @@ protected:
         g_link.simulation = 1;
         g_timeRecorder = TimeRecorderSettings{};
         g_xyRecorder = XyRecorderSettings{};
+        g_inputLogger = InputLoggerSettings{};
         objectsBefore_ = GetObjectCount();
     }
     void TearDown() override {

@@ -6,6 +6,8 @@
 #include "files/file_dialog.h"
 #include "files/save_prompt.h"
 #include "instruments/input_logger.h"
+#include "editor/command_dialogs.h"
+#include "editor/condition_dialogs.h"
 #include "instruments/io_panel.h"
 #include "instruments/time_recorder.h"
 #include "instruments/xy_recorder.h"
@@ -45,6 +47,23 @@ const DialogEntry kDialogs[] = {
     {"YTTREE", YT_PROC, PrepareTimeRecorder, 14000},
     {"XYTREE", XY_PROC, nullptr, 26000},
     {"DATATREE", DATA_PROC, PrepareInputLogger, 7000, CountInputs},
+    // The command dialogs, each as the command list opens it for a new line.
+    {"P_0", CMD_PROC, [] { PrepareNewCommand(0); }},
+    {"P_1", CMD_PROC, [] { PrepareNewCommand(1); }},
+    {"P_9", CMD_PROC, [] { PrepareNewCommand(2); }},
+    {"P_10", CMD_PROC, [] { PrepareNewCommand(3); }},
+    {"P_2", CMD_PROC, [] { PrepareNewCommand(4); }},
+    {"P_4", CMD_PROC, [] { PrepareNewCommand(5); }},
+    {"P_8", CMD_PROC, [] { PrepareNewCommand(9); }},
+    // The condition list and the condition dialogs, as a new loop opens them.
+    {"DIALOG_F", CONDLIST_PROC, PrepareNewConditionList},
+    {"F_1", COND_PROC, [] { PrepareNewCondition(1); }},
+    {"F_2", COND_PROC, [] { PrepareNewCondition(2); }},
+    {"F_3", COND_PROC, [] { PrepareNewCondition(3); }},
+    {"F_4", COND_PROC, [] { PrepareNewCondition(4); }},
+    {"F_5", COND_PROC, [] { PrepareNewCondition(5); }},
+    {"F_6", COND_PROC, [] { PrepareNewCondition(6); }},
+    {"F_7", COND_PROC, [] { PrepareNewCondition(7); }},
 };
 
 }  // namespace

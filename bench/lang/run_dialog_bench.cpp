@@ -1,0 +1,68 @@
+// Steps of the run dialog per second when every other line writes a long text into the
+// result list (split to the list's width, measured in its font), and with plain commands,
+// through RUN_PROC's timer tick on the offscreen platform.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "device/device_link.h"
+#include "lang/run_dialog.h"
+#include "platform/platform.h"
+#include "platform/test_support.h"
+
+namespace {
+
+struct BenchEditor final : RunEditorLink {
+    VectorListing listing;
+    const ListingReader& Listing() override { return listing; }
+    void SelectOnly(int) override {}
+    void ShowRunControls(RunControls) override {}
+    unsigned CommandTimeMs() override { return 0; }
+};
+
+void Platform() {
+    static int argc = 1;
+    static char name[] = "run_dialog_bench";
+    static char* argv[] = {name, nullptr};
+    static bool started = false;
+    if (!started) {
+        InitPlatform(argc, argv);
+        started = true;
+    }
+    g_link = DeviceLink{};
+    g_link.kind = kKindSimulation;
+    g_link.simulation = 1;
+}
+
+void Ticks(benchmark::State& state, const std::string& statement) {
+    Platform();
+    BenchEditor editor;
+    editor.listing.lines = {"PROGRAMM", "\t Wiederhole ", "\t\t " + statement, "\t Bis Tastendruck", "ENDE."};
+    SetRunEditor(&editor);
+    HWND dlg = CreateDialog(GetInstance(), RunTemplate(editor.listing), nullptr, RUN_PROC);
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();  // the posted start
+    long long ticks = 0;
+    for (auto _ : state) {
+        SendMessage(dlg, WM_TIMER, 0, 0);
+        ++ticks;
+        // A pupil's program would fill the list for ever; the bench empties it now and then
+        // so that the figure stays the cost of one step.
+        if (ticks % 2000 == 0) SendDlgItemMessage(dlg, 102, LB_RESETCONTENT, 0, 0);
+    }
+    state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    DestroyWindow(dlg);
+    SetRunEditor(nullptr);
+}
+
+void WriteLongText(benchmark::State& state) { Ticks(state, "Schreibe '" + std::string(200, 'x') + "'"); }
+void PlainCommand(benchmark::State& state) { Ticks(state, "Zahl + 1"); }
+
+BENCHMARK(WriteLongText);
+BENCHMARK(PlainCommand);
+
+}  // namespace
+
+BENCHMARK_MAIN();

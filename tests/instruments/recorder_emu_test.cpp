@@ -1,0 +1,177 @@
+// The recorders against the emulated interface on a pseudo-terminal, on the real clock: a
+// slow interface only makes the segments longer, and quib-emu run as its own process, told
+// new inputs on its standard input, shows up in the traces.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "instruments/elapsed_clock.h"
+#include "instruments/recorder_scale.h"
+#include "tests/device/emu_harness.h"
+#include "tests/instruments/recorder_fixture.h"
+
+namespace {
+
+// Runs the message loop until `done` holds or `limitMs` have passed; true when it held.
+template <class F>
+bool RunUntil(F done, DWORD limitMs) {
+    const DWORD start = NowMs();
+    while (!done()) {
+        if (NowMs() - start > limitMs) return false;
+        RunMessagesFor(10);
+    }
+    return true;
+}
+
+// The first column of row y that has colour c, -1 when none.
+int FirstColumn(const std::vector<int>& cols) { return cols.empty() ? -1 : cols.front(); }
+
+class SlowInterfaceTest : public RecorderTest {
+protected:
+    void SetUp() override {
+        RecorderTest::SetUp();
+        UseRealClock();
+        emu_.Prepare();
+        // Replies come 30 ms late, half the time-out: each pair of readings takes about 60 ms.
+        emu_.WriteIni("tempfangen=60\nPufferleeren=0\n");
+        ASSERT_TRUE(emu_.Start(false));
+        g_link.simulation = 0;
+        ASSERT_EQ(OpenSerialPort(0), 0);
+    }
+    void TearDown() override {
+        RecorderTest::TearDown();
+        emu_.Finish();
+    }
+    EmuHarness emu_;
+};
+
+// A slow interface makes the segments longer but never moves the time axis: the sweep ends
+// after its measurement time, and a change of the input lands where the clock says.
+TEST_F(SlowInterfaceTest, TimeAxisFollowsTheClock) {
+    emu_.With([](EmuLine& l) {
+        l.device.analogFront[0] = 4 * 50;
+        for (int i = 0; i < 400; ++i) l.faults.push_back(EmuFault{false, 30000000});
+        l.received.clear();
+    });
+    Open("YTTREE", YT_PROC);
+    SelectTime(0);  // 1 second
+    Click(103);
+    RunMessagesFor(500);
+    const DWORD switchedAt = NowMs() - g_elapsedClock.startMs;
+    emu_.With([](EmuLine& l) { l.device.analogFront[0] = 4 * 200; });
+    ASSERT_TRUE(RunUntil([this] { return Checked(102); }, 3000));
+    const DWORD endedAt = NowMs() - g_elapsedClock.startMs;
+    EXPECT_GE(endedAt, 1000u);
+
+    size_t bytes = 0;
+    emu_.With([&](EmuLine& l) { bytes = l.received.size(); });
+    const size_t pairs = bytes / 2;  // two command bytes a pair
+    const RECT r = PlotRect();
+    EXPECT_LT(pairs, static_cast<size_t>(r.right) / 4) << "every tick was slow";
+
+    // The new value appears at the position of its elapsed time, not of the tick count.
+    const int rise = FirstColumn(ColumnsOf(LinearY(200, r, AnalogBits::Eight), kRed));
+    EXPECT_GE(rise, SweepX(switchedAt, r.right, 1000) - 1);
+    EXPECT_LE(rise, SweepX(switchedAt + 400, r.right, 1000)) << "switched at " << switchedAt << " ms";
+    // Before it the trace is continuous at the old value, in long segments.
+    const int low = LinearY(50, r, AnalogBits::Eight);
+    for (int x = 0; x < SweepX(switchedAt, r.right, 1000) - 1; x += 3) EXPECT_EQ(Pixel(x, low), kRed) << x;
+}
+
+// quib-emu as its users run it: its own process, linked as COM1, told new inputs on its
+// standard input while the recorders run in this program.
+class QuibEmuRecorderTest : public RecorderTest {
+protected:
+    void SetUp() override {
+        RecorderTest::SetUp();
+        UseRealClock();
+        emu_.Prepare();
+        emu_.WriteIni("tempfangen=250\nPufferleeren=0\n");
+    }
+    void TearDown() override {
+        RecorderTest::TearDown();
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (in_ >= 0) close(in_);
+        emu_.Finish();
+    }
+    void Spawn(std::vector<std::string> args) {
+        args.push_back("--link");
+        args.push_back(emu_.link);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[0], 0);
+            close(fds[1]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            std::vector<char*> argv{const_cast<char*>("quib-emu")};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(QUIB_EMU_PATH, argv.data());
+            _exit(127);
+        }
+        close(fds[0]);
+        in_ = fds[1];
+        for (int i = 0; i < 400 && access(emu_.link.c_str(), F_OK) != 0; ++i) usleep(5000);
+        g_link.simulation = 0;
+        ASSERT_EQ(OpenSerialPort(0), 0);
+    }
+    void Tell(const std::string& line) {
+        const std::string text = line + "\n";
+        ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    pid_t pid_ = -1;
+    int in_ = -1;  // the emulator's standard input
+    EmuHarness emu_;  // only its scratch directory and VEXO.INI
+};
+
+TEST_F(QuibEmuRecorderTest, TimeRecorderTracesTheToldValue) {
+    Spawn({"--analog", "40,90"});
+    g_timeRecorder.channelB = 1;
+    Open("YTTREE", YT_PROC);
+    SelectTime(1);  // 5 seconds
+    Click(103);
+    RunMessagesFor(1000);
+    const DWORD toldAt = NowMs() - g_elapsedClock.startMs;
+    Tell("analog 220,90");
+    RunMessagesFor(1000);
+    const RECT r = PlotRect();
+    const int before = FirstColumn(ColumnsOf(LinearY(40, r, AnalogBits::Eight), kRed));
+    const int after = FirstColumn(ColumnsOf(LinearY(220, r, AnalogBits::Eight), kRed));
+    EXPECT_EQ(before, 0);
+    EXPECT_GE(after, SweepX(toldAt, r.right, 5000) - 1);
+    EXPECT_LE(after, SweepX(toldAt + 500, r.right, 5000));
+    // B stays where it was all along.
+    EXPECT_EQ(Pixel(SweepX(toldAt + 500, r.right, 5000), LinearY(90, r, AnalogBits::Eight)), kGreen);
+}
+
+TEST_F(QuibEmuRecorderTest, InputLoggerShowsTheToldEdge) {
+    Spawn({"--inputs", "0"});
+    Open("DATATREE", DATA_PROC);
+    SelectTime(0);  // 1 second
+    Click(103);
+    RunMessagesFor(300);
+    const DWORD toldAt = NowMs() - g_elapsedClock.startMs;
+    Tell("inputs 0x08");
+    ASSERT_TRUE(RunUntil([this] { return Checked(102); }, 3000));
+    const RECT r = PlotRect();
+    const int base = LaneBase(r, 3);
+    const int high = FirstColumn(ColumnsOf(base - kLogicHigh, kRed));
+    ASSERT_GT(high, 0);
+    EXPECT_GE(high, SweepX(toldAt, r.right, 1000));
+    EXPECT_LE(high, SweepX(toldAt + 300, r.right, 1000));
+    EXPECT_EQ(Pixel(high - 1, base - 3), kRed);  // the edge
+    EXPECT_EQ(Pixel(high - 3, base), kRed);      // low before it
+    EXPECT_EQ(Pixel(r.right - 2, base - kLogicHigh), kRed);
+}
+
+}  // namespace

@@ -1,16 +1,34 @@
 // Costs of the gauge's value update and of one I/O panel tick, on the offscreen platform
-// with the panel's own 77 x 72 dialog-unit gauges.
+// with the panel's own 77 x 72 dialog-unit gauges; the time recorder's cost per sample and
+// its sample rate on the real message loop, in simulation and over the paced quib-emu (a
+// separate process). Counters of the recorder runs:
+//   rate_ratio  samples a second / 1000 (simulation; goal: at least 1)
+//   cpu_ratio   CPU share of this process / 0.25 (simulation; goal: under 1)
+//   line_ratio  analog-pair reads a second / the line-limited rate of 4 bytes at 19200 baud
+//               8N2 (emulator; goal: at least 0.9)
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/instruments/instruments_bench
 
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
+#include "config/settings.h"
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
 #include "instruments/io_panel.h"
+#include "instruments/time_recorder.h"
 #include "platform/platform.h"
+#include "platform/test_support.h"
+#include "tools/quib-emu/emu_core.h"
 #include "platform/test_support.h"
 
 namespace {
@@ -68,6 +86,100 @@ void BM_PanelTickChanged(benchmark::State& state) {
     ClosePanel(dlg);
 }
 BENCHMARK(BM_PanelTickChanged);
+
+std::int64_t Ns(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Samples the time recorder took: timer ticks that reached it while it was running.
+long g_samples = 0;
+BOOL COUNTING_YT_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_TIMER && IsDlgButtonChecked(dlg, 103) == BST_CHECKED) ++g_samples;
+    return YT_PROC(dlg, msg, wParam, lParam);
+}
+
+// Opens the time recorder running both channels in continuous 10-second sweeps.
+HWND OpenTimeRecorder() {
+    g_timeRecorder = TimeRecorderSettings{};
+    g_timeRecorder.channelB = 1;
+    g_timeRecorder.continuous = 1;
+    g_timeRecorder.single = 0;
+    HWND dlg = CreateDialog(GetInstance(), "YTTREE", nullptr, COUNTING_YT_PROC);
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();
+    SendDlgItemMessage(dlg, 103, BM_CLICK, 0, 0);
+    return dlg;
+}
+
+// The real message loop in slices of 100 ms; counters as in the header.
+void RunRecorder(benchmark::State& state, HWND dlg) {
+    g_samples = 0;
+    const std::int64_t wall0 = Ns(CLOCK_MONOTONIC);
+    const std::int64_t cpu0 = Ns(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) RunMessagesFor(100);
+    const double wall = static_cast<double>(Ns(CLOCK_MONOTONIC) - wall0) / 1e9;
+    const double cpu = static_cast<double>(Ns(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / 1e9;
+    const double rate = static_cast<double>(g_samples) / wall;
+    state.counters["samples_per_s"] = rate;
+    state.counters["cpu_share"] = cpu / wall;
+    state.counters["rate_ratio"] = rate / 1000.0;
+    state.counters["cpu_ratio"] = cpu / wall / 0.25;
+    state.counters["line_ratio"] = rate / (1e9 / (4.0 * static_cast<double>(kEmuByteNs)));
+    ClosePanel(dlg);
+}
+
+// One sample of the time recorder in simulation, the clock moved on by 1 ms each time.
+void BM_TimeRecorderSample(benchmark::State& state) {
+    g_link = DeviceLink{};
+    g_link.kind = kKindSimulation;
+    g_link.simulation = 1;
+    UseVirtualClock(0);
+    HWND dlg = OpenTimeRecorder();
+    for (auto _ : state) {
+        AdvanceVirtualClock(1);
+        SendMessage(dlg, WM_TIMER, 0, 0);
+    }
+    ClosePanel(dlg);
+    UseRealClock();
+}
+BENCHMARK(BM_TimeRecorderSample);
+
+void BM_TimeRecorderSimulation(benchmark::State& state) {
+    g_link = DeviceLink{};
+    g_link.kind = kKindSimulation;
+    g_link.simulation = 1;
+    RunRecorder(state, OpenTimeRecorder());
+}
+BENCHMARK(BM_TimeRecorderSimulation)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Over the paced quib-emu in its own process, with the usual serial settings.
+void BM_TimeRecorderEmulator(benchmark::State& state) {
+    char tmpl[] = "/tmp/vexo-bench-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string link = dir + "/quib";
+    const pid_t emu = fork();
+    if (emu == 0) {
+        if (freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
+        execl(QUIB_EMU_PATH, "quib-emu", "--link", link.c_str(), "--analog", "100,200", nullptr);
+        _exit(127);
+    }
+    for (int i = 0; i < 200 && access(link.c_str(), F_OK) != 0; ++i) usleep(5000);
+    g_settingsPath = dir + "/VEXO.INI";
+    std::ofstream(g_settingsPath) << "[Ports]\nCOM1=" << link << "\n";
+    g_link = DeviceLink{};
+    if (OpenSerialPort(0) == 0 && g_link.newProtocol == 1) {
+        RunRecorder(state, OpenTimeRecorder());
+    } else {
+        state.SkipWithError("quib-emu could not be opened as COM1");
+    }
+    CloseSerialPort();
+    kill(emu, SIGTERM);
+    waitpid(emu, nullptr, 0);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_TimeRecorderEmulator)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

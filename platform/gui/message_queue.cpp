@@ -27,9 +27,11 @@ struct TimerRec {
     UINT id = 0;
     DWORD period = 1;     // ms, at least kMinPeriodMs
     DWORD next = 0;       // NowMs at which it is due next
+    bool asap = false;    // set with period 0: a millisecond the loop came late for is not lost
 };
 
 constexpr DWORD kMinPeriodMs = 1;  // period 0 means "as often as possible", bounded here
+constexpr DWORD kCatchUpMs = 10;   // period 0: how far behind its schedule a timer still catches up
 
 std::deque<MSG> g_queue;
 std::vector<TimerRec> g_timers;
@@ -129,9 +131,14 @@ bool Peek(MSG* out, HWND filter, UINT first, UINT last, UINT remove, DWORD horiz
         if (take) {
             // The next tick follows one period later. Periods that passed unseen (a slow
             // handler, a long pause) are not made up: this tick stands for all of them.
+            // A timer of period 0 ("as often as possible") keeps its one tick a millisecond:
+            // the ticks of the few milliseconds a late wake-up missed follow at once.
             const DWORD now = NowMs();
             due->next += due->period;
-            if (!After(due->next, now)) due->next = now + due->period;
+            if (!After(due->next, now)) {
+                const bool catchUp = due->asap && static_cast<DWORD>(now - due->next) < kCatchUpMs;
+                if (!catchUp) due->next = now + due->period;
+            }
         }
         if (out != nullptr) *out = m;
         return true;
@@ -313,6 +320,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT periodMs, void*) {
     for (TimerRec& t : g_timers) {
         if (t.hwnd == hwnd && t.id == id) {
             t.period = period;
+            t.asap = periodMs == 0;
             t.next = NowMs() + period;
             return hwnd != nullptr ? (id != 0 ? id : 1) : id;
         }
@@ -321,6 +329,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT periodMs, void*) {
     t.hwnd = hwnd;
     t.id = id;
     t.period = period;
+    t.asap = periodMs == 0;
     t.next = NowMs() + period;
     g_timers.push_back(t);
     // A window timer with id 0 still counts as set.

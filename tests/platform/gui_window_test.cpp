@@ -272,6 +272,20 @@ TEST_F(WindowTest, TimerOfPeriodZeroIsBoundedToAMillisecond) {
     KillTimer(top_, 9);
 }
 
+// Period 0 keeps one tick a millisecond: the ticks a late wake-up missed by a few
+// milliseconds follow at once, a long pause is not made up.
+TEST_F(WindowTest, TimerOfPeriodZeroCatchesUpALateWakeUp) {
+    SetTimer(top_, 9, 0, nullptr);
+    AdvanceVirtualClock(3);
+    ProcessPendingMessages();
+    EXPECT_EQ(Count(WM_TIMER), 3);
+    g_log.clear();
+    AdvanceVirtualClock(1000);
+    ProcessPendingMessages();
+    EXPECT_EQ(Count(WM_TIMER), 1);
+    KillTimer(top_, 9);
+}
+
 TEST_F(WindowTest, GetMessageWaitsForTheNextTimer) {
     SetTimer(top_, 2, 700, nullptr);
     MSG m;

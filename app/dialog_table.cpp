@@ -3,6 +3,8 @@
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
 #include "device/device_link.h"
+#include "editor/editor_window.h"
+#include "editor/program_info_dialog.h"
 #include "files/file_dialog.h"
 #include "files/save_prompt.h"
 #include "instruments/input_logger.h"
@@ -64,6 +66,8 @@ const DialogEntry kDialogs[] = {
     {"F_5", COND_PROC, [] { PrepareNewCondition(5); }},
     {"F_6", COND_PROC, [] { PrepareNewCondition(6); }},
     {"F_7", COND_PROC, [] { PrepareNewCondition(7); }},
+    {"NCTREE", NC_PROC},
+    {"INFOTREE", INFO_PROC},
 };
 
 }  // namespace

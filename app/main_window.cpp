@@ -8,6 +8,7 @@
 #include "config/help.h"
 #include "app/settings_dialog.h"
 #include "device/device_link.h"
+#include "editor/editor_window.h"
 #include "instruments/analog_meter.h"
 #include "instruments/input_gauges.h"
 #include "instruments/input_logger.h"
@@ -47,16 +48,16 @@ enum : int {
     kCmdEditorHelpUsing = 14202,
 };
 
-// Editor controls the main window touches when it shows the editor.
-constexpr int kEditorListing = 1101;
-constexpr int kEditorGaugeA = 1110;
-constexpr int kEditorGaugeB = 1111;
 
 // Editor menu items enabled by the listing's state.
 constexpr int kItemPrint = 5105;
 constexpr int kItemSave = 5103;
 constexpr int kItemRun = 5301;
 constexpr int kItemPaste = 5207;
+constexpr int kItemCut = 5205;
+constexpr int kItemCopy = 5206;
+constexpr int kItemDeleteLine = 5201;
+constexpr int kItemEditLine = 5204;
 
 // --- Banner ------------------------------------------------------------------
 
@@ -211,10 +212,10 @@ void HiddenWordChar(HWND hwnd, char c) {
 // --- Editor view -------------------------------------------------------------
 
 void ShowEditor(HWND hwnd) {
-    if (g_editorDialog == nullptr) return;  // the editor comes with its own issue
+    if (g_editorDialog == nullptr) return;  // the editor could not be made
     SetUpInputGauges(g_editorDialog, kEditorGaugeA, kEditorGaugeB);
     ShowWindow(g_editorDialog, SW_SHOW);
-    g_editorListing = GetDlgItem(g_editorDialog, kEditorListing);
+    g_editorListing = GetDlgItem(g_editorDialog, kEditorListingId);
     g_editorTarget = g_editorDialog;
     SetFocus(g_editorListing);
     SetMenu(hwnd, g_editorMenu);
@@ -228,8 +229,10 @@ void HideEditor(HWND hwnd) {
     g_editorListing = nullptr;
 }
 
-// Grays the editor's items that need a longer listing or text on the clipboard. The block
-// tests (cut, copy, delete line, change) belong to the editor and come with it.
+UINT Enabled(int yes) { return MF_BYCOMMAND | (yes != 0 ? MF_ENABLED : MF_GRAYED); }
+
+// Grays the editor's items that need a longer listing, text on the clipboard, a whole block,
+// a line that may go or a line that a dialog can change.
 void EnableEditorMenu(HMENU menu) {
     if (g_editorTarget == nullptr || menu == nullptr) return;
     const LRESULT lines = g_editorListing != nullptr ? SendMessage(g_editorListing, LB_GETCOUNT, 0, 0) : 0;
@@ -237,8 +240,12 @@ void EnableEditorMenu(HMENU menu) {
     EnableMenuItem(menu, kItemPrint, MF_BYCOMMAND | byLines);
     EnableMenuItem(menu, kItemSave, MF_BYCOMMAND | byLines);
     EnableMenuItem(menu, kItemRun, MF_BYCOMMAND | byLines);
-    EnableMenuItem(menu, kItemPaste,
-                   MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_TEXT) ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, kItemPaste, Enabled(IsClipboardFormatAvailable(CF_TEXT)));
+    const int whole = CopyBlock(EditorListing(), EditorBlockHost(), kBlockTest);
+    EnableMenuItem(menu, kItemCut, Enabled(whole));
+    EnableMenuItem(menu, kItemCopy, Enabled(whole));
+    EnableMenuItem(menu, kItemDeleteLine, Enabled(CanDeleteLine(EditorListing())));
+    EnableMenuItem(menu, kItemEditLine, Enabled(CanEditLine()));
 }
 
 // --- Commands ----------------------------------------------------------------

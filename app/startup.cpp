@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "config/settings.h"
 #include "device/device_link.h"
+#include "editor/editor_window.h"
 #include "files/program_info.h"
 #include "platform/instance.h"
 #include "platform/module.h"
@@ -57,6 +58,8 @@ int StartUp(int showCmd, InstanceCheck check) {
     OpenConfiguredConnection();
     // The platform redraws what a closed dialog uncovered, so dialogs need no saved bits.
     g_mainWindow = CreateMainWindow(g_instance, SW_SHOWMAXIMIZED);
+    // The editor waits hidden until "Programm ..." shows it; a failure is ignored.
+    if (g_mainWindow != nullptr) g_editorDialog = CreateEditorWindow(g_instance, g_mainWindow);
     return 1;
 }
 

@@ -34,3 +34,7 @@ extern EditorState g_editor;
 // disabled), and gives the focus back to `parent` when it closes. Returns 0 without opening
 // anything while a command or a condition dialog is open, else 1.
 int RunEditorDialog(HWND parent, DLGPROC proc, const char* templateName);
+
+// Sets the modified flag of g_programInfo and the editor's status field: "Geändert" (1) or
+// "Ok" (0). Called after every change of the listing and by loading and saving.
+void SetModified(int flag);

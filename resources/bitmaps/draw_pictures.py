@@ -2,8 +2,10 @@
 """Draws the program's pictures: the banner picture 1600.png (430 x 114), the
 not-connected notice 1599.png (288 x 216, the 192 x 144 dialog units of the notice at the
 dialog font's base units 6 x 12; the picture control shows a larger picture scaled down),
-and the three faces of the instruments' close button, 63 x 39 each: a red door with the
-word "Ende", normal (1514), pressed (3514) and focused (5514).
+and the faces of the picture buttons, 63 x 39 each in three states (normal id + 1000,
+pressed id + 3000, focused id + 5000): the instruments' and the editor's close button 514,
+a red door with the word "Ende", and the editor's run button 516, a checkered flag with
+the word "Start".
 
 Each picture is drawn at four times its size and scaled down, which smooths its edges.
 Needs python3-pil and the DejaVu fonts. Run from any directory:
@@ -267,7 +269,49 @@ def door_face(state):
     return img.resize((W, H), Image.LANCZOS)
 
 
+def flag_symbol(d, x, y):
+    """A checkered flag on a pole, its top left corner at x, y (18 x 22)."""
+    d.line(sc(x + 1, y, x + 1, y + 22), fill=DARK, width=2 * S)
+    for row in range(4):
+        for col in range(5):
+            colour = BLACK if (row + col) % 2 == 0 else LIGHT
+            x0, y0 = x + 2 + col * 3.2, y + 1 + row * 3.2 + math.sin(col * 0.9) * 0.8
+            d.rectangle(sc(x0, y0, x0 + 3.2, y0 + 3.2), fill=colour)
+    d.rectangle(sc(x + 2, y + 1, x + 18, y + 13.8), outline=DARK, width=S // 2)
+
+
+def button_face(symbol, caption, state):
+    """A picture button face with its own edges: "normal", "pressed" or "focused"."""
+    W, H = 63, 39
+    img = Image.new("RGB", (W * S, H * S), GREY)
+    d = ImageDraw.Draw(img)
+    d.rectangle(sc(0, 0, W - 1, H - 1), outline=BLACK, width=S)
+    shift = 1 if state == "pressed" else 0
+    if state == "pressed":
+        d.line(sc(1, H - 2, 1, 1, W - 2, 1), fill=SHADOW, width=S)
+    else:
+        chisel(d, 1, 1, W - 2, H - 2, raised=True, width=2)
+    symbol(d, 6 + shift, 8 + shift)
+    label = font("DejaVuSans-Bold.ttf", 9)
+    tw = d.textlength(caption, font=label) / S
+    d.text(sc(41 - tw / 2 + shift, 13 + shift), caption, font=label, fill=BLACK)
+    if state == "focused":
+        for x in range(5, W - 5, 2):
+            d.rectangle(sc(x, 5, x + 0.5, 5.5), fill=BLACK)
+            d.rectangle(sc(x, H - 6, x + 0.5, H - 5.5), fill=BLACK)
+        for y in range(5, H - 5, 2):
+            d.rectangle(sc(5, y, 5.5, y + 0.5), fill=BLACK)
+            d.rectangle(sc(W - 6, y, W - 5.5, y + 0.5), fill=BLACK)
+    return img.resize((W, H), Image.LANCZOS)
+
+
+def save_button(button_id, symbol, caption):
+    for offset, state in ((1000, "normal"), (3000, "pressed"), (5000, "focused")):
+        button_face(symbol, caption, state).save(os.path.join(HERE, f"{button_id + offset}.png"), optimize=True)
+
+
 if __name__ == "__main__":
+    save_button(516, flag_symbol, "Start")
     banner_picture().save(os.path.join(HERE, "1600.png"), optimize=True)
     notice_picture().save(os.path.join(HERE, "1599.png"), optimize=True)
     for name, state in (("1514", "normal"), ("3514", "pressed"), ("5514", "focused")):

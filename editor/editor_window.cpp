@@ -1,0 +1,545 @@
+#include "editor/editor_window.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/dialog_services.h"
+#include "config/help.h"
+#include "device/device_link.h"
+#include "editor/command_dialogs.h"
+#include "editor/condition_dialogs.h"
+#include "editor/editor_state.h"
+#include "editor/listbox_listing.h"
+#include "editor/program_info_dialog.h"
+#include "files/program_info.h"
+#include "instruments/analog_meter.h"
+#include "instruments/check_bits.h"
+#include "platform/gdi.h"
+#include "platform/hooks.h"
+#include "platform/input.h"
+#include "platform/resource.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace {
+
+// Further control ids of NCTREE.
+constexpr int kOutputGaugeA = 2110;
+constexpr int kOutputGaugeB = 2111;
+constexpr int kFirstIndicator = 300;  // inputs 0..7
+constexpr int kFirstOutput = 100;     // outputs 0..7
+constexpr int kHelpButton = 998;
+constexpr int kVkNumpad0 = 0x60;  // keypad 0; keypad 1..9 follow
+
+// Commands of NCMENU that reach the editor.
+enum : int {
+    kCmdNew = 5101,
+    kCmdOpen = 5102,
+    kCmdSave = 5103,
+    kCmdPrint = 5105,
+    kCmdDeleteLine = 5201,
+    kCmdEditLine = 5204,
+    kCmdCut = 5205,
+    kCmdCopy = 5206,
+    kCmdPaste = 5207,
+    kCmdRun = 5301,
+    kCmdInfo = 5302,
+    kCmdCloseEditor = 2,  // the main window's command that hides the editor
+};
+
+// String-table entries the editor uses.
+enum : UINT {
+    kTextCaption = 1000,    // "Vexo"
+    kTextWiederhole = 2047,
+    kTextBis = 2048,
+    kTextWenn = 2049,
+    kTextSonst = 2050,
+    kTextDann = 2052,
+    kTextEndeWenn = 2053,
+    kTextProgramLine = 2054,
+    kTextEndLine = 2055,
+    kTextLineInfo = 2129,   // "Programmzeile: %d\n%s\nTiefe: %d"
+    kTextSchreibe = 2028,
+};
+
+constexpr UINT kTimer = 0;
+constexpr UINT kTickMs = 5;
+constexpr int kTabStops = 255;
+constexpr int kTabStepDu = 8;  // one nesting level moves a line by 8 dialog units
+constexpr int kCommandTypes = kCommandTypeCount;
+
+// Command types that need no dialog.
+constexpr int kTypeFirstPlain = 6;
+constexpr int kTypeLastPlain = 8;
+constexpr int kTypeLoop = 10;
+constexpr int kTypeDecision = 11;
+
+// The first words that tell a line's command type, compared in this order; when several
+// match, the last one decides. ORDER EDIT TYPES
+struct EditKeyword {
+    const char* keyword;  // Windows-1252, compared case-sensitively over its whole length
+    int type;
+};
+const EditKeyword kEditKeywords[] = {
+    {"Ausgang", 0}, {"Ausg\xe4nge", 1}, {"A-Ausgang", 2}, {"B-Ausgang", 3}, {"Zahl", 4},
+    {"Warte", 5},   {"Schreibe", 9},    {"Bis", 10},      {"Wenn", 11},
+};
+
+// The editor window and what its live display showed last.
+struct EditorWindowState {
+    HWND dlg = nullptr;        // the editor, once created
+    HFONT listingFont = nullptr;
+    int lastA = -1;            // analog input A as last shown on its gauge; -1 nothing shown
+    int lastB = -1;
+    int lastOutA = -1;         // analog output A as last shown
+    int lastOutB = -1;
+    int lastInputs = -1;       // input byte as last shown on the indicators; -1 forces a refresh
+};
+EditorWindowState g_window;
+ListBoxListing g_listing;
+
+// Message boxes, clipboard and status for the block rules.
+struct EditorHost final : BlockHost {
+    void SetModified(int flag) override { ::SetModified(flag); }
+    int Message(const char* text, UINT flags) override {
+        std::string caption = LoadStringText(kTextCaption);
+        return BwccMessageBox(g_window.dlg, text, caption.c_str(), flags);
+    }
+    int PutClipboardText(const std::string& text) override {
+        if (!OpenClipboard(g_listing.list)) return 0;
+        EmptyClipboard();
+        SetClipboardText(text);
+        CloseClipboard();
+        return 1;
+    }
+    int TakeClipboardText(std::string& text) override {
+        if (!OpenClipboard(g_listing.list)) return 0;
+        text.clear();
+        if (IsClipboardFormatAvailable(CF_TEXT)) text = GetClipboardText();
+        CloseClipboard();
+        return text.empty() ? 0 : 1;
+    }
+};
+EditorHost g_host;
+
+// Loading and saving tell the editor to renew its title and status.
+struct EditorFileLinkImpl final : EditorFileLink {
+    void ShowFileName() override {
+        if (g_window.dlg != nullptr && IsWindowVisible(g_window.dlg)) SendMessage(g_window.dlg, WM_SHOWWINDOW, 1, 0);
+    }
+    void SetModified(int flag) override { ::SetModified(flag); }
+};
+EditorFileLinkImpl g_fileLink;
+
+bool ShiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+bool ControlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+std::string Tabs(int n) { return std::string(static_cast<std::size_t>(n < 0 ? 0 : n), '\t'); }
+
+// --- Start-up and title ----------------------------------------------------------------
+
+void SetListingFontAndTabs(HWND dlg) {
+    HWND list = GetDlgItem(dlg, kEditorListingId);
+    g_window.listingFont = CreateFont(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, FIXED_PITCH, "system");
+    if (g_window.listingFont != nullptr) SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(g_window.listingFont), 0);
+    int stops[kTabStops];
+    for (int i = 0; i < kTabStops; ++i) stops[i] = i * kTabStepDu;
+    SendMessage(list, LB_SETTABSTOPS, kTabStops, PtrLParam(stops));
+}
+
+BOOL OpenEditor(HWND dlg) {
+    g_window.dlg = dlg;
+    g_editor.editor = dlg;
+    g_listing.list = GetDlgItem(dlg, kEditorListingId);
+    SetListingFontAndTabs(dlg);
+    HWND commands = GetDlgItem(dlg, kEditorCommandListId);
+    for (int type = 0; type < kCommandTypes; ++type) {
+        const std::string text = LoadStringText(static_cast<UINT>(type));
+        SendMessage(commands, LB_ADDSTRING, 0, PtrLParam(text.c_str()));
+    }
+    g_listing.Clear();
+    g_listing.AppendLine(LoadStringText(kTextProgramLine));
+    g_listing.AppendLine(LoadStringText(kTextEndLine));
+    g_listing.SelectLine(1);
+    SendMessage(commands, LB_SETCURSEL, 0, 0);
+    SendDlgItemMessage(dlg, kOutputGaugeA, AM_SETRANGE, 0, MeterRange(0, 255));
+    SendDlgItemMessage(dlg, kOutputGaugeB, AM_SETRANGE, 0, MeterRange(0, 255));
+    SetTimer(dlg, kTimer, kTickMs, nullptr);
+    return TRUE;
+}
+
+// The main window's title: "Vexo - NAME.VXT" while the editor is shown, else "Vexo".
+void ShowTitle(HWND dlg, bool shown) {
+    HWND main = GetParent(dlg);
+    if (main == nullptr) return;
+    std::string title = LoadStringText(kTextCaption);
+    if (shown) {
+        const char* file = g_programInfo.file;
+        const char* name = file;
+        for (const char* p = file; *p != '\0'; ++p)
+            if (*p == '/' || *p == '\\') name = p + 1;
+        // The path is native bytes; the title is program text.
+        title += " - " + Utf8ToCp1252(name);
+    }
+    SetWindowText(main, title.c_str());
+}
+
+void CloseEditor(HWND dlg) {
+    KillTimer(dlg, kTimer);
+    if (g_window.listingFont != nullptr) DeleteObject(g_window.listingFont);
+    g_window = EditorWindowState{};
+    g_listing.list = nullptr;
+    if (g_editor.editor == dlg) g_editor.editor = nullptr;
+}
+
+// --- Inserting and editing lines -------------------------------------------------------
+
+// Inserts a statement line and selects the line after it, so that a sequence of insertions
+// comes out in order.
+void InsertStatement(int pos, const std::string& prefix) {
+    const std::string line = prefix + " " + g_editor.commandText;
+    if (g_listing.LineCount() == 0) {
+        g_listing.AppendLine(line);
+        g_listing.SelectLine(g_listing.LineCount() - 1);
+        return;
+    }
+    g_listing.InsertLine(pos, line);
+    g_listing.SelectLine(std::min(pos + 1, g_listing.LineCount() - 1));
+}
+
+// The loop's two lines; the "Bis" line is selected so that the next insertion goes inside.
+void InsertLoop(int pos, const std::string& prefix) {
+    g_listing.InsertLine(pos, prefix + " " + LoadStringText(kTextWiederhole) + " ");
+    g_listing.InsertLine(pos + 1, prefix + " " + LoadStringText(kTextBis) + " " + g_editor.conditionText);
+    g_listing.SelectLine(pos + 1);
+}
+
+// The decision's three lines; "Sonst" is selected so that the next insertion goes into Dann.
+void InsertDecision(int pos, const std::string& prefix) {
+    g_listing.InsertLine(pos, prefix + " " + LoadStringText(kTextWenn) + " " + g_editor.conditionText + " " +
+                                  LoadStringText(kTextDann));
+    g_listing.InsertLine(pos + 1, prefix + " " + LoadStringText(kTextSonst));
+    g_listing.InsertLine(pos + 2, prefix + " " + LoadStringText(kTextEndeWenn));
+    g_listing.SelectLine(pos + 1);
+}
+
+void InsertCommand(HWND dlg) {
+    HWND commands = GetDlgItem(dlg, kEditorCommandListId);
+    const int type = static_cast<int>(SendMessage(commands, LB_GETCURSEL, 0, 0));
+    if (type < 0 || type >= kCommandTypes) return;
+    const std::string text = LoadStringText(static_cast<UINT>(type));
+    g_editor.commandType = type;
+    CopyLimited(g_editor.dialogTitle, text, sizeof g_editor.dialogTitle);
+    CopyLimited(g_editor.commandText, text, sizeof g_editor.commandText);
+    g_editor.conditionText[0] = '\0';
+    g_editor.editedLine[0] = '\0';
+
+    int pos = g_listing.CurrentLine();
+    if (pos < 0) pos = g_listing.LineCount();
+    const std::string prefix = Tabs(NewLineDepth(g_listing, pos));
+
+    int confirmed = 0;
+    if (type >= kTypeFirstPlain && type <= kTypeLastPlain) {
+        confirmed = 1;
+    } else if (type == kTypeLoop || type == kTypeDecision) {
+        if (g_editor.conditionList == nullptr) RunConditionList(commands);
+    } else {
+        confirmed = RunCommandDialog(commands);
+    }
+    if (pos == 0) pos = 1;  // nothing goes before "PROGRAMM"
+
+    if (type == kTypeLoop || type == kTypeDecision) {
+        if (g_editor.conditionText[0] == '\0') return;
+        if (type == kTypeLoop) InsertLoop(pos, prefix);
+        else InsertDecision(pos, prefix);
+    } else {
+        if (!confirmed) return;
+        InsertStatement(pos, prefix);
+    }
+    SetModified(1);
+}
+
+// Replaces line `index` by `text` and selects it.
+void ReplaceLine(int index, const std::string& text) {
+    g_listing.DeleteLine(index);
+    g_listing.InsertLine(index, text);
+    g_listing.SelectLine(index);
+    SetModified(1);
+}
+
+void ShowLineInfo(int index, const std::string& stripped, int tabs) {
+    const std::string format = LoadStringText(kTextLineInfo);
+    char text[512];
+    std::snprintf(text, sizeof text, format.c_str(), index, stripped.c_str(), tabs);
+    InfoBox(text);
+}
+
+// Runs the dialog that edits a line of `type`, owned by the listing, and gives the new line,
+// or "" when nothing is to change.
+std::string EditedLine(int type, HWND list, const std::string& line, const std::string& stripped, int tabs) {
+    if (type == kTypeLoop || type == kTypeDecision) {
+        RunConditionList(list);
+        if (g_editor.conditionText[0] == '\0') return {};
+        if (type == kTypeLoop) return Tabs(tabs) + " " + LoadStringText(kTextBis) + " " + g_editor.conditionText;
+        return Tabs(tabs) + " " + LoadStringText(kTextWenn) + " " + g_editor.conditionText + " " +
+               LoadStringText(kTextDann);
+    }
+    if (!RunCommandDialog(list)) return {};
+    // The new statement keeps the line's own tabs and blank.
+    return line.substr(0, line.size() - stripped.size()) + g_editor.commandText;
+}
+
+void EditLine(HWND dlg) {
+    if (g_listing.SelectedLines().size() != 1) return;
+    const int cur = g_listing.CurrentLine();
+    if (cur < 0) return;
+    const std::string line = g_listing.Line(cur);
+    const int tabs = CountTabs(line);
+    const std::string stripped(StripIndent(line));
+    const int type = EditTypeOf(stripped.c_str());
+    HWND list = GetDlgItem(dlg, kEditorListingId);
+
+    if (StartsWithPrefix(stripped, LoadStringText(kTextProgramLine), 8)) {
+        RunEditorDialog(list, INFO_PROC, "INFOTREE");
+        return;
+    }
+    const std::string wiederhole = LoadStringText(kTextWiederhole);
+    const std::string sonst = LoadStringText(kTextSonst);
+    const std::string endeWenn = LoadStringText(kTextEndeWenn);
+    if (StartsWithPrefix(stripped, wiederhole, static_cast<int>(wiederhole.size()))) {
+        MarkLoop(g_listing, cur);
+        return;
+    }
+    if (StartsWithPrefix(stripped, sonst, static_cast<int>(sonst.size()))) {
+        MarkIfFromSonst(g_listing, cur);
+        return;
+    }
+    if (StartsWithPrefix(stripped, endeWenn, static_cast<int>(endeWenn.size()))) {
+        MarkIfFromEnd(g_listing, cur);
+        return;
+    }
+    if (type == kNotEditable) {
+        ShowLineInfo(cur, stripped, tabs);
+        return;
+    }
+    const std::string title = LoadStringText(static_cast<UINT>(type));
+    CopyLimited(g_editor.editedLine, stripped, sizeof g_editor.editedLine);
+    CopyLimited(g_editor.dialogTitle, title, sizeof g_editor.dialogTitle);
+    CopyLimited(g_editor.commandText, title, sizeof g_editor.commandText);
+    CopyLimited(g_editor.conditionText, title, sizeof g_editor.conditionText);
+    g_editor.commandType = type;
+    const std::string edited = EditedLine(type, list, line, stripped, tabs);
+    if (!edited.empty()) ReplaceLine(cur, edited);
+    g_editor.editedLine[0] = '\0';
+}
+
+// The Delete key and command 5201: with Shift held it cuts.
+void DeleteKey() {
+    if (ShiftDown()) CutBlock(g_listing, g_host);
+    else DeleteCurrentLine(g_listing, g_host);
+}
+
+// --- Commands that need the file dialogs, printing and the run dialog -------------------
+// These need the file selection, the save prompt, printing and the run dialog; without
+// them linked in, each command leaves the program as it is.
+
+void NewProgram(HWND dlg) { (void)dlg; }
+void OpenProgram(HWND dlg) { (void)dlg; }
+void SaveProgramAs(HWND dlg) { (void)dlg; }
+void PrintListing(HWND dlg) { (void)dlg; }
+void StartRun(HWND dlg) { (void)dlg; }
+
+// --- Keys ------------------------------------------------------------------------------
+
+// A key-down from one of the lists: -2 when the editor took it, -1 for the list's own action.
+LRESULT ListKey(HWND dlg, int vk, HWND from) {
+    const bool inListing = GetDlgCtrlID(from) == kEditorListingId;
+    if ((vk >= '0' && vk <= '7') || (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 7)) {
+        // The typed digit then reaches the check box with that mnemonic.
+        SetFocus(GetDlgItem(dlg, kFirstOutput));
+        return -2;
+    }
+    switch (vk) {
+    case VK_RETURN:
+        if (inListing) SetFocus(GetDlgItem(dlg, kEditorCommandListId));
+        InsertCommand(dlg);
+        return -2;
+    case VK_BACK:
+        if (!inListing) return -1;
+        EditLine(dlg);
+        return -2;
+    case VK_INSERT:
+        if (ShiftDown()) PasteBlock(g_listing, g_host);
+        else if (ControlDown()) CopyBlock(g_listing, g_host, kBlockCopy);
+        else return -1;
+        return -2;
+    case VK_DELETE:
+        DeleteKey();
+        return -2;
+    case VK_UP:
+    case VK_DOWN:
+        if (inListing || !ControlDown()) return -1;
+        // Ctrl+Up and Ctrl+Down in the command list move the listing's current line.
+        SendMessage(g_listing.list, WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
+        return -2;
+    }
+    return -1;
+}
+
+// Enter as the dialog's default command: the key of whichever list has the focus.
+void DefaultCommand(HWND dlg) {
+    HWND focus = GetFocus();
+    if (focus == GetDlgItem(dlg, kEditorCommandListId)) {
+        InsertCommand(dlg);
+    } else if (focus == g_listing.list) {
+        SetFocus(GetDlgItem(dlg, kEditorCommandListId));
+        InsertCommand(dlg);
+    }
+}
+
+// --- Live display ----------------------------------------------------------------------
+
+void ShowGauge(HWND dlg, int id, int value, int& last) {
+    if (value != last) SendDlgItemMessage(dlg, id, AM_SETVALUE, MeterValue(value), 0);
+    last = value;
+}
+
+// One tick: the gauges and indicators change only when their values do; the outputs go out
+// on every tick, so the interface follows the remembered state.
+void LiveDisplay(HWND dlg) {
+    if (!IsWindowVisible(dlg)) return;
+    int a = 0;
+    int b = 0;
+    ReadAnalogPair(a, b);
+    ShowGauge(dlg, kEditorGaugeA, a, g_window.lastA);
+    ShowGauge(dlg, kEditorGaugeB, b, g_window.lastB);
+    ShowGauge(dlg, kOutputGaugeA, g_link.analogOutA, g_window.lastOutA);
+    ShowGauge(dlg, kOutputGaugeB, g_link.analogOutB, g_window.lastOutB);
+
+    const int inputs = ReadInputs();
+    WriteOutputs(g_link.outputState);
+    if (GetCheckBits(dlg, kFirstOutput) != (g_link.outputState & 0xFF)) SetCheckBits(dlg, g_link.outputState, kFirstOutput);
+    if (inputs != g_window.lastInputs) {
+        SetCheckBits(dlg, inputs, kFirstIndicator);
+        g_window.lastInputs = inputs;
+    }
+}
+
+// A click on an indicator: in simulation it toggles the simulated input; a real input
+// cannot be changed, so the next tick puts the indicators back.
+void IndicatorClicked(HWND dlg, int id) {
+    if (g_link.simulation != 0) {
+        g_link.simulatedInputs ^= static_cast<std::uint16_t>(1 << (id - kFirstIndicator));
+        SetCheckBits(dlg, g_link.simulatedInputs, kFirstIndicator);
+        g_window.lastInputs = g_link.simulatedInputs & 0xFF;
+    } else {
+        g_window.lastInputs = -1;
+    }
+}
+
+void OutputClicked(HWND dlg) {
+    const int value = GetCheckBits(dlg, kFirstOutput);
+    if (value != g_link.outputState) WriteOutputs(value);
+}
+
+// --- Commands --------------------------------------------------------------------------
+
+void CloseRequest(HWND dlg) {
+    HWND main = GetParent(dlg);
+    if (main != nullptr) SendMessage(main, WM_COMMAND, CommandWParam(kCmdCloseEditor, 0), 0);
+}
+
+BOOL ListNotification(HWND dlg, int id, int code) {
+    if (code != static_cast<int>(LBN_DBLCLK)) return FALSE;
+    if (id == kEditorListingId) EditLine(dlg);
+    else InsertCommand(dlg);
+    return TRUE;
+}
+
+BOOL EditorCommand(HWND dlg, WPARAM wParam, LPARAM lParam) {
+    const int id = CommandId(wParam);
+    if (id >= kFirstOutput && id < kFirstOutput + 8) {
+        OutputClicked(dlg);
+        return TRUE;
+    }
+    if (id >= kFirstIndicator && id < kFirstIndicator + 8) {
+        HWND from = CommandWindow(lParam);
+        if (from != nullptr && from == GetDlgItem(dlg, id) && CommandCode(wParam) == BN_CLICKED) IndicatorClicked(dlg, id);
+        return TRUE;
+    }
+    switch (id) {
+    case kEditorListingId:
+    case kEditorCommandListId: return ListNotification(dlg, id, CommandCode(wParam));
+    case IDOK: DefaultCommand(dlg); return TRUE;
+    case IDCANCEL:
+    case kEditorCloseButton: CloseRequest(dlg); return TRUE;
+    case kCmdNew: NewProgram(dlg); return TRUE;
+    case kCmdOpen: OpenProgram(dlg); return TRUE;
+    case kCmdSave: SaveProgramAs(dlg); return TRUE;
+    case kCmdPrint: PrintListing(dlg); return TRUE;
+    case kCmdRun:
+    case kEditorRunButton: StartRun(dlg); return TRUE;
+    case kCmdCut: CutBlock(g_listing, g_host); return TRUE;
+    case kCmdCopy: CopyBlock(g_listing, g_host, kBlockCopy); return TRUE;
+    case kCmdPaste: PasteBlock(g_listing, g_host); return TRUE;
+    case kCmdDeleteLine: DeleteKey(); return TRUE;
+    case kCmdEditLine: EditLine(dlg); return TRUE;
+    case kCmdInfo: RunEditorDialog(dlg, INFO_PROC, "INFOTREE"); return TRUE;
+    case kHelpButton: ShowHelp(dlg, kHelpProgram); return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+BOOL NC_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: return OpenEditor(dlg);
+    case WM_SHOWWINDOW: ShowTitle(dlg, wParam != 0); return FALSE;
+    case WM_VKEYTOITEM: return static_cast<BOOL>(ListKey(dlg, LOWORD(wParam), CommandWindow(lParam)));
+    case WM_COMMAND: return EditorCommand(dlg, wParam, lParam);
+    case WM_TIMER: LiveDisplay(dlg); return TRUE;
+    case WM_DESTROY: CloseEditor(dlg); return FALSE;
+    }
+    return FALSE;
+}
+
+HWND CreateEditorWindow(HINSTANCE instance, HWND owner) {
+    return CreateBwccDialog(instance, "NCTREE", owner, NC_PROC);
+}
+
+HWND EditorWindow() { return g_window.dlg; }
+
+int HasWriteLine() {
+    const std::string schreibe = LoadStringText(kTextSchreibe);
+    for (int i = 0; i < g_listing.LineCount(); ++i) {
+        const std::string line = g_listing.Line(i);
+        if (StartsWithPrefix(StripIndent(line), schreibe, 8)) return 1;
+    }
+    return 0;
+}
+
+int CanEditLine() {
+    if (g_listing.SelectedLines().size() != 1) return 0;
+    const int cur = g_listing.CurrentLine();
+    if (cur < 0) return 0;
+    const std::string line = g_listing.Line(cur);
+    const std::string stripped(StripIndent(line));
+    return EditTypeOf(stripped.c_str()) != kNotEditable ? 1 : 0;
+}
+
+int EditTypeOf(const char* strippedText) {
+    const std::string_view text(strippedText != nullptr ? strippedText : "");
+    int type = kNotEditable;
+    for (const EditKeyword& k : kEditKeywords) {
+        const std::string_view keyword(k.keyword);
+        if (text.substr(0, keyword.size()) == keyword) type = k.type;
+    }
+    return type;
+}
+
+EditListing& EditorListing() { return g_listing; }
+BlockHost& EditorBlockHost() { return g_host; }
+EditorFileLink& EditorFiles() { return g_fileLink; }

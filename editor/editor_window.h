@@ -1,0 +1,46 @@
+#pragma once
+// The program editor NCTREE: the listing, the command list, live gauges and indicators of the
+// interface, and the commands of the menu NCMENU. Created once, hidden, as a child of the main
+// window; the main window shows and hides it.
+
+#include "editor/block_rules.h"
+#include "editor/edit_listing.h"
+#include "editor/editor_state.h"
+#include "files/program_file.h"
+#include "platform/types.h"
+
+// Control ids of NCTREE that other parts touch.
+enum : int {
+    kEditorListingId = 1101,
+    kEditorCommandListId = 1103,
+    kEditorStatusId = 1107,
+    kEditorGaugeA = 1110,
+    kEditorGaugeB = 1111,
+    kEditorRunButton = 516,
+    kEditorCloseButton = 514,
+};
+
+BOOL NC_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Creates the editor from NCTREE, owned by (and a child of) `owner`, hidden. Returns the
+// editor window, null when it cannot be made.
+HWND CreateEditorWindow(HINSTANCE instance, HWND owner);
+// The editor window, null before it exists.
+HWND EditorWindow();
+
+// SetModified (editor_state.h): the modified flag and the status field "Geändert" or "Ok".
+// 1 when a listing line, after its indentation, begins with "Schreibe".
+int HasWriteLine();
+// 1 when exactly one line is selected and a dialog can edit it.
+int CanEditLine();
+
+// The editor's listing (its list box 1101). Before the editor exists it is an empty listing.
+EditListing& EditorListing();
+// Message boxes, clipboard and status of the editor, for the block rules.
+BlockHost& EditorBlockHost();
+// What loading and saving tell the editor: the title and the status.
+EditorFileLink& EditorFiles();
+
+// The command type of a line's text without its indentation, found by its first word:
+// 0..5, 9, 10, 11, or kNotEditable.
+int EditTypeOf(const char* strippedText);

@@ -1,0 +1,119 @@
+#include "editor/program_info_dialog.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "config/dialog_services.h"
+#include "config/help.h"
+#include "editor/editor_state.h"
+#include "files/program_info.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+
+namespace {
+
+// Control ids of INFOTREE.
+constexpr int kName = 101;
+constexpr int kDate = 102;
+constexpr int kClass = 103;
+constexpr int kInfo = 104;
+constexpr int kCommandTime = 105;
+constexpr int kHelpButton = 998;
+
+constexpr UINT kTextCaption = 1000;  // "Vexo"
+constexpr UINT kTextWrongInput = 2117;  // "Falsche Eingabe"
+constexpr int kTimeTextSize = 20;  // the command time is read as at most 19 characters
+constexpr double kMaxDelayMs = 65535.0;
+
+// The record being edited; it goes back to g_programInfo only on OK.
+ProgramInfo g_working;
+
+BOOL OpenInfo(HWND dlg) {
+    g_working = g_programInfo;
+    SetDlgItemText(dlg, kName, g_working.name);
+    SetDlgItemText(dlg, kDate, g_working.date);
+    SetDlgItemText(dlg, kClass, g_working.programClass);
+    SetDlgItemText(dlg, kInfo, g_working.info);
+    char time[kTimeTextSize];
+    FormatCommandTime(g_working.delayMs, time, sizeof time);
+    SetDlgItemText(dlg, kCommandTime, time);
+    return TRUE;
+}
+
+// OK: the boxes into the record, which then counts as changed even when nothing was altered.
+// A command time that does not fit is refused and the dialog stays open.
+void TakeInfo(HWND dlg) {
+    char time[kTimeTextSize];
+    GetDlgItemText(dlg, kCommandTime, time, sizeof time);
+    std::uint16_t delayMs = 0;
+    if (!ParseCommandTime(time, &delayMs)) {
+        const std::string caption = LoadStringText(kTextCaption);
+        BwccMessageBox(dlg, LoadStringText(kTextWrongInput).c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
+        SetFocus(GetDlgItem(dlg, kCommandTime));
+        return;
+    }
+    GetDlgItemText(dlg, kName, g_working.name, sizeof g_working.name);
+    GetDlgItemText(dlg, kDate, g_working.date, sizeof g_working.date);
+    GetDlgItemText(dlg, kClass, g_working.programClass, sizeof g_working.programClass);
+    GetDlgItemText(dlg, kInfo, g_working.info, sizeof g_working.info);
+    g_working.delayMs = delayMs;
+    g_programInfo = g_working;
+    SetModified(1);
+    EndDialog(dlg, 1);
+}
+
+BOOL InfoCommand(HWND dlg, int id) {
+    switch (id) {
+    case IDOK: TakeInfo(dlg); return TRUE;
+    case IDCANCEL: EndDialog(dlg, 0); return TRUE;
+    case kHelpButton: ShowHelp(dlg, kHelpProgramInfo); return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void FormatCommandTime(std::uint16_t delayMs, char* buffer, int size) {
+    if (size <= 0) return;
+    // "%g" in the C locale, whatever the desktop's locale says about the decimal sign.
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text - 1, delayMs / 1000.0, std::chars_format::general, 6);
+    *r.ptr = '\0';
+    std::strncpy(buffer, text, static_cast<std::size_t>(size - 1));
+    buffer[size - 1] = '\0';
+}
+
+int ParseCommandTime(const char* text, std::uint16_t* delayMs) {
+    std::string t(text != nullptr ? text : "");
+    for (char& c : t)
+        if (c == ',') c = '.';
+    // As "%lf" reads: leading white space and a sign, then the number's longest start.
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    double seconds = 0;
+    const auto r = std::from_chars(t.data() + i, t.data() + t.size(), seconds);
+    if (r.ec == std::errc::result_out_of_range) return 0;
+    if (r.ec != std::errc()) seconds = 0;  // no number: 0 ms
+    if (negative) seconds = -seconds;
+    const double ms = std::round(seconds * 1000.0);
+    if (!(ms >= 0.0 && ms <= kMaxDelayMs)) return 0;
+    *delayMs = static_cast<std::uint16_t>(ms);
+    return 1;
+}
+
+BOOL INFO_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    (void)lParam;
+    switch (msg) {
+    case WM_INITDIALOG: return OpenInfo(dlg);
+    case WM_COMMAND: return InfoCommand(dlg, CommandId(wParam));
+    case WM_RBUTTONDOWN: EndDialog(dlg, 0); return TRUE;
+    }
+    return FALSE;
+}

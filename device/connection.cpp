@@ -33,6 +33,15 @@ void ShowFailure(const std::string& text) {
     FlushKeyboardMessages();
 }
 
+PortFailure FailureOf(int openResult) {
+    switch (openResult) {
+    case IE_OPEN: return PortFailure::Busy;
+    case IE_ACCESS: return PortFailure::NoPermission;
+    case IE_HARDWARE: return PortFailure::NotSerial;
+    default: return PortFailure::Missing;
+    }
+}
+
 }  // namespace
 
 SerialSettings ReadSerialSettings(const std::string& iniPath) {
@@ -92,27 +101,42 @@ int EnsureCardOrSimulation() {
     return 0;
 }
 
+int TryOpenSerialPort(int index, const std::string& devicePath, const SerialSettings& settings,
+                      PortFailure& failure) {
+    const int cid = OpenComm(index, devicePath, settings.receiveQueue, settings.sendQueue);
+    if (cid < 0) {
+        failure = FailureOf(cid);
+        return -1;
+    }
+    failure = PortFailure::None;
+    g_link.serial = settings;
+    g_link.kind = static_cast<std::int16_t>(cid);
+    g_link.repliesReceived = 0;
+    g_link.repliesMissing = 0;
+    SetCommState(cid, CommLineSettings{});  // 19200 8N2, binary, RTS and DTR off; result ignored
+    ResetInterface();
+    g_link.portIndex = cid;
+    return g_link.kind;
+}
+
+int SerialPortFailed() { return g_link.kind >= 0 && IsCommFailed(g_link.kind) ? 1 : 0; }
+
 int OpenSerialPort(int index) {
     const bool showSettings = CtrlDown();  // the key as it is now, not since the last query
-    g_link.serial = ReadSerialSettings(g_settingsPath);
+    const SerialSettings settings = ReadSerialSettings(g_settingsPath);
+    g_link.serial = settings;
     if (showSettings) {
-        const std::string text = SerialSettingsText(g_link.serial);
+        const std::string text = SerialSettingsText(settings);
         MessageBox(GetActiveWindow(), text.c_str(), LoadStringText(kCaptionId).c_str(), MB_OK | MB_ICONINFORMATION);
     }
-
-    const std::string device = CommDevicePath(index, g_settingsPath);
-    const int cid = OpenComm(index, device, g_link.serial.receiveQueue, g_link.serial.sendQueue);
-    if (cid < 0) {
+    PortFailure failure = PortFailure::None;
+    if (TryOpenSerialPort(index, CommDevicePath(index, g_settingsPath), settings, failure) < 0) {
         SelectSimulation();
         char text[128];
         std::snprintf(text, sizeof text, LoadStringText(kOpenErrorId).c_str(), PortName(index).c_str());
         ShowFailure(text);
         return -1;
     }
-    g_link.kind = static_cast<std::int16_t>(cid);
-    SetCommState(cid, CommLineSettings{});  // 19200 8N2, binary, RTS and DTR off; result ignored
-    ResetInterface();
-    g_link.portIndex = cid;
     return g_link.kind;
 }
 

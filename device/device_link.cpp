@@ -31,7 +31,10 @@ int SendByte(int value) {
 
 int ReceiveByte() {
     if (g_link.kind < 0) return 0;
-    return PortReceiveByte(g_link.kind, g_link.serial);
+    const int byte = PortReceiveByte(g_link.kind, g_link.serial);
+    if (byte >= 0) ++g_link.repliesReceived;
+    else ++g_link.repliesMissing;
+    return byte;
 }
 
 int ReadInputs() {

@@ -27,6 +27,8 @@ struct DeviceLink {
     std::uint16_t simulatedInputs = 0;    // input byte the simulation returns (low 8 bits)
     int portIndex = 0;                    // last port opened, 0 (COM1) .. 3 (COM4)
     SerialSettings serial;                // settings of the open port
+    std::uint32_t repliesReceived = 0;    // replies that came since the port was opened
+    std::uint32_t repliesMissing = 0;     // replies that did not come in time since then
     // Fixed simulated analog values instead of the sine and cosine (vexo-run --analog); -1: off.
     int fixedAnalogA = -1;
     int fixedAnalogB = -1;
@@ -57,6 +59,19 @@ int EnsureCardOrSimulation();
 
 // "COM1".."COM4" for the port index 0..3.
 std::string PortName(int index);
+
+// Why a port could not be opened.
+enum class PortFailure { None, Missing, Busy, NoPermission, NotSerial };
+
+// Opens the device at devicePath as port `index` with `settings`: line settings, then
+// ResetInterface (probe, outputs to rest). Shows nothing and changes nothing on failure:
+// the result is then -1 and `failure` says why. Else the new kind 0..3.
+int TryOpenSerialPort(int index, const std::string& devicePath, const SerialSettings& settings,
+                      PortFailure& failure);
+
+// 1 when the open serial port has failed for good (the device hung up, closed its end or
+// reported an I/O error), else 0. A missing reply alone is no failure.
+int SerialPortFailed();
 
 // Serial transport.
 int OpenSerialPort(int index);  // new kind 0..3, or -1 (then simulation, message shown)

@@ -114,6 +114,23 @@ void DrainDevice(CommPort& port) {
     }
 }
 
+// Waits up to ns nanoseconds until the device can take a byte; true when it can. A hang-up
+// or an error reported meanwhile marks the port.
+bool WaitWritable(CommPort& port, std::int64_t ns) {
+    for (;;) {
+        pollfd p{port.fd, POLLOUT, 0};
+        timespec ts = ToTimespec(ns > 0 ? ns : 0);
+        const int r = ppoll(&p, 1, &ts, nullptr);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            MarkHungUp(port);
+            return false;
+        }
+        return (p.revents & POLLOUT) != 0;
+    }
+}
+
 // TRUE when nothing handed to the port is still waiting to leave it.
 bool TransmitIdle(CommPort& port) {
     int pending = 0;
@@ -157,7 +174,11 @@ int OpenComm(int index, const std::string& devicePath, WORD inQueue, WORD outQue
     if (g_ports[index].fd >= 0) return IE_OPEN;
 
     const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == EBUSY ? IE_OPEN : IE_NOPEN;
+    if (fd < 0) {
+        if (errno == EBUSY) return IE_OPEN;
+        if (errno == EACCES || errno == EPERM) return IE_ACCESS;
+        return IE_NOPEN;
+    }
     termios tio{};
     if (!isatty(fd) || tcgetattr(fd, &tio) != 0) {
         close(fd);
@@ -259,17 +280,25 @@ BOOL WaitTransmitReady(int cid, DWORD untilMs) {
     CommPort* port = PortOf(cid);
     if (port == nullptr) return SleepUntil(untilMs);
     // The driver tells no event for "the last byte left"; its queue is looked at in steps
-    // of a fraction of a byte time (0.57 ms at 19200 baud).
+    // of a fraction of a byte time (0.57 ms at 19200 baud). A device that takes nothing
+    // (its buffer full: a pseudo-terminal nobody reads, where the queue always looks empty)
+    // is waited for with poll until it can take a byte again.
     constexpr std::int64_t kStepNs = 100000;
     const std::int64_t deadline = MonotonicNs() + NsUntil(untilMs);
     for (;;) {
-        if (!port->hungUp && TransmitIdle(*port)) return TRUE;
         const std::int64_t left = deadline - MonotonicNs();
+        if (port->hungUp) {
+            SleepNs(left);
+            break;
+        }
+        const bool writable = WaitWritable(*port, 0);
+        if (writable && TransmitIdle(*port)) return TRUE;
         if (left <= 0) break;
-        SleepNs(port->hungUp ? left : std::min(left, kStepNs));
+        if (!writable) WaitWritable(*port, left);
+        else SleepNs(std::min(left, kStepNs));
     }
     CatchUpVirtualClock(untilMs);
-    return !port->hungUp && TransmitIdle(*port);
+    return !port->hungUp && WaitWritable(*port, 0) && TransmitIdle(*port);
 }
 
 int ReadComm(int cid, BYTE* buf, int size) {
@@ -333,3 +362,8 @@ UINT GetCommError(int cid) {
 }
 
 BOOL IsCommOpen(int cid) { return PortOf(cid) != nullptr; }
+
+BOOL IsCommFailed(int cid) {
+    const CommPort* port = PortOf(cid);
+    return port != nullptr && port->hungUp;
+}

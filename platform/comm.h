@@ -17,7 +17,8 @@ constexpr int kCommPortCount = 4;
 enum : int {
     IE_BADID = -1,    // not a port index 0..3, or no device for it
     IE_OPEN = -2,     // already open, here or in another program
-    IE_NOPEN = -3,    // the device cannot be opened (missing, no permission)
+    IE_NOPEN = -3,    // the device cannot be opened (missing, or another reason)
+    IE_ACCESS = -6,   // no permission to open the device
     IE_HARDWARE = -10 // the device is not a serial line
 };
 
@@ -82,3 +83,7 @@ UINT GetCommError(int cid);
 
 // TRUE while the port index is open.
 BOOL IsCommOpen(int cid);
+
+// TRUE when the open port has failed for good: the device hung up, closed its end or
+// reported an I/O error. Only closing and opening it again can help.
+BOOL IsCommFailed(int cid);

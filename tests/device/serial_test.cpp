@@ -4,17 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "device/device_link.h"
 #include "device/connection.h"
+#include "config/settings.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
 #include "tests/device/emu_harness.h"
+#include "tests/support/test_directory.h"
 
 namespace {
 
@@ -373,6 +382,61 @@ TEST_F(SerialTest, EnsureConnectionWhileUnplugged) {
     EXPECT_EQ(g_link.simulation, 1);
     ASSERT_EQ(MessageBoxLog().size(), 1u);
     EXPECT_EQ(MessageBoxLog()[0], "RS232-Fehler an COM1.\n\nSimulation aktiviert.");
+}
+
+}  // namespace
+
+namespace {
+
+// Processor time of this process so far, in nanoseconds.
+std::int64_t ProcessCpuNs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ns = [](const timeval& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_usec * 1000LL; };
+    return ns(u.ru_utime) + ns(u.ru_stime);
+}
+
+// A device that stops reading: a pseudo-terminal whose other end never reads, its buffer
+// filled up. Each byte then waits for the send time-out, asleep.
+TEST(BlockedOutput, SendWaitsAsleepUntilTheTimeOut) {
+    const std::filesystem::path dir = FreshTestDirectory("vexo-blocked");
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave = ptsname(master);
+    // Fill what the other end would read, in raw mode so nothing is echoed or translated.
+    const int filler = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    termios tio{};
+    tcgetattr(filler, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(filler, TCSANOW, &tio);
+    g_link = DeviceLink{};
+    g_settingsPath = (dir / "VEXO.INI").string();
+    std::ofstream(g_settingsPath) << "[Vexo]\ntsenden=40\n[Ports]\nCOM1=" << slave << "\n";
+    ASSERT_EQ(OpenSerialPort(0), 0);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    while (write(filler, block.data(), 1) > 0) {
+    }
+    ASSERT_EQ(errno, EAGAIN);
+    close(filler);
+
+    const auto wall0 = std::chrono::steady_clock::now();
+    const std::int64_t cpu0 = ProcessCpuNs();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(SendByte(16), 102);
+    const std::int64_t cpuNs = ProcessCpuNs() - cpu0;
+    const std::int64_t wallNs = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - wall0).count();
+    EXPECT_GT(wallNs, 5 * 40 * 1000000LL) << "each byte waits for its time-out";
+    EXPECT_LT(cpuNs, wallNs / 20) << "under 5 % of a core while the device takes nothing";
+    EXPECT_EQ(g_link.kind, 0) << "a full buffer is no failure of the port";
+
+    CloseSerialPort();
+    close(master);
+    g_link = DeviceLink{};
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,30 +58,35 @@ protected:
         return p.string();
     }
 
-    ToolResult Run(const std::vector<std::string>& args) {
-        const std::string outPath = (dir / "out").string();
-        const std::string errPath = (dir / "err").string();
+    // Starts vexo-run with its output into files of the test directory; 0 when it failed.
+    pid_t Spawn(const std::vector<std::string>& args) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<std::string> all{VEXO_RUN_PATH};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = 0;
+        if (posix_spawn(&pid, VEXO_RUN_PATH, &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+    // Waits for the process; the exit code, or -1 when a signal ended it.
+    ToolResult Wait(pid_t pid) {
         ToolResult r;
-        if (posix_spawn(&pid, VEXO_RUN_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+        if (pid > 0) {
             int status = 0;
             waitpid(pid, &status, 0);
             r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
-        posix_spawn_file_actions_destroy(&actions);
-        r.out = ReadFile(outPath);
-        r.err = ReadFile(errPath);
+        r.out = ReadFile(dir / "out");
+        r.err = ReadFile(dir / "err");
         return r;
     }
+    ToolResult Run(const std::vector<std::string>& args) { return Wait(Spawn(args)); }
 
     fs::path dir;
     int files = 0;
@@ -141,7 +148,6 @@ TEST_F(VexoRunTest, UsageAndFileErrors) {
         {program, program},
         {(dir / "fehlt.vxt").string()},
         {dir.string()},
-        {"--port", (dir / "kein-geraet").string(), program},
     };
     for (const auto& args : bad) {
         const ToolResult r = Run(args);
@@ -152,6 +158,33 @@ TEST_F(VexoRunTest, UsageAndFileErrors) {
     const ToolResult help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--key-at-step"), std::string::npos);
+    EXPECT_NE(help.out.find("5: das Ger\xC3\xA4t von --port"), std::string::npos) << help.out;
+}
+
+// A device that cannot be opened says why, with the device's own exit code; nothing speaks
+// of a simulation, since none follows.
+TEST_F(VexoRunTest, DeviceThatCannotBeOpened) {
+    const std::string program = Program({"\t Schreibe Eing\xE4nge"});
+    std::ofstream(dir / "datei") << "x";
+    EmuPty busy;
+    std::string error;
+    ASSERT_TRUE(CreateEmuPty(busy, "", error)) << error;
+    const int holder = open(busy.slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);  // another program has the port
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir / "kein-geraet").string(), "ist nicht vorhanden."},
+        {(dir / "datei").string(), "ist keine serielle Schnittstelle."},
+        {busy.slavePath, "wird schon von einem anderen Programm benutzt."},
+    };
+    for (const auto& [device, reason] : cases) {
+        const ToolResult r = Run({"--fast", "--port", device, program});
+        EXPECT_EQ(r.code, 5) << device;
+        EXPECT_EQ(r.err, "vexo-run: das Ger\xC3\xA4t " + device + " " + reason + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+    close(holder);
+    CloseEmuPty(busy);
 }
 
 // The emulator on a pseudo-terminal, on its own thread, recording every byte it receives.
@@ -236,6 +269,61 @@ TEST_F(EmulatorRun, WithoutProbeTheOldSetIsUsed) {
     const ToolResult r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--no-probe", "--port", pty.slavePath, Program({"\t Ausgang 0 = I"})});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Received(4), (std::vector<int>{81, 0, 81, 1}));
+}
+
+// A device that never answers, or is lost during the run, ends it with its own exit code
+// and a message on standard error; a run does not end as a success on -1 values.
+TEST_F(EmulatorRun, SilentDeviceIsNoSuccess) {
+    EmuPty silent;  // nobody at the other end answers
+    std::string error;
+    ASSERT_TRUE(CreateEmuPty(silent, "", error)) << error;
+    const std::string program = Program({"\t Schreibe Eing\xE4nge"});
+    ToolResult r = Run({"--fast", "--port", silent.slavePath, program});
+    EXPECT_EQ(r.code, 5);
+    EXPECT_EQ(r.err, "vexo-run: das Interface an " + silent.slavePath + " antwortet nicht.\n");
+    EXPECT_EQ(r.out, "");
+    r = Run({"--fast", "--no-probe", "--port", silent.slavePath, program});
+    EXPECT_EQ(r.code, 5);
+    EXPECT_EQ(r.err, "vexo-run: das Ger\xC3\xA4t " + silent.slavePath + " hat auf keine Anfrage geantwortet.\n");
+    CloseEmuPty(silent);
+}
+
+TEST_F(EmulatorRun, DeviceLostDuringTheRun) {
+    Start(false);
+    // Zahl stays 0: the loop ends only by --max-steps, long after the device is gone.
+    const std::string program = Program({"\t Wiederhole ", "\t\t Schreibe Eing\xE4nge", "\t Bis Zahl = 1"});
+    const pid_t pid = Spawn({"--fast", "--receive-timeout", "250", "--no-flush", "--max-steps", "100000",
+                             "--port", pty.slavePath, program});
+    ASSERT_GT(pid, 0);
+    ASSERT_FALSE(Received(20).size() < 20) << "the run talks to the device";
+    stop.store(true);
+    thread.join();
+    CloseEmuPty(pty);  // the device closes its end
+    const ToolResult r = Wait(pid);
+    EXPECT_EQ(r.code, 5);
+    EXPECT_NE(r.err.find("ist unterbrochen (aufgelegt oder E/A-Fehler); der Lauf wird abgebrochen."),
+              std::string::npos) << r.err;
+    EXPECT_EQ(r.out.rfind("OIOIIOIO\n"), r.out.size() - 9) << "the last output line is a real reading";
+}
+
+// SIGTERM (and Ctrl+C) leave no settings file behind: a run on a device writes none.
+TEST_F(EmulatorRun, SignalLeavesNoTemporaryFile) {
+    std::string error;
+    ASSERT_TRUE(CreateEmuPty(pty, (dir / "quib").string(), error)) << error;
+    line.masterFd = pty.masterFd;
+    thread = std::thread([this] { RunEmuLine(line, stop); });
+    const std::string program = Program({"\t Wiederhole ", "\t\t Schreibe Eing\xE4nge", "\t Bis Zahl = 1"});
+    for (int sig : {SIGTERM, SIGINT}) {
+        const pid_t pid = Spawn({"--receive-timeout", "250", "--port", pty.linkPath, program});
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(pid, sig);
+        Wait(pid);
+        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+            if (entry.path().filename().string().rfind("vexo-run-", 0) != 0 || !entry.is_regular_file()) continue;
+            EXPECT_EQ(ReadFile(entry.path()).find(pty.linkPath), std::string::npos) << entry.path();
+        }
+    }
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 // vexo-run: runs a program file without a window, on the simulation or on a serial device,
 // step by step as the run dialog does, and prints the Write output.
 //
-// Exit codes: 0 the run reached its end, 3 it ended through an interpreter message, 2 a
-// file that cannot be read or a usage error, 4 stopped by --max-steps, 1 aborted.
-
-#include <unistd.h>
+// Exit codes: see ExitCode below; --help lists them.
 
 #include <cerrno>
 #include <chrono>
@@ -17,7 +14,6 @@
 #include <string_view>
 #include <thread>
 
-#include "config/settings.h"
 #include "device/device_link.h"
 #include "files/program_info.h"
 #include "files/program_file.h"
@@ -28,7 +24,14 @@
 
 namespace {
 
-enum ExitCode : int { kExitEnd = 0, kExitAborted = 1, kExitUsage = 2, kExitMessage = 3, kExitMaxSteps = 4 };
+enum ExitCode : int {
+    kExitEnd = 0,       // the run reached its end
+    kExitAborted = 1,   // stopped by the stop key
+    kExitUsage = 2,     // usage error, or a program file that cannot be read
+    kExitMessage = 3,   // ended through an interpreter message
+    kExitMaxSteps = 4,  // stopped by --max-steps
+    kExitDevice = 5,    // the device cannot be opened, does not answer, or was lost
+};
 
 struct Options {
     bool fast = false;
@@ -123,7 +126,8 @@ std::string UsageText() {
     text +=
         "\n"
         "Ende mit 0: Programm bis zum Ende gelaufen; 1: abgebrochen; 2: Aufruf- oder Dateifehler;\n"
-        "3: durch eine Meldung des Interpreters beendet; 4: --max-steps erreicht.";
+        "3: durch eine Meldung des Interpreters beendet; 4: --max-steps erreicht;\n"
+        "5: das Ger\xE4t von --port l\xE4sst sich nicht \xF6" "ffnen, antwortet nicht oder ging verloren.";
     return text;
 }
 
@@ -225,7 +229,10 @@ struct ConsoleRun final : RunDialogLink {
     void ClearResults() override { Print("\f"); }
     int ResultWidth() override { return kNoWrap; }
     int TextWidth(std::string_view text) override { return static_cast<int>(text.size()); }
-    void AddResultEntry(std::string_view text) override { Print(text); }
+    void AddResultEntry(std::string_view text) override {
+        // A line made from the readings of a device that was lost meanwhile is not printed.
+        if (!SerialPortFailed()) Print(text);
+    }
     bool StopButtonHeld() override { return false; }
     void ReadKeyboard(BYTE out[256]) override { std::memcpy(out, keys, sizeof keys); }
     void WriteKeyboard(const BYTE in[256]) override { std::memcpy(keys, in, sizeof keys); }
@@ -246,28 +253,28 @@ struct ConsoleMessages final : RunMessageSink {
     }
 };
 
-// A settings file that maps COM1 to the device, for OpenSerialPort.
-struct PortSettings {
-    std::string path;
-    bool Create(const std::string& device, const Options& o) {
-        char name[] = "/tmp/vexo-run-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0) return false;
-        std::string text = "[Vexo]\n";
-        if (o.receiveTimeoutMs >= 0) text += "tempfangen=" + std::to_string(o.receiveTimeoutMs) + "\n";
-        if (o.noFlush) text += "Pufferleeren=0\n";
-        text += "[Ports]\nCOM1=" + device + "\n";
-        const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        close(fd);
-        path = name;
-        return ok;
+// Why the device at `path` cannot be opened, as a sentence (Windows-1252).
+std::string OpenFailureText(const std::string& path, PortFailure failure) {
+    const std::string device = "das Ger\xE4t " + Utf8ToCp1252(path);
+    switch (failure) {
+    case PortFailure::Busy: return device + " wird schon von einem anderen Programm benutzt.";
+    case PortFailure::NoPermission:
+        return "keine Berechtigung, " + device + " zu \xF6" "ffnen (Mitglied der Gruppe dialout?).";
+    case PortFailure::NotSerial: return device + " ist keine serielle Schnittstelle.";
+    case PortFailure::Missing:
+    case PortFailure::None: break;
     }
-    ~PortSettings() {
-        if (!path.empty()) unlink(path.c_str());
-    }
-};
+    return device + " ist nicht vorhanden.";
+}
 
-int OpenDevice(const Options& o, PortSettings& settings) {
+void DeviceError(const std::string& text) {
+    std::fflush(stdout);
+    PrintLine(stderr, "vexo-run: " + text);
+}
+
+// Opens the link: the simulation, or the device of --port as COM1. Returns -1 to go on,
+// else the exit code.
+int OpenDevice(const Options& o) {
     g_link = DeviceLink{};
     g_link.probeEnabled = o.noProbe ? 0 : 1;
     g_link.rearInputs = o.rearInputs ? 1 : 0;
@@ -279,14 +286,21 @@ int OpenDevice(const Options& o, PortSettings& settings) {
         SelectSimulation();
         return -1;
     }
-    if (!settings.Create(o.port, o)) {
-        PrintLine(stderr, "vexo-run: keine tempor\xE4re Einstellungsdatei f\xFCr --port m\xF6glich.");
-        return kExitUsage;
+    SerialSettings settings;
+    if (o.receiveTimeoutMs >= 0) settings.receiveTimeoutMs = static_cast<std::uint16_t>(o.receiveTimeoutMs);
+    if (o.noFlush) settings.flushQueues = 0;
+    PortFailure failure = PortFailure::None;
+    if (TryOpenSerialPort(0, o.port, settings, failure) < 0) {
+        DeviceError(OpenFailureText(o.port, failure));
+        return kExitDevice;
     }
-    g_settingsPath = settings.path;
-    if (OpenSerialPort(0) < 0) {
-        PrintLine(stderr, "vexo-run: das Ger\xE4t " + Utf8ToCp1252(o.port) + " kann nicht ge\xF6" "ffnet werden.");
-        return kExitUsage;
+    if (SerialPortFailed()) {
+        DeviceError("die Verbindung zum Ger\xE4t " + Utf8ToCp1252(o.port) + " ist unterbrochen.");
+        return kExitDevice;
+    }
+    if (g_link.probeEnabled != 0 && g_link.repliesReceived == 0) {
+        DeviceError("das Interface an " + Utf8ToCp1252(o.port) + " antwortet nicht.");
+        return kExitDevice;
     }
     return -1;
 }
@@ -317,8 +331,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    PortSettings settings;
-    const int opened = OpenDevice(o, settings);
+    const int opened = OpenDevice(o);
     if (opened >= 0) return opened;
 
     ConsoleRun view;
@@ -339,6 +352,12 @@ int main(int argc, char** argv) {
             code = kExitAborted;
             break;
         }
+        if (SerialPortFailed()) {
+            DeviceError("die Verbindung zum Ger\xE4t " + Utf8ToCp1252(o.port) +
+                        " ist unterbrochen (aufgelegt oder E/A-Fehler); der Lauf wird abgebrochen.");
+            code = kExitDevice;
+            break;
+        }
         if (line >= g_run.lineCount) {
             code = messages.lastMessageStep == step ? kExitMessage : kExitEnd;
             break;
@@ -347,6 +366,11 @@ int main(int argc, char** argv) {
     }
     EndRun();
     std::fflush(stdout);
+    // Without the probe a device that never answers shows only here: every reply missed.
+    if (code != kExitDevice && !o.port.empty() && g_link.repliesReceived == 0 && g_link.repliesMissing > 0) {
+        DeviceError("das Ger\xE4t " + Utf8ToCp1252(o.port) + " hat auf keine Anfrage geantwortet.");
+        code = kExitDevice;
+    }
 
     if (o.state) {
         std::printf("outputs=%d analogA=%d analogB=%d number=%d\n", g_link.outputState & 0xFF, g_link.analogOutA,

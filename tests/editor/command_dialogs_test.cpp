@@ -142,8 +142,8 @@ TEST_F(CommandDialogs, OkBuildsTheStatementOrRefuses) {
             }
             if (!c.second.empty()) Choose(dlg, kSecond, c.second);
             if (c.radio != 0) Click(dlg, c.radio);
-            // The Schreibe dialog offers no OK for a text it cannot write; Enter still
-            // reaches OK, which refuses it.
+            // The Schreibe dialog offers no OK for a text it cannot write; a command sent
+            // to OK all the same is refused.
             if (IsWindowEnabled(GetDlgItem(dlg, IDOK))) {
                 ConfirmOrCancel(dlg);
             } else {
@@ -279,6 +279,28 @@ TEST_F(CommandDialogs, SchreibeOffersOkOnlyForTextsItCanWrite) {
         Command(dlg, IDCANCEL);
     });
     EXPECT_EQ(enabled.back(), 0);
+}
+
+// Enter in a box confirms, as OK does; while OK is not offered it does nothing.
+TEST_F(CommandDialogs, EnterConfirms) {
+    EXPECT_EQ(Run(kCmdZahl, "", [&](HWND dlg) {
+                  Type(dlg, kFirst, "7");
+                  TypeKey(GetDlgItem(dlg, kFirst), VK_RETURN, '\r');
+              }),
+              1);
+    EXPECT_EQ(std::string(g_editor.commandText), "Zahl = 7");
+    bool open = false;
+    EXPECT_EQ(Run(kCmdSchreibe, "", [&](HWND dlg) {
+                  Type(dlg, kText, "Hallo");
+                  TypeKey(GetDlgItem(dlg, kText), VK_RETURN, '\r');
+                  Then([&open](HWND same) {
+                      open = g_editor.commandDialog == same && IsWindowVisible(same);
+                      Command(same, IDCANCEL);
+                  });
+              }),
+              0);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(boxes_.empty());
 }
 
 // Cancel, Escape, a right click and the window frame leave without a statement.

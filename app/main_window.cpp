@@ -9,6 +9,7 @@
 #include "app/settings_dialog.h"
 #include "device/device_link.h"
 #include "editor/editor_window.h"
+#include "editor/program_commands.h"
 #include "instruments/analog_meter.h"
 #include "instruments/input_gauges.h"
 #include "instruments/input_logger.h"
@@ -250,10 +251,9 @@ void EnableEditorMenu(HMENU menu) {
 
 // --- Commands ----------------------------------------------------------------
 
-// Asks whether unsaved changes are to be kept before the window closes; 1 cancels the
-// close. The save prompt of the program files plugs in here; until it exists nothing is
-// ever unsaved.
-int SaveChangesCancelled() { return 0; }
+// Asks whether the changed program is to be saved before the window closes; 1 cancels the
+// close.
+int SaveChangesCancelled() { return ConfirmEditorSaveChanges(EditorListing(), EditorFiles()); }
 
 void Command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     const int id = CommandId(wParam);

@@ -12,6 +12,7 @@
 #include "editor/condition_dialogs.h"
 #include "editor/editor_state.h"
 #include "editor/listbox_listing.h"
+#include "editor/program_commands.h"
 #include "editor/program_info_dialog.h"
 #include "files/program_info.h"
 #include "instruments/analog_meter.h"
@@ -341,15 +342,13 @@ void DeleteKey() {
     else DeleteCurrentLine(g_listing, g_host);
 }
 
-// --- Commands that need the file dialogs, printing and the run dialog -------------------
-// These need the file selection, the save prompt, printing and the run dialog; without
-// them linked in, each command leaves the program as it is.
+// --- File, print and run commands ------------------------------------------------------
 
-void NewProgram(HWND dlg) { (void)dlg; }
-void OpenProgram(HWND dlg) { (void)dlg; }
-void SaveProgramAs(HWND dlg) { (void)dlg; }
-void PrintListing(HWND dlg) { (void)dlg; }
-void StartRun(HWND dlg) { (void)dlg; }
+void NewProgram(HWND dlg) { NewProgramCommand(dlg, g_listing, g_fileLink); }
+void OpenProgram(HWND dlg) { OpenProgramCommand(dlg, g_listing, g_fileLink); }
+void SaveProgramAs(HWND dlg) { SaveProgramCommand(dlg, g_listing, g_fileLink); }
+void PrintListing(HWND dlg) { PrintProgramCommand(dlg, g_listing); }
+void StartRun(HWND dlg) { RunProgramCommand(dlg, g_listing); }
 
 // --- Keys ------------------------------------------------------------------------------
 

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libmspack-dev mscompress
   fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool xclip desktop-file-utils libxml2-utils poppler-utils python3-pil
+  xvfb xauth xdotool xclip openbox x11-utils desktop-file-utils libxml2-utils poppler-utils python3-pil
   clang libclang-rt-dev
 )
 

@@ -1,0 +1,112 @@
+#include "editor/program_commands.h"
+
+#include <string>
+
+#include "config/dialog_services.h"
+#include "editor/editor_state.h"
+#include "files/file_dialog.h"
+#include "files/print_program.h"
+#include "files/program_info.h"
+#include "files/save_prompt.h"
+#include "lang/run_dialog.h"
+#include "platform/resource.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace {
+
+enum : UINT {
+    kTextProduct = 1000,      // "Vexo"
+    kTextProgram = 2054,      // "PROGRAMM"
+    kTextEnd = 2055,          // "ENDE."
+    kTextOpenCaption = 2103,  // "Datei öffnen:"
+    kTextSaveCaption = 2104,  // "Datei sichern:"
+    kTextPattern = 2202,      // "*.VXT"
+};
+enum : int {
+    kRunButton = 516,
+    kCloseButton = 514,
+};
+constexpr int kTitleLimit = 29;  // the main window's caption as printed
+
+// Directory and name of the file selection, kept from one call to the next.
+std::string g_fileDirectory;
+std::string g_fileName;
+
+// The run dialog's view of the editor: its listing, its selection and its buttons.
+struct EditorRunLink final : RunEditorLink {
+    HWND dlg = nullptr;
+    EditListing* listing = nullptr;
+
+    const ListingReader& Listing() override { return *listing; }
+    void SelectOnly(int line) override {
+        listing->ClearSelection();
+        if (line >= 0 && line < listing->LineCount()) listing->SelectLine(line);
+    }
+    void ShowRunControls(RunControls state) override {
+        const int cmd = state == RunControls::Shown ? SW_SHOW : SW_HIDE;
+        ShowWindow(GetDlgItem(dlg, kRunButton), cmd);
+        ShowWindow(GetDlgItem(dlg, kCloseButton), cmd);
+    }
+    unsigned CommandTimeMs() override { return g_programInfo.delayMs; }
+};
+EditorRunLink g_runLink;
+
+// The save prompt with a snapshot of the program information: 1 cancels.
+int SavePromptCancels(EditListing& listing, EditorFileLink& files) {
+    const ProgramInfo snapshot = g_programInfo;
+    return ConfirmSaveChanges(snapshot, listing, &files);
+}
+
+int ChooseProgramFile(HWND dlg, UINT caption, std::string& fullPath) {
+    return ChooseFile(dlg, g_fileDirectory, LoadStringText(kTextPattern).c_str(), g_fileName, fullPath,
+                      LoadStringText(caption).c_str());
+}
+
+}  // namespace
+
+void NewProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
+    if (g_programInfo.modified != 0 && SavePromptCancels(listing, files)) return;
+    listing.Clear();
+    listing.AppendLine(LoadStringText(kTextProgram));
+    listing.AppendLine(LoadStringText(kTextEnd));
+    listing.SelectLine(1);
+    ResetProgramInfo();
+    SendMessage(dlg, WM_SHOWWINDOW, TRUE, 0);  // the title names the new file
+    SetModified(0);
+}
+
+void OpenProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
+    std::string path;
+    if (!ChooseProgramFile(dlg, kTextOpenCaption, path)) return;
+    if (g_programInfo.modified != 0 && SavePromptCancels(listing, files)) return;
+    if (LoadProgram(path, listing, &files) == 1) return;
+    // The listing and the program information stay as they were.
+    const std::string name = Utf8ToCp1252(path.substr(path.find_last_of('/') + 1));
+    const std::string text = "Die Datei " + name + " kann nicht gelesen werden.";
+    BwccMessageBox(dlg, text.c_str(), LoadStringText(kTextProduct).c_str(), MB_OK | MB_ICONSTOP);
+}
+
+void SaveProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
+    std::string path;
+    if (!ChooseProgramFile(dlg, kTextSaveCaption, path)) return;
+    SaveProgram(path, listing, &files);
+}
+
+void PrintProgramCommand(HWND dlg, EditListing& listing) {
+    HWND main = GetParent(dlg);
+    const std::string title = GetWindowTextString(main != nullptr ? main : dlg).substr(0, kTitleLimit);
+    PrintProgram(title.c_str(), listing);
+}
+
+void RunProgramCommand(HWND dlg, EditListing& listing) {
+    g_runLink.dlg = dlg;
+    g_runLink.listing = &listing;
+    SetRunEditor(&g_runLink);
+    RunEditorDialog(dlg, RUN_PROC, RunTemplate(listing));
+    SetRunEditor(nullptr);
+}
+
+int ConfirmEditorSaveChanges(EditListing& listing, EditorFileLink& files) {
+    return ConfirmSaveChanges(g_programInfo, listing, &files);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The editor's file, print and run commands: "Neu", "Öffnen ...", "Speichern ...",
+// "Drucken" and "Programm Start". Each works on the editor window `dlg`, its listing and
+// what loading and saving tell it.
+
+#include "editor/edit_listing.h"
+#include "files/program_file.h"
+#include "platform/types.h"
+
+// "Neu": after the save prompt, the listing of a new program and its program information.
+void NewProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files);
+// "Öffnen ...": a file chosen in the file selection dialog replaces the program, after the
+// save prompt. A file that cannot be read is named in a message and changes nothing.
+void OpenProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files);
+// "Speichern ...": the program saved under a file chosen in the file selection dialog.
+void SaveProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files);
+// "Drucken": the program printed under the main window's title.
+void PrintProgramCommand(HWND dlg, EditListing& listing);
+// "Programm Start": the run dialog over the editor, with the result list when the program
+// writes.
+void RunProgramCommand(HWND dlg, EditListing& listing);
+
+// The save prompt for the program in the editor, for the main window's close and the end of
+// the session: 1 when the pending action is to be cancelled.
+int ConfirmEditorSaveChanges(EditListing& listing, EditorFileLink& files);

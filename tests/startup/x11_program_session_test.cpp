@@ -1,0 +1,160 @@
+// The program used as a pupil would, on a private X server with a window manager: the editor
+// opens a program through the file selection dialog from a folder below the home directory,
+// runs it with its result window, changes it, and closing the main window asks to save it.
+// The program runs as its own process (a copy of vexo in a test folder, HOME in another);
+// xdotool types and finds the windows by their titles.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/test_directory.h"
+#include "tests/support/x_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kProgram[] =
+    "[Vexo]\r\nDatei=C:\\PROGRAMME\\AMPEL.VXT\r\nName=Ampel\r\nDatum=24.12.2026\r\nKlasse=Test\r\n"
+    "Info=\r\nDelay=100\r\nVersion=1.10\r\nAutor=Test\r\nLine=10\r\n"
+    "PROGRAMM\r\n\t Ausgang 1 = I\r\n\t Schreibe 'Hallo Welt'\r\nENDE.\r\n";
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class X11ProgramSession : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!PrivateXServer::OnPath("Xvfb") || !PrivateXServer::OnPath("xdotool") ||
+            !PrivateXServer::OnPath("openbox") || !PrivateXServer::OnPath("xprop")) {
+            GTEST_SKIP() << "no Xvfb, xdotool, openbox or xprop here";
+        }
+        ASSERT_TRUE(x_.Start(true)) << "no X server could be started";
+        root_ = FreshTestDirectory("vexo-x11-session");
+        home_ = root_ / "home";
+        fs::create_directories(home_ / "Programme");
+        fs::create_directories(root_ / "app");
+        fs::create_directories(root_ / "runtime");
+        fs::permissions(root_ / "runtime", fs::perms::owner_all);
+        fs::copy_file(VEXO_EXECUTABLE, root_ / "app" / "vexo");
+        std::ofstream(home_ / "Programme" / "Ampel.VXT", std::ios::binary) << kProgram;
+    }
+    void TearDown() override {
+        PrivateXServer::StopChild(vexo_);
+        x_.Stop();
+        if (!root_.empty()) fs::remove_all(root_);
+    }
+
+    void StartVexo() {
+        vexo_ = fork();
+        if (vexo_ == 0) {
+            if (chdir(home_.c_str()) != 0) _exit(126);
+            setenv("DISPLAY", x_.Name().c_str(), 1);
+            setenv("HOME", home_.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+            setenv("TMPDIR", (root_ / "runtime").c_str(), 1);
+            const std::string exe = (root_ / "app" / "vexo").string();
+            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    // Types keys (xdotool key syntax) into the window that has the focus, then lets the
+    // program take them.
+    void Keys(const std::string& keys) {
+        int status = 0;
+        x_.Xdotool("key --delay 60 " + keys, &status);
+        EXPECT_EQ(status, 0) << keys;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    void Type(const std::string& text) {
+        x_.Xdotool("type --delay 40 '" + text + "'");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    // Waits for the program to end; its exit status, or -1 when it did not end in time.
+    int WaitForExit(int seconds) {
+        for (int i = 0; i < seconds * 10; ++i) {
+            int status = 0;
+            if (waitpid(vexo_, &status, WNOHANG) == vexo_) {
+                vexo_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -1;
+    }
+
+    PrivateXServer x_;
+    pid_t vexo_ = -1;
+    fs::path root_, home_;
+};
+
+TEST_F(X11ProgramSession, OpenRunChangeAndCloseAsksToSave) {
+    StartVexo();
+    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "the main window did not appear";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // Funktionen - Programm ...: the editor with a new program.
+    Keys("alt+f p");
+    ASSERT_FALSE(x_.WaitForWindow("^Vexo - OHNENAME.VXT$").empty()) << "the editor did not open";
+
+    // Datei - Öffnen ...: into the folder, then the program by its name without extension.
+    // (A menu opened by its letter has no item active; each Down moves one item on.)
+    Keys("alt+d Down Down Return");
+    ASSERT_FALSE(x_.WaitForWindow("^DATEIAUSWAHL$").empty()) << "the file selection did not open";
+    Keys("End shift+Home");
+    Type("Programme\\");
+    Keys("Return");
+    Keys("End shift+Home");
+    Type("ampel");
+    Keys("Return");
+    ASSERT_TRUE(x_.WaitForWindowGone("^DATEIAUSWAHL$"));
+    ASSERT_FALSE(x_.WaitForWindow("^Vexo - Ampel.VXT$").empty()) << "the program was not loaded";
+
+    // Start - Programm Start: the run dialog with its result window ends on its own; its
+    // OK button has the focus and closes it.
+    Keys("alt+s Down Return");
+    const std::string run = x_.WaitForWindow("^Programm-Ausf");
+    ASSERT_FALSE(run.empty()) << "the run dialog did not open";
+    // The dialog with the result list is four times as tall as the one without.
+    const std::string geometry = x_.Xdotool("getwindowgeometry --shell " + run);
+    const size_t h = geometry.find("HEIGHT=");
+    ASSERT_NE(h, std::string::npos) << geometry;
+    EXPECT_GT(std::stoi(geometry.substr(h + 7)), 250) << "no result window: " << geometry;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Keys("Return");
+    ASSERT_TRUE(x_.WaitForWindowGone("^Programm-Ausf")) << "the run did not end or did not close";
+
+    // A change: the Schreibe line (above ENDE., which the run left selected) is deleted.
+    Keys("Up Delete");
+
+    // Closing the main window asks about the changed program; OK saves it over its file
+    // (after the question whether to overwrite it) and the program ends.
+    Keys("alt+F4");
+    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "no save prompt";
+    Keys("Return");
+    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "no overwrite question";
+    Keys("Return");
+    EXPECT_EQ(WaitForExit(15), 0);
+    const std::string saved = ReadAll(home_ / "Programme" / "Ampel.VXT");
+    EXPECT_EQ(saved.find("Schreibe"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\t Ausgang 1 = I\r\nENDE.\r\n"), std::string::npos) << saved;
+}
+
+}  // namespace

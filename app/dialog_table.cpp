@@ -36,14 +36,26 @@ void PrepareInputLogger() {
 // The inputs count up four times a second, so every lane shows its own rhythm.
 void CountInputs(DWORD ms) { g_link.simulatedInputs = static_cast<std::uint16_t>((ms / 250) & 0xFF); }
 
+// The run dialogs show a counting loop that writes, some passes in.
+struct DemoRun final : RunEditorLink {
+    VectorListing listing{{"PROGRAMM", "\t Wiederhole ", "\t\t Zahl + 1", "\t\t Schreibe 'Durchlauf ' Zahl",
+                           "\t\t Ausgang 0 = T", "\t Bis Durchl\xE4ufe = 50", "ENDE."}};
+    const ListingReader& Listing() override { return listing; }
+    void SelectOnly(int) override {}
+    void ShowRunControls(RunControls) override {}
+    unsigned CommandTimeMs() override { return 100; }
+};
+DemoRun g_demoRun;
+void PrepareRunDialog() { SetRunEditor(&g_demoRun); }
+
 // One line per dialog template.
 const DialogEntry kDialogs[] = {
     {"OVERTREE", OVER_PROC},
     {"LSP", OVER_PROC},
     {"COMTREE", COM_PROC},
     {"TESTTREE", TEST_PROC},
-    {"DIALOG_NCRUN", RUN_PROC},
-    {"RUN", RUN_PROC},
+    {"DIALOG_NCRUN", RUN_PROC, PrepareRunDialog, 2600},
+    {"RUN", RUN_PROC, PrepareRunDialog, 2600},
     {"SELECTOR", FILE_PROC},
     {"SICHDAT", SICH_PROC},
     {"YTTREE", YT_PROC, PrepareTimeRecorder, 14000},

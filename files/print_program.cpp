@@ -116,6 +116,11 @@ int PrintProgram(const char* title, const ListingReader& listing) {
     std::string device, driver, port;
     DefaultPrinter(device, driver, port);
     HWND active = GetActiveWindow();
+    if (device.empty()) {
+        // No default printer (or no print system): there is nothing to ask about.
+        ShowPrintFailure();
+        return 1;
+    }
     const std::string question = Format(LoadStringText(kTextQuestion), device, port);
     if (BwccMessageBox(active, question.c_str(), LoadStringText(kTextQuestionCaption).c_str(),
                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {

@@ -101,6 +101,17 @@ TEST_F(ProgramCommandsTest, NeuAsksOnlyForAChangedProgramAndCancelKeepsTheListin
     EXPECT_EQ(GetDlgItemString(editor_, kEditorStatusId), "Ok");
 }
 
+TEST_F(ProgramCommandsTest, AFailedSaveInThePromptKeepsTheListing) {
+    Change();
+    CopyLimited(g_programInfo.file, dir_ + "/fehlt/Neu.VXT", sizeof g_programInfo.file);
+    const std::vector<std::string> changed = ListingLines();
+    Answer({{"SICHDAT", IDOK}});
+    Command(kCmdNew);
+    EXPECT_EQ(opened_.front(), "SICHDAT");
+    EXPECT_EQ(ListingLines(), changed);
+    EXPECT_EQ(g_programInfo.modified, 1);
+}
+
 TEST_F(ProgramCommandsTest, OpenGoesThroughTheSelectorAndThePromptBeforeLoading) {
     Change();
     Answer({{"SELECTOR", IDOK, "Programme\\lauf"}, {"SICHDAT", IDNO}});

@@ -178,6 +178,13 @@ TEST_F(PrintProgramTest, AJobThatCannotStartIsReported) {
     EXPECT_FALSE(fs::exists(dir_ / "fehlt"));
 }
 
+TEST_F(PrintProgramTest, WithoutAPrinterTheFailureIsShownAtOnce) {
+    SetPrintToFile("");
+    if (!DefaultPrinter().empty()) GTEST_SKIP() << "this machine has a default printer";
+    EXPECT_EQ(PrintProgram("Vexo", Program(1)), 1);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Vexo: Fehler beim Drucken!"});
+}
+
 TEST(DefaultPrinter, SplitsDeviceDriverAndPort) {
     InitTestPlatform("print_program_test");
     SetPrintToFile("/tmp/a,b.pdf");

@@ -219,6 +219,15 @@ TEST_F(RunDialogTest, SchreibeFillsAndWrapsTheResultListAndNeuesBlattEmptiesIt) 
     EXPECT_EQ(Results(), std::vector<std::string>{"zwei"});
 }
 
+TEST_F(RunDialogTest, TheSmallDialogShowsNothingWhenALowerCaseSchreibeRuns) {
+    Open({"\t schreibe 'klein'", "\t Ausgang 1 = I"});
+    EXPECT_EQ(DialogTemplateName(dlg_), "RUN");
+    RunMessagesFor(3000);
+    EXPECT_TRUE(Ended());
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(g_link.outputState & 2, 2);
+}
+
 TEST_F(RunDialogTest, OrdinaryKeysChangeNothingAndTastendruckSeesThem) {
     Open({"\t Wiederhole ", "\t\t Zahl + 1", "\t Bis Tastendruck"});
     RunMessagesFor(2000);

@@ -18,6 +18,7 @@
 #include "editor/editor_window.h"
 #include "files/program_file.h"
 #include "files/program_info.h"
+#include "lang/language.h"
 #include "tests/editor/editor_fixture.h"
 
 extern char** environ;
@@ -163,6 +164,30 @@ TEST_F(ProgramByDialogs, RunsAsItsLinesSay) {
         "ENDE.",
     };
     ASSERT_EQ(ListingLines(), expected);
+
+    // Editing each line with the dialogs and confirming them unchanged keeps the listing.
+    std::vector<std::string> opened;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const int type = EditTypeOf(std::string(StatementText(expected[i])).c_str());
+        if (type == kNotEditable || expected[i].find("Wiederhole") != std::string::npos) continue;
+        SCOPED_TRACE(expected[i]);
+        EditorListing().SelectLine(static_cast<int>(i));
+        if (type == kCmdLoop || type == kCmdDecision) {
+            runner_.Post([&opened](HWND list, const std::string& name) {
+                opened.push_back(name);
+                Click(list, IDOK);
+            });
+        }
+        runner_.Post([&opened](HWND dlg, const std::string& name) {
+            opened.push_back(name);
+            Click(dlg, IDOK);
+        });
+        Key(Item(kEditorListingId), VK_BACK);
+        EXPECT_EQ(ListingLines(), expected);
+    }
+    EXPECT_EQ(opened, (Lines{"P_0", "P_9", "P_2", "P_2", "P_4", "DIALOG_F", "F_6", "DIALOG_F", "F_4", "P_8", "P_8",
+                             "P_1"}));
+    EXPECT_TRUE(boxes_.empty());
 
     std::string path = dir_ + "/dialoge.vxt";
     ASSERT_EQ(SaveProgram(path, EditorListing(), &EditorFiles()), 1);

@@ -59,6 +59,8 @@ constexpr int kItemCut = 5205;
 constexpr int kItemCopy = 5206;
 constexpr int kItemDeleteLine = 5201;
 constexpr int kItemEditLine = 5204;
+constexpr int kItemUndo = 5210;
+constexpr int kItemRedo = 5211;
 
 // --- Banner ------------------------------------------------------------------
 
@@ -247,6 +249,8 @@ void EnableEditorMenu(HMENU menu) {
     EnableMenuItem(menu, kItemCopy, Enabled(whole));
     EnableMenuItem(menu, kItemDeleteLine, Enabled(CanDeleteLine(EditorListing())));
     EnableMenuItem(menu, kItemEditLine, Enabled(CanEditLine()));
+    EnableMenuItem(menu, kItemUndo, Enabled(EditorCanUndo()));
+    EnableMenuItem(menu, kItemRedo, Enabled(EditorCanRedo()));
 }
 
 // --- Commands ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "editor/listbox_listing.h"
 #include "editor/program_commands.h"
 #include "editor/program_info_dialog.h"
+#include "editor/undo.h"
 #include "files/program_info.h"
 #include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
@@ -47,6 +48,8 @@ enum : int {
     kCmdPaste = 5207,
     kCmdRun = 5301,
     kCmdInfo = 5302,
+    kCmdUndo = 5210,
+    kCmdRedo = 5211,
     kCmdCloseEditor = 2,  // the main window's command that hides the editor
 };
 
@@ -100,6 +103,7 @@ struct EditorWindowState {
 };
 EditorWindowState g_window;
 ListBoxListing g_listing;
+UndoHistory g_undo;
 
 // Message boxes, clipboard and status for the block rules.
 struct EditorHost final : BlockHost {
@@ -151,6 +155,7 @@ void SetListingFontAndTabs(HWND dlg) {
 }
 
 BOOL OpenEditor(HWND dlg) {
+    g_undo = UndoHistory{};
     g_window.dlg = dlg;
     g_editor.editor = dlg;
     g_listing.list = GetDlgItem(dlg, kEditorListingId);
@@ -491,14 +496,72 @@ BOOL EditorCommand(HWND dlg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
+// --- Undo -----------------------------------------------------------------------------
+// Every key and command that reaches the editor is one change for the undo history; it
+// becomes a step only when it changed the lines or the program info. Whenever the program
+// is unmodified, its state is what was last loaded or saved (also after a save made from
+// the main window's prompt).
+
+void NoteSavedState() {
+    if (g_undo.depth == 0 && g_programInfo.modified == 0) MarkSaved(g_undo, g_listing, g_programInfo);
+}
+
+void BeginStep() {
+    NoteSavedState();
+    BeginChange(g_undo, g_listing, g_programInfo);
+}
+
+void EndStep() {
+    EndChange(g_undo, g_listing, g_programInfo);
+    NoteSavedState();
+}
+
+// Takes a step back (Undo) or forth: the listing, its selection and, where the step changed
+// it, the program info come back; the status and the title follow.
+void TakeStep(HWND dlg, int (*step)(UndoHistory&, EditListing&, ProgramInfo&)) {
+    NoteSavedState();
+    const int modified = step(g_undo, g_listing, g_programInfo);
+    if (modified < 0) return;
+    SetModified(modified);
+    if (IsWindowVisible(dlg)) SendMessage(dlg, WM_SHOWWINDOW, 1, 0);
+}
+
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo. Returns 0 for any other key.
+int UndoKey(HWND dlg, int vk) {
+    if (!ControlDown()) return 0;
+    if (vk == 'Z' && !ShiftDown()) TakeStep(dlg, Undo);
+    else if (vk == 'Y' || vk == 'Z') TakeStep(dlg, Redo);
+    else return 0;
+    return 1;
+}
+
+LRESULT KeyAsStep(HWND dlg, int vk, HWND from) {
+    if (UndoKey(dlg, vk)) return -2;
+    BeginStep();
+    const LRESULT result = ListKey(dlg, vk, from);
+    EndStep();
+    return result;
+}
+
+BOOL CommandAsStep(HWND dlg, WPARAM wParam, LPARAM lParam) {
+    switch (CommandId(wParam)) {
+    case kCmdUndo: TakeStep(dlg, Undo); return TRUE;
+    case kCmdRedo: TakeStep(dlg, Redo); return TRUE;
+    }
+    BeginStep();
+    const BOOL result = EditorCommand(dlg, wParam, lParam);
+    EndStep();
+    return result;
+}
+
 }  // namespace
 
 BOOL NC_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: return OpenEditor(dlg);
     case WM_SHOWWINDOW: ShowTitle(dlg, wParam != 0); return FALSE;
-    case WM_VKEYTOITEM: return static_cast<BOOL>(ListKey(dlg, LOWORD(wParam), CommandWindow(lParam)));
-    case WM_COMMAND: return EditorCommand(dlg, wParam, lParam);
+    case WM_VKEYTOITEM: return static_cast<BOOL>(KeyAsStep(dlg, LOWORD(wParam), CommandWindow(lParam)));
+    case WM_COMMAND: return CommandAsStep(dlg, wParam, lParam);
     case WM_TIMER: LiveDisplay(dlg); return TRUE;
     case WM_DESTROY: CloseEditor(dlg); return FALSE;
     }
@@ -542,3 +605,6 @@ int EditTypeOf(const char* strippedText) {
 EditListing& EditorListing() { return g_listing; }
 BlockHost& EditorBlockHost() { return g_host; }
 EditorFileLink& EditorFiles() { return g_fileLink; }
+
+int EditorCanUndo() { return CanUndo(g_undo); }
+int EditorCanRedo() { return CanRedo(g_undo); }

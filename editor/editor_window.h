@@ -40,6 +40,9 @@ EditListing& EditorListing();
 BlockHost& EditorBlockHost();
 // What loading and saving tell the editor: the title and the status.
 EditorFileLink& EditorFiles();
+// 1 when the editor's "Rückgängig" (Undo) or "Wiederherstellen" (Redo) has a step to take.
+int EditorCanUndo();
+int EditorCanRedo();
 
 // The command type of a line's text without its indentation, found by its first word:
 // 0..5, 9, 10, 11, or kNotEditable.

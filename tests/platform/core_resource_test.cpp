@@ -241,7 +241,8 @@ TEST(ProgramResources, MenusOfTheMainWindow) {
     EXPECT_EQ(Flatten(editor->items),
               "&Datei\n  &Neu 5101\n  &\xD6" "ffnen ... 5102\n  &Speichern ... 5103\n  -\n"
               "  &Drucken 5105\n  -\n  &Schlie\xDF" "en 2\n"
-              "&Bearbeiten\n  &Ausschneiden\tUmschalt+Entf 5205\n  &Kopieren\tStrg+Einfg 5206\n"
+              "&Bearbeiten\n  &R\xFC" "ckg\xE4ngig\tStrg+Z 5210\n  &Wiederherstellen\tStrg+Y 5211\n  -\n"
+              "  &Ausschneiden\tUmschalt+Entf 5205\n  &Kopieren\tStrg+Einfg 5206\n"
               "  &Einf\xFCgen\tUmschalt+Einfg 5207\n  -\n  &Zeile l\xF6schen\tEntf 5201\n"
               "  &\xC4ndern\tR\xFC" "cktaste 5204\n"
               "&Start\n  Prog&ramm Start 5301\n  Programm &Info 5302\n"

@@ -1,6 +1,7 @@
 // Undo and redo in the editor window through its real procedure: the keys in both lists,
 // the menu items and their graying, and the status that follows the saved state.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,30 @@ TEST_F(EditorTest, UndoMenuItemsAreGrayedWithNothingToTake) {
     EXPECT_EQ(GetMenuItemID(edit, 0), static_cast<UINT>(kUndo));
     EXPECT_EQ(GetMenuItemID(edit, 1), static_cast<UINT>(kRedo));
     EXPECT_EQ(GetMenuItemID(edit, 2), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorTest, NewProgramCanBeTakenBack) {
+    ShowEditor();
+    SetListing(kProgram, {3});
+    std::snprintf(g_programInfo.file, sizeof g_programInfo.file, "%s", "/home/anna/AMPEL.VXT");
+    std::snprintf(g_programInfo.name, sizeof g_programInfo.name, "%s", "Ampel");
+    Command(5101);  // "Neu": the program is unchanged, so no prompt
+    ASSERT_EQ(ListingLines(), (Lines{"PROGRAMM", "ENDE."}));
+    EXPECT_STREQ(g_programInfo.name, "");
+
+    Command(kUndo);
+    EXPECT_EQ(ListingLines(), kProgram);
+    EXPECT_EQ(Selected(), (Sel{3}));
+    EXPECT_STREQ(g_programInfo.file, "/home/anna/AMPEL.VXT");
+    EXPECT_STREQ(g_programInfo.name, "Ampel");
+    // The listing is no longer what was last saved or loaded (the new program was).
+    EXPECT_EQ(GetDlgItemString(editor_, kEditorStatusId), "Ge\xe4ndert");
+    EXPECT_EQ(GetWindowTextString(main_), "Vexo - AMPEL.VXT");
+    EXPECT_TRUE(boxes_.empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "device/device_link.h"
 #include "device/connection.h"
@@ -416,12 +417,18 @@ TEST(BlockedOutput, SendWaitsAsleepUntilTheTimeOut) {
     g_settingsPath = (dir / "VEXO.INI").string();
     std::ofstream(g_settingsPath) << "[Vexo]\ntsenden=40\n[Ports]\nCOM1=" << slave << "\n";
     ASSERT_EQ(OpenSerialPort(0), 0);
+    // The kernel moves written bytes on to the reading side's buffer a little later, which
+    // frees room again: fill until a write still finds no room after a pause.
     const std::string block(4096, 'x');
-    while (write(filler, block.data(), block.size()) > 0) {
+    for (int round = 0; round < 100; ++round) {
+        while (write(filler, block.data(), block.size()) > 0) {
+        }
+        while (write(filler, block.data(), 1) > 0) {
+        }
+        ASSERT_EQ(errno, EAGAIN);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (write(filler, block.data(), 1) < 0 && errno == EAGAIN) break;
     }
-    while (write(filler, block.data(), 1) > 0) {
-    }
-    ASSERT_EQ(errno, EAGAIN);
     close(filler);
 
     const auto wall0 = std::chrono::steady_clock::now();

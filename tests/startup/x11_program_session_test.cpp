@@ -158,3 +158,39 @@ TEST_F(X11ProgramSession, OpenRunChangeAndCloseAsksToSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// Delete on a line, Ctrl+Z, and the line is back in its place: the next change and the save
+// keep it.
+TEST_F(X11ProgramSession, DeleteThenCtrlZPutsTheLineBack) {
+    StartVexo();
+    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "the main window did not appear";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Keys("alt+f p");
+    ASSERT_FALSE(x_.WaitForWindow("^Vexo - OHNENAME.VXT$").empty()) << "the editor did not open";
+    Keys("alt+d Down Down Return");
+    ASSERT_FALSE(x_.WaitForWindow("^DATEIAUSWAHL$").empty()) << "the file selection did not open";
+    Keys("End shift+Home");
+    Type("Programme\\ampel");
+    Keys("Return");
+    ASSERT_TRUE(x_.WaitForWindowGone("^DATEIAUSWAHL$"));
+    ASSERT_FALSE(x_.WaitForWindow("^Vexo - Ampel.VXT$").empty()) << "the program was not loaded";
+
+    // "PROGRAMM" is current after loading: the Ausgang line below it is deleted and taken
+    // back, then the Schreibe line below that is deleted.
+    Keys("Down Delete");
+    Keys("ctrl+z");
+    Keys("Down Delete");
+
+    Keys("alt+F4");
+    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "no save prompt";
+    Keys("Return");
+    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "no overwrite question";
+    Keys("Return");
+    EXPECT_EQ(WaitForExit(15), 0);
+    const std::string saved = ReadAll(home_ / "Programme" / "Ampel.VXT");
+    EXPECT_NE(saved.find("PROGRAMM\r\n\t Ausgang 1 = I\r\nENDE.\r\n"), std::string::npos) << saved;
+}
+
+}  // namespace

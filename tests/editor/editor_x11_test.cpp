@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -24,51 +20,13 @@
 #include "instruments/check_bits.h"
 #include "platform/platform.h"
 #include "tests/support/window_test_support.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-pid_t g_xvfb = -1;
-pid_t g_wm = -1;
-
-bool OnPath(const char* tool) {
-    const std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-void Stop(pid_t& pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-}
-
-// Starts Xvfb on a display number of this process's own (tests run side by side); returns
-// the display number once the server answers, -1 when none could be started.
-int StartXvfb() {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const int display = 2400 + (getpid() * 11 + attempt * 137) % 2000;
-        const std::string name = ":" + std::to_string(display);
-        g_xvfb = fork();
-        if (g_xvfb == 0) {
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        for (int i = 0; i < 150; ++i) {
-            if (waitpid(g_xvfb, nullptr, WNOHANG) == g_xvfb) break;  // display taken: next one
-            if (access(socket.c_str(), F_OK) == 0) {
-                const std::string probe = "DISPLAY=" + name + " xdotool getmouselocation >/dev/null 2>&1";
-                if (std::system(probe.c_str()) == 0) return display;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        Stop(g_xvfb);
-    }
-    return -1;
-}
+PrivateXServer g_x;
 
 // Fetches and dispatches messages as the program's loop does (the editor's keyboard
 // handling first) until `done` holds or `ms` milliseconds have passed.
@@ -111,7 +69,7 @@ std::string RunPumping(const std::string& cmd) {
     return out;
 }
 
-void Keys(const std::string& keys) { RunPumping("xdotool key --delay 30 " + keys); }
+void Keys(const std::string& keys) { RunPumping("timeout 10 xdotool key --delay 30 " + keys); }
 
 std::vector<std::string> ListingLines() {
     std::vector<std::string> out;
@@ -128,17 +86,11 @@ std::string Display(HWND gauge) {
 class EditorX11 : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("xclip") || !OnPath("openbox")) return;
-        const int display = StartXvfb();
-        if (display < 0) return;
-        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        for (const char* tool : {"Xvfb", "xdotool", "xclip", "openbox", "xprop"})
+            if (!PrivateXServer::OnPath(tool)) return;
+        if (!g_x.Start(true)) return;
+        setenv("DISPLAY", g_x.Name().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        g_wm = fork();
-        if (g_wm == 0) {
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         static int argc = 1;
         static char name[] = "editor_x11_test";
         static char* argv[] = {name, nullptr};
@@ -147,13 +99,12 @@ protected:
         g_link.simulation = 1;
         g_link.kind = kKindSimulation;
         PumpUntil([] { return IsWindowVisible(g_mainWindow) != 0; }, 3000);
-        RunPumping("xdotool search --name '^Vexo$' windowactivate --sync");
+        RunPumping("timeout 10 xdotool search --name '^Vexo$' windowactivate --sync");
         PumpFor(300);
     }
     static void TearDownTestSuite() {
         if (ready_) AbandonSession();
-        Stop(g_wm);
-        Stop(g_xvfb);
+        g_x.Stop();
     }
     void SetUp() override {
         if (!ready_) GTEST_SKIP() << "no Xvfb, openbox, xdotool or xclip here";
@@ -220,7 +171,7 @@ TEST_F(EditorX11, BlocksTravelThroughTheDesktopClipboard) {
 
     Keys("ctrl+Insert");
     PumpFor(200);
-    const std::string copied = RunPumping("timeout 5 xclip -o -selection clipboard");
+    const std::string copied = RunPumping("timeout 10 xclip -o -selection clipboard");
     EXPECT_EQ(copied,
               " Uhr Start\r\n Wiederhole \r\n\t Ausg\xc3\xa4nge = IOOOOOOI\r\n\t Warte 0.5\r\n Bis Tastendruck\r\n"
               " Uhr Stop\r\n");

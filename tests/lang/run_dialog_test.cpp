@@ -247,6 +247,21 @@ TEST_F(RunDialogTest, AnErrorMessageEndsTheRun) {
     EXPECT_EQ(g_link.analogOutB, 0);
 }
 
+TEST_F(RunDialogTest, StopPressedWhileAStepShowsAMessageClosesAfterTheStep) {
+    Open({"\t Sonst", "\t B-Ausgang = 1"});
+    bool stillRunning = false;
+    Hooks().messageBox = [&](HWND, const std::string&, const std::string&, UINT) {
+        SendMessage(dlg_, WM_COMMAND, CommandWParam(IDCANCEL, BN_CLICKED), 0);
+        stillRunning = g_run.dialog != nullptr;  // the step in progress keeps its run
+        return IDOK;
+    };
+    RunMessagesFor(2000);
+    Hooks().messageBox = nullptr;
+    EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(g_run.dialog, nullptr);
+    EXPECT_EQ(editor_.controls, RunControls::Shown) << "the dialog closed once the step was over";
+}
+
 TEST_F(RunDialogTest, AModalRunKeepsOutputsAndNumberAndARestartBeginsAtLineZero) {
     editor_.listing.lines = {"PROGRAMM", "\t Zahl + 1", "\t Ausgang 2 = I", "ENDE."};
     editor_.delayMs = 50;

@@ -30,6 +30,10 @@ const char kProgram[] =
     "Info=\r\nDelay=100\r\nVersion=1.10\r\nAutor=Test\r\nLine=10\r\n"
     "PROGRAMM\r\n\t Ausgang 1 = I\r\n\t Schreibe 'Hallo Welt'\r\nENDE.\r\n";
 
+const char kWaitProgram[] =
+    "[Vexo]\r\nDatei=x\r\nName=Warten\r\nDatum=\r\nKlasse=\r\nInfo=\r\nDelay=100\r\nVersion=1.10\r\n"
+    "Autor=Test\r\nLine=10\r\nPROGRAMM\r\n\t Warte 5 Sekunden\r\n\t Ausgang 2 = I\r\nENDE.\r\n";
+
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -53,6 +57,7 @@ protected:
         fs::permissions(root_ / "runtime", fs::perms::owner_all);
         fs::copy_file(VEXO_EXECUTABLE, root_ / "app" / "vexo");
         std::ofstream(home_ / "Programme" / "Ampel.VXT", std::ios::binary) << kProgram;
+        std::ofstream(home_ / "Programme" / "Warten.VXT", std::ios::binary) << kWaitProgram;
     }
     void TearDown() override {
         PrivateXServer::StopChild(vexo_);
@@ -86,6 +91,20 @@ protected:
     void Type(const std::string& text) {
         x_.Xdotool("type --delay 40 '" + text + "'");
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    // Shows the editor and opens Programme/<name> through the file selection, typed at once
+    // with its folder.
+    void OpenProgram(const std::string& name) {
+        ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "the main window did not appear";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Keys("alt+f p");
+        ASSERT_FALSE(x_.WaitForWindow("^Vexo - OHNENAME.VXT$").empty()) << "the editor did not open";
+        Keys("alt+d Down Down Return");
+        ASSERT_FALSE(x_.WaitForWindow("^DATEIAUSWAHL$").empty()) << "the file selection did not open";
+        Keys("End shift+Home");
+        Type("Programme\\" + name);
+        Keys("Return");
+        ASSERT_TRUE(x_.WaitForWindowGone("^DATEIAUSWAHL$"));
     }
     // Waits for the program to end; its exit status, or -1 when it did not end in time.
     int WaitForExit(int seconds) {
@@ -155,6 +174,24 @@ TEST_F(X11ProgramSession, OpenRunChangeAndCloseAsksToSave) {
     const std::string saved = ReadAll(home_ / "Programme" / "Ampel.VXT");
     EXPECT_EQ(saved.find("Schreibe"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\t Ausgang 1 = I\r\nENDE.\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(X11ProgramSession, EscapeHeldEndsAWaitAndAnUnchangedProgramClosesWithoutAQuestion) {
+    StartVexo();
+    OpenProgram("warten");
+    ASSERT_FALSE(x_.WaitForWindow("^Vexo - Warten.VXT$").empty()) << "the program was not loaded";
+    Keys("alt+s Down Return");
+    ASSERT_FALSE(x_.WaitForWindow("^Programm-Ausf").empty()) << "the run dialog did not open";
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // inside "Warte 5 Sekunden"
+    x_.Xdotool("keydown Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x_.Xdotool("keyup Escape");
+    // The wait stops at once; the key then reaches the dialog and closes it.
+    ASSERT_TRUE(x_.WaitForWindowGone("^Programm-Ausf", 3)) << "Escape did not end the run";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
+    Keys("alt+F4");
+    EXPECT_EQ(WaitForExit(15), 0) << "an unchanged program ends without a question";
 }
 
 }  // namespace

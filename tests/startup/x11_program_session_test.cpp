@@ -88,6 +88,17 @@ protected:
         EXPECT_EQ(status, 0) << keys;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    // Opens a menu with `open` (alt and its letter), waits until its popup is on the screen
+    // and then chooses with `choose`; keys typed before the popup holds the keyboard would
+    // reach the window below.
+    void Menu(const std::string& open, const std::string& choose) {
+        const int before = x_.CountWindows("vexo");
+        Keys(open);
+        for (int i = 0; i < 100 && x_.CountWindows("vexo") <= before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_GT(x_.CountWindows("vexo"), before) << "the menu did not open: " << open;
+        Keys(choose);
+    }
     void Type(const std::string& text) {
         x_.Xdotool("type --delay 40 '" + text + "'");
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -97,10 +108,10 @@ protected:
     void OpenProgram(const std::string& name) {
         ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "the main window did not appear";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        Keys("alt+f p");
-        ASSERT_FALSE(x_.WaitForWindow("^Vexo - OHNENAME.VXT$").empty()) << "the editor did not open";
-        Keys("alt+d Down Down Return");
-        ASSERT_FALSE(x_.WaitForWindow("^DATEIAUSWAHL$").empty()) << "the file selection did not open";
+        Menu("alt+f", "p");
+        ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - OHNENAME.VXT$").empty()) << "the editor did not open";
+        Menu("alt+d", "Down Down Return");
+        ASSERT_FALSE(x_.WaitForActiveWindow("^DATEIAUSWAHL$").empty()) << "the file selection did not open";
         Keys("End shift+Home");
         Type("Programme\\" + name);
         Keys("Return");
@@ -130,13 +141,13 @@ TEST_F(X11ProgramSession, OpenRunChangeAndCloseAsksToSave) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     // Funktionen - Programm ...: the editor with a new program.
-    Keys("alt+f p");
-    ASSERT_FALSE(x_.WaitForWindow("^Vexo - OHNENAME.VXT$").empty()) << "the editor did not open";
+    Menu("alt+f", "p");
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - OHNENAME.VXT$").empty()) << "the editor did not open";
 
     // Datei - Öffnen ...: into the folder, then the program by its name without extension.
     // (A menu opened by its letter has no item active; each Down moves one item on.)
-    Keys("alt+d Down Down Return");
-    ASSERT_FALSE(x_.WaitForWindow("^DATEIAUSWAHL$").empty()) << "the file selection did not open";
+    Menu("alt+d", "Down Down Return");
+    ASSERT_FALSE(x_.WaitForActiveWindow("^DATEIAUSWAHL$").empty()) << "the file selection did not open";
     Keys("End shift+Home");
     Type("Programme\\");
     Keys("Return");
@@ -144,11 +155,12 @@ TEST_F(X11ProgramSession, OpenRunChangeAndCloseAsksToSave) {
     Type("ampel");
     Keys("Return");
     ASSERT_TRUE(x_.WaitForWindowGone("^DATEIAUSWAHL$"));
-    ASSERT_FALSE(x_.WaitForWindow("^Vexo - Ampel.VXT$").empty()) << "the program was not loaded";
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - Ampel.VXT$").empty()) << "the program was not loaded";
 
     // Start - Programm Start: the run dialog with its result window ends on its own; its
     // OK button has the focus and closes it.
-    Keys("alt+s Down Return");
+    Menu("alt+s", "Down Return");
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Programm-Ausf").empty()) << "the run dialog did not open";
     const std::string run = x_.WaitForWindow("^Programm-Ausf");
     ASSERT_FALSE(run.empty()) << "the run dialog did not open";
     // The dialog with the result list is four times as tall as the one without.
@@ -166,9 +178,16 @@ TEST_F(X11ProgramSession, OpenRunChangeAndCloseAsksToSave) {
     // Closing the main window asks about the changed program; OK saves it over its file
     // (after the question whether to overwrite it) and the program ends.
     Keys("alt+F4");
-    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "no save prompt";
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty()) << "no save prompt";
+    const std::string prompt = x_.Xdotool("getactivewindow");
     Keys("Return");
-    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "no overwrite question";
+    // The overwrite question is another window of the same caption.
+    bool question = false;
+    for (int i = 0; i < 100 && !question; ++i) {
+        question = x_.Xdotool("getactivewindow") != prompt && !x_.WaitForActiveWindow("^Vexo$", 1).empty();
+        if (!question) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(question) << "no overwrite question";
     Keys("Return");
     EXPECT_EQ(WaitForExit(15), 0);
     const std::string saved = ReadAll(home_ / "Programme" / "Ampel.VXT");
@@ -179,9 +198,9 @@ TEST_F(X11ProgramSession, OpenRunChangeAndCloseAsksToSave) {
 TEST_F(X11ProgramSession, EscapeHeldEndsAWaitAndAnUnchangedProgramClosesWithoutAQuestion) {
     StartVexo();
     OpenProgram("warten");
-    ASSERT_FALSE(x_.WaitForWindow("^Vexo - Warten.VXT$").empty()) << "the program was not loaded";
-    Keys("alt+s Down Return");
-    ASSERT_FALSE(x_.WaitForWindow("^Programm-Ausf").empty()) << "the run dialog did not open";
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - Warten.VXT$").empty()) << "the program was not loaded";
+    Menu("alt+s", "Down Return");
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Programm-Ausf").empty()) << "the run dialog did not open";
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // inside "Warte 5 Sekunden"
     x_.Xdotool("keydown Escape");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -105,6 +106,28 @@ struct PrivateXServer {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return {};
+    }
+
+    // Waits until the active window (the one the window manager gave the keyboard) has a
+    // name that matches; returns that name, empty when none came in time.
+    std::string WaitForActiveWindow(const std::string& nameRegex, int seconds = 15) const {
+        const std::regex re(nameRegex);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            std::string name = Xdotool("getactivewindow getwindowname");
+            if (!name.empty() && name.back() == '\n') name.pop_back();
+            if (!name.empty() && std::regex_search(name, re)) return name;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
+    }
+
+    // Visible windows of the window class (a menu opens one of its own).
+    int CountWindows(const std::string& windowClass) const {
+        const std::string out = Xdotool("search --onlyvisible --class '" + windowClass + "'");
+        int n = 0;
+        for (char c : out) n += c == '\n';
+        return n;
     }
 
     // Waits until no visible window's name matches; true when it has gone.

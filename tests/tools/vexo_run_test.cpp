@@ -16,6 +16,7 @@
 #include <sstream>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "tests/support/test_directory.h"
 #include "tools/quib-emu/emu_core.h"
@@ -133,6 +134,32 @@ TEST_F(VexoRunTest, KeyPressesFromAGivenStep) {
     EXPECT_EQ(r.out, "outputs=0 analogA=0 analogB=0 number=2\n");
     r = Run({"--fast", "--receive-timeout", "250", "--no-flush", "--state", "--max-steps", "1000", program});
     EXPECT_EQ(r.code, 4);
+}
+
+TEST_F(VexoRunTest, TraceShowsEveryStepAndTheStateItLeaves) {
+    const std::string program =
+        Program({"\t Uhr Start", "\t Wiederhole ", "\t\t Zahl + 1", "\t\t Ausgang 1 = I", "\t Bis Zahl > 1"});
+    ToolResult r = Run({"--virtual-clock", "--trace", program});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    std::istringstream lines(r.err);
+    std::vector<std::string> trace;
+    for (std::string l; std::getline(lines, l);) trace.push_back(l);
+    ASSERT_EQ(trace.size(), 10u) << r.err;  // PROGRAMM, Uhr Start, Wiederhole, 2 x (Zahl, Ausgang, Bis), ENDE.
+    EXPECT_EQ(trace[0], "Schritt 1  Uhr 0.000 s  Zeile 0: PROGRAMM  | Zahl=0 Ausg\xC3\xA4nge=00000000 A-Ausgang=0 B-Ausgang=0");
+    EXPECT_EQ(trace[4], "Schritt 5  Uhr 1.500 s  Zeile 4:      Ausgang 1 = I  | Zahl=1 Ausg\xC3\xA4nge=00000010 A-Ausgang=0 B-Ausgang=0");
+    EXPECT_EQ(trace[6].substr(0, 33), "Schritt 7  Uhr 2.500 s  Zeile 3: ");  // back into the loop
+    EXPECT_EQ(trace[9].substr(0, 40), "Schritt 10  Uhr 4.000 s  Zeile 6: ENDE. ");
+
+    r = Run({"--virtual-clock", "--trace=csv", program});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n', r.err.find('\n') + 1)),
+              "step,clock_ms,line,text,number,outputs,analog_a,analog_b\n1,0,0,\"PROGRAMM\",0,0,0,0");
+    EXPECT_NE(r.err.find("\n5,1500,4,\"\t\t Ausgang 1 = I\",1,2,0,0\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\n10,4000,6,\"ENDE.\",2,2,0,0\n"), std::string::npos) << r.err;
+
+    r = Run({"--trace=xml", program});
+    EXPECT_EQ(r.code, 2);
 }
 
 TEST_F(VexoRunTest, UsageAndFileErrors) {

@@ -24,6 +24,9 @@
 
 namespace {
 
+// What --trace writes for each step: nothing, a line for people, or CSV.
+enum class Trace { None, Text, Csv };
+
 enum ExitCode : int {
     kExitEnd = 0,       // the run reached its end
     kExitAborted = 1,   // stopped by the stop key
@@ -49,6 +52,7 @@ struct Options {
     std::set<long long> keySteps;
     bool state = false;
     long long maxSteps = -1;
+    Trace trace = Trace::None;
     std::string file;
 };
 
@@ -78,7 +82,7 @@ bool ParseNumber(const char* text, long long low, long long high, long long& val
 // Options of the command line. ORDER: the order in which --help lists them.
 enum class Opt {
     Help, Fast, VirtualClock, Port, Inputs, Analog, RearInputs, TenBit, NoProbe, ReceiveTimeout,
-    NoFlush, WriteFormat, KeyAtStep, State, MaxSteps,
+    NoFlush, WriteFormat, KeyAtStep, State, MaxSteps, Trace,
 };
 
 struct OptionRule {
@@ -107,6 +111,8 @@ const OptionRule kOptions[] = {
     {Opt::KeyAtStep, "--key-at-step", "N", "ein Tastendruck ab Schritt N (Schritt 1 f\xFChrt Zeile 0 aus); wiederholbar"},
     {Opt::State, "--state", nullptr, "nach dem Lauf: outputs=N analogA=N analogB=N number=N"},
     {Opt::MaxSteps, "--max-steps", "N", "nach N Schritten anhalten (Ende mit 4)"},
+    {Opt::Trace, "--trace[=csv]", nullptr,
+     "je ausgef\xFChrtem Schritt eine Zeile auf die Fehlerausgabe: Schritt, Uhr, Zeile, Zahl, Ausg\xE4nge; mit =csv als CSV"},
 };
 
 // Width of the option column of --help.
@@ -133,6 +139,8 @@ std::string UsageText() {
 
 const OptionRule* FindOption(std::string_view arg) {
     if (arg == "-h") arg = "--help";
+    // --trace takes its form after "=": --trace, --trace=text, --trace=csv.
+    if (arg == "--trace" || arg.starts_with("--trace=")) arg = "--trace[=csv]";
     for (const OptionRule& rule : kOptions)
         if (arg == rule.name) return &rule;
     return nullptr;
@@ -189,6 +197,13 @@ std::string ApplyOption(Opt opt, const char* value, Options& o) {
         if (!ParseNumber(value, 0, LLONG_MAX, n)) return "--max-steps braucht eine Zahl ab 0.";
         o.maxSteps = n;
         break;
+    case Opt::Trace: {
+        const std::string_view v = value != nullptr ? value : "";
+        if (v.empty() || v == "text") o.trace = Trace::Text;
+        else if (v == "csv") o.trace = Trace::Csv;
+        else return "--trace kennt nur --trace und --trace=csv.";
+        break;
+    }
     }
     return {};
 }
@@ -210,6 +225,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
         }
         const char* value = nullptr;
         if (rule->value != nullptr && i + 1 < argc) value = argv[++i];
+        if (rule->opt == Opt::Trace) {
+            const std::size_t eq = arg.find('=');
+            value = eq == std::string_view::npos ? nullptr : argv[i] + eq + 1;
+        }
         const std::string problem = ApplyOption(rule->opt, value, o);
         if (!problem.empty()) return UsageError(problem);
     }
@@ -305,6 +324,51 @@ int OpenDevice(const Options& o) {
     return -1;
 }
 
+// The output byte as eight binary digits, output 7 first.
+std::string Bits(int byte) {
+    std::string bits(8, '0');
+    for (int k = 0; k < 8; ++k)
+        if ((byte >> k) & 1) bits[static_cast<std::size_t>(7 - k)] = '1';
+    return bits;
+}
+
+// A field of a CSV line: in double quotes, a double quote doubled.
+std::string CsvField(std::string_view text) {
+    std::string field = "\"";
+    for (char c : text) {
+        if (c == '"') field += '"';
+        field += c;
+    }
+    return field + "\"";
+}
+
+constexpr char kCsvHeader[] = "step,clock_ms,line,text,number,outputs,analog_a,analog_b";
+
+// One line of the trace for the step that executed `line`, with the state it left behind:
+// the program clock, the number, the output byte and the analog outputs.
+void TraceStep(Trace trace, long long step, int line, const ListingReader& listing) {
+    char text[kLineBufferSize];
+    listing.LineText(line, text, sizeof text);
+    const DWORD clockMs = UpdateClock(-1);
+    const int outputs = g_link.outputState & 0xFF;
+    char state[160];
+    if (trace == Trace::Csv) {
+        std::snprintf(state, sizeof state, ",%d,%d,%d,%d", g_number, outputs, g_link.analogOutA, g_link.analogOutB);
+        PrintLine(stderr, std::to_string(step) + "," + std::to_string(clockMs) + "," + std::to_string(line) + "," +
+                              CsvField(text) + state);
+        return;
+    }
+    // Tabs show the depth; in a line for people each stands as two blanks.
+    std::string shown;
+    for (const char* p = text; *p != '\0'; ++p) shown += *p == '\t' ? std::string("  ") : std::string(1, *p);
+    std::snprintf(state, sizeof state, "  | Zahl=%d Ausg\xE4nge=%s A-Ausgang=%d B-Ausgang=%d", g_number,
+                  Bits(outputs).c_str(), g_link.analogOutA, g_link.analogOutB);
+    char head[80];
+    std::snprintf(head, sizeof head, "Schritt %lld  Uhr %lu.%03lu s  Zeile %d: ", step,
+                  static_cast<unsigned long>(clockMs / 1000), static_cast<unsigned long>(clockMs % 1000), line);
+    PrintLine(stderr, head + shown + state);
+}
+
 // The pause between two steps: the program's command time.
 void Pause(const Options& o) {
     const DWORD delay = g_programInfo.delayMs;
@@ -340,6 +404,7 @@ int main(int argc, char** argv) {
     BeginRun(&view, &listing, &messages);
     int code = kExitEnd;
     int line = 0;
+    if (o.trace == Trace::Csv) PrintLine(stderr, kCsvHeader);
     for (long long step = 1;; ++step) {
         if (o.maxSteps >= 0 && step > o.maxSteps) {
             code = kExitMaxSteps;
@@ -347,7 +412,9 @@ int main(int argc, char** argv) {
         }
         if (o.keySteps.count(step) != 0) view.keys[VK_SPACE] |= 1;  // pressed and released
         messages.step = step;
+        const int executed = line;
         line = RunStep(line);
+        if (o.trace != Trace::None && line >= 0) TraceStep(o.trace, step, executed, listing);
         if (line < 0) {
             code = kExitAborted;
             break;

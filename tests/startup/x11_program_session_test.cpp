@@ -234,7 +234,9 @@ TEST_F(X11ProgramSession, DeleteThenCtrlZPutsTheLineBack) {
     ASSERT_FALSE(x_.WaitForWindow("^Vexo - Ampel.VXT$").empty()) << "the program was not loaded";
 
     // "PROGRAMM" is current after loading: the Ausgang line below it is deleted and taken
-    // back, then the Schreibe line below that is deleted.
+    // back, then the Schreibe line below that is deleted. On a busy machine the focus takes
+    // a moment to come back to the listing from the closed dialog.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     Keys("Down Delete");
     Keys("ctrl+z");
     Keys("Down Delete");

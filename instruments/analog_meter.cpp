@@ -87,7 +87,7 @@ void ArrangeDisplay(HWND hwnd, AnalogMeterState* st) {
     } else if ((style & AMS_DISPLAY) == 0 && st->display != nullptr) {
         DestroyWindow(st->display);
         st->display = nullptr;
-        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style & ~static_cast<DWORD>(WS_CLIPCHILDREN)));
+        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style & ~WS_CLIPCHILDREN));
     }
     if (st->display != nullptr) {
         const MeterLayout& l = st->layout;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and runs every test (CTest). VEXO_SANITIZE=1 runs them
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, builds with warnings as errors and runs every test (CTest).
+# VEXO_SANITIZE=1 runs them under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-dir=$(bash scripts/build.sh | tail -n 1)
+dir=$(VEXO_WERROR=1 bash scripts/build.sh | tail -n 1)
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600

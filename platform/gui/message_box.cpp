@@ -154,7 +154,7 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
         c.id = b.id;
         c.text = b.text;
         c.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-        if (first) c.style |= static_cast<DWORD>(BS_DEFPUSHBUTTON) | static_cast<DWORD>(WS_GROUP);
+        if (first) c.style |= BS_DEFPUSHBUTTON | WS_GROUP;
         c.x = bxPos;
         c.y = margin + bodyH + 8;
         c.cx = btnCx;

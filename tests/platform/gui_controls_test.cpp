@@ -223,8 +223,8 @@ TEST_F(Controls, SortedListBoxInsertsInOrderButInsertStringDoesNot) {
 }
 
 TEST_F(Controls, MultipleAndExtendedSelection) {
-    for (DWORD style : {static_cast<DWORD>(LBS_MULTIPLESEL), static_cast<DWORD>(LBS_EXTENDEDSEL),
-                        static_cast<DWORD>(LBS_MULTIPLESEL | LBS_EXTENDEDSEL)}) {
+    for (DWORD style : {LBS_MULTIPLESEL, LBS_EXTENDEDSEL,
+                        LBS_MULTIPLESEL | LBS_EXTENDEDSEL}) {
         SCOPED_TRACE(style);
         HWND lb = Make("listbox", style);
         for (const char* t : {"a", "b", "c", "d", "e"}) Send(lb, LB_ADDSTRING, 0, t);
@@ -273,8 +273,11 @@ TEST_F(Controls, ListBoxTellsTheParentWhatTheUserDid) {
     ASSERT_FALSE(g_heard.empty());
     std::vector<int> codes = Codes(lb);
     EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<int>(LBN_SELCHANGE)), codes.end());
-    for (const Heard& e : g_heard)
-        if (e.msg == WM_COMMAND) EXPECT_EQ(CommandId(e.wParam), 321);
+    for (const Heard& e : g_heard) {
+        if (e.msg == WM_COMMAND) {
+            EXPECT_EQ(CommandId(e.wParam), 321);
+        }
+    }
     g_heard.clear();
     ClickWindow(lb, 20, h / 2 + 2 * h);
     DoubleClick(lb, 20, h / 2 + 2 * h);
@@ -336,7 +339,7 @@ TEST_F(Controls, KeyboardInputGoesToTheParentFirst) {
         TypeKey(lb, VK_DOWN);
         ASSERT_FALSE(g_heard.empty());
         const Heard first = g_heard.front();
-        EXPECT_EQ(first.msg, static_cast<UINT>(WM_VKEYTOITEM));
+        EXPECT_EQ(first.msg, WM_VKEYTOITEM);
         EXPECT_EQ(LOWORD(first.wParam), VK_DOWN);
         EXPECT_EQ(CommandWindow(first.lParam), lb);
         EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), c.expectSel) << "answer " << c.answer;

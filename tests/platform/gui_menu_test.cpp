@@ -124,14 +124,14 @@ TEST_F(MenuTest, LoadedMenuKeepsItsItemsAndStates) {
     EXPECT_EQ(GetMenuItemCount(file), 4);
     EXPECT_EQ(GetMenuItemID(file, 1), 102u);
     EXPECT_EQ(GetMenuItemID(menu_, 0), static_cast<UINT>(-1));  // a popup
-    EXPECT_EQ(GetMenuState(menu_, 201, MF_BYCOMMAND), static_cast<UINT>(MF_CHECKED));
-    EXPECT_EQ(GetMenuState(menu_, 202, MF_BYCOMMAND), static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(GetMenuState(menu_, 201, MF_BYCOMMAND), MF_CHECKED);
+    EXPECT_EQ(GetMenuState(menu_, 202, MF_BYCOMMAND), MF_GRAYED);
     EXPECT_EQ(GetMenuState(menu_, 999, MF_BYCOMMAND), static_cast<UINT>(-1));
     char buf[32];
     GetMenuString(menu_, 101, buf, sizeof buf, MF_BYCOMMAND);
     EXPECT_STREQ(buf, "&\xD6" "ffnen ...");
-    EXPECT_EQ(CheckMenuItem(menu_, 201, MF_UNCHECKED), static_cast<UINT>(MF_CHECKED));
-    EXPECT_EQ(GetMenuState(menu_, 201, MF_BYCOMMAND), static_cast<UINT>(MF_UNCHECKED));
+    EXPECT_EQ(CheckMenuItem(menu_, 201, MF_UNCHECKED), MF_CHECKED);
+    EXPECT_EQ(GetMenuState(menu_, 201, MF_BYCOMMAND), MF_UNCHECKED);
 }
 
 TEST_F(MenuTest, ChoosingAnItemPostsItsCommand) {
@@ -156,7 +156,7 @@ TEST_F(MenuTest, OwnerGraysItemsWhenThePopupOpens) {
     ProcessPendingMessages();
     EXPECT_TRUE(g_commands.empty());
     EXPECT_FALSE(save->isEnabled());  // the open popup shows it gray
-    EXPECT_EQ(GetMenuState(menu_, 102, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(GetMenuState(menu_, 102, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
     g_graySave = false;
     ChooseMenuItem(main_, 0, 102);
     ProcessPendingMessages();

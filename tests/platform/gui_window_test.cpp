@@ -290,7 +290,7 @@ TEST_F(WindowTest, GetMessageWaitsForTheNextTimer) {
     SetTimer(top_, 2, 700, nullptr);
     MSG m;
     ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
-    EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(m.message, WM_TIMER);
     EXPECT_EQ(NowMs(), 1700u);
     KillTimer(top_, 2);
 
@@ -299,7 +299,7 @@ TEST_F(WindowTest, GetMessageWaitsForTheNextTimer) {
     const DWORD start = NowMs();
     SetTimer(top_, 3, 30, nullptr);
     ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
-    EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(m.message, WM_TIMER);
     EXPECT_GE(static_cast<DWORD>(NowMs() - start), 30u);
     KillTimer(top_, 3);
 
@@ -320,7 +320,7 @@ TEST_F(WindowTest, KeyPressedDuringABusyWaitIsDeliveredAfterIt) {
         EXPECT_EQ(got[0], WM_USER + 6);
         EXPECT_EQ(got[1], WM_USER + 7u);  // nothing was dispatched inside the wait
         EXPECT_EQ(Count(WM_KEYDOWN), 1);
-        EXPECT_EQ(std::find(got.begin(), got.end(), static_cast<UINT>(WM_KEYDOWN)) - got.begin(), 2);
+        EXPECT_EQ(std::find(got.begin(), got.end(), WM_KEYDOWN) - got.begin(), 2);
     }
 }
 

@@ -12,10 +12,6 @@
 #include "platform/hooks.h"
 #include "platform/window.h"
 
-// Shows a message box as a real dialog (message_box.cpp).
-int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
-void FlushQueuedKeys();
-
 namespace {
 int g_instanceTag = 0;  // its address is the program instance
 QApplication* g_app = nullptr;
@@ -82,30 +78,3 @@ void InitPlatform(int& argc, char** argv) {
 }
 
 HINSTANCE GetInstance() { return &g_instanceTag; }
-
-// Defaults for the parts of the windowing layer that other files provide, so that the
-// program links while one of them is missing. Each default exists only while its file does
-// not: a definition in this file would keep the linker from taking the real one out of the
-// library.
-#if !__has_include("platform/gui/edit.cpp")
-__attribute__((weak)) void RegisterEditClass() {}
-#endif
-#if !__has_include("platform/gui/listbox.cpp")
-__attribute__((weak)) void RegisterListBoxClass() {}
-#endif
-#if !__has_include("platform/gui/combobox.cpp")
-__attribute__((weak)) void RegisterComboBoxClass() {}
-#endif
-#if !__has_include("platform/gui/scrollbar.cpp")
-__attribute__((weak)) void RegisterScrollBarClass() {}
-#endif
-#if !__has_include("platform/gui/bwcc.cpp")
-__attribute__((weak)) void RegisterBorlandClasses() {}
-#endif
-#if !__has_include("platform/gui/buttons.cpp")
-__attribute__((weak)) void RegisterButtonClasses() {}
-#endif
-#if !__has_include("platform/gui/input.cpp")
-__attribute__((weak)) void InstallInputHooks() {}
-__attribute__((weak)) void NoteKeyEvent(int, bool) {}
-#endif

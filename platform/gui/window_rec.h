@@ -114,6 +114,8 @@ int VirtualKeyOfEvent(const class QKeyEvent* e);
 // --- message_queue.cpp ------------------------------------------------------------
 // Drops queued messages and timers of a window that goes away.
 void ForgetWindowMessages(HWND hwnd);
+// Drops the key messages waiting in the queue (the screen-free code's keyboard flush).
+void FlushQueuedKeys();
 // Processes Qt events that are waiting, without blocking.
 void PumpQtEvents();
 
@@ -144,6 +146,10 @@ void AttachMenuBar(HWND hwnd, HMENU menu);
 // Alt+letter on a top-level window: opens the bar's popup (or chooses the bar's command)
 // whose mnemonic is `ch`. False when the window has no menu or no item has it.
 bool OpenMenuByMnemonic(HWND top, unsigned char ch);
+
+// --- message_box.cpp --------------------------------------------------------------
+// Shows a message box as a real dialog; the answer is the id of the button pressed.
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
 
 // --- static.cpp -------------------------------------------------------------------
 // Icons: an HICON is a QImage* that stays valid while the program runs.

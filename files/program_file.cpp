@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "files/program_info.h"
@@ -60,6 +61,14 @@ struct LineReader {
     const std::string& bytes;
     std::size_t pos = 0;
 
+    // Passes one whole line, whatever its length, with its line end. False at the end.
+    bool SkipLine() {
+        if (pos >= bytes.size()) return false;
+        const std::size_t nl = bytes.find('\n', pos);
+        pos = nl == std::string::npos ? bytes.size() : nl + 1;
+        return true;
+    }
+
     // False at the end of the file.
     bool Next(std::string& line) {
         line.clear();
@@ -81,28 +90,97 @@ struct LineReader {
     }
 };
 
-// Reads the whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+// Why a file is not loaded.
+enum class LoadRefusal { None, Unreadable, NotRegular, TooLarge, NoMemory };
+
+// Reads the whole file once. A file that cannot be opened or read is Unreadable; one that
+// is no regular file (a folder, a FIFO, a device) or larger than any program is refused.
+LoadRefusal ReadProgramBytes(const std::string& path, std::string& bytes) {
+    // Non-blocking, so that opening a FIFO does not wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return LoadRefusal::Unreadable;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0) {
         close(fd);
-        return false;
+        return LoadRefusal::Unreadable;
     }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return LoadRefusal::NotRegular;
+    }
+    if (st.st_size > static_cast<off_t>(kMaxProgramFileBytes)) {
+        close(fd);
+        return LoadRefusal::TooLarge;
+    }
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[65536];
     for (;;) {
         const ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             close(fd);
-            return false;
+            return LoadRefusal::Unreadable;
         }
         if (n == 0) break;
         bytes.append(chunk, static_cast<std::size_t>(n));
+        // A file that grows while it is read is judged by what it has become.
+        if (bytes.size() > kMaxProgramFileBytes) {
+            close(fd);
+            return LoadRefusal::TooLarge;
+        }
     }
     close(fd);
-    return true;
+    return LoadRefusal::None;
+}
+
+// The file name as messages show it (Windows-1252).
+std::string ShownName(const std::string& path) { return Utf8ToCp1252(path); }
+
+void ShowFileError(const std::string& text) {
+    MessageBox(GetFocus(), text.c_str(), Text(kTextSection).c_str(), MB_OK | MB_ICONSTOP);
+}
+
+void ShowLoadRefusal(const std::string& path, LoadRefusal refusal) {
+    const std::string file = "Die Datei " + ShownName(path);
+    switch (refusal) {
+    case LoadRefusal::NotRegular:
+        ShowFileError(file + " ist keine gew\xF6hnliche Datei (sondern ein Ordner, ein Ger\xE4t oder eine "
+                             "Pipe) und wird nicht ge\xF6" "ffnet.");
+        return;
+    case LoadRefusal::TooLarge:
+        ShowFileError(file + " ist gr\xF6\xDF" "er als 16 MiB. So gro\xDF" "e Programme gibt es nicht; sie wird nicht "
+                             "ge\xF6" "ffnet.");
+        return;
+    case LoadRefusal::NoMemory:
+        ShowFileError(file + " kann nicht ge\xF6" "ffnet werden: zu wenig Speicher.");
+        return;
+    case LoadRefusal::Unreadable:
+    case LoadRefusal::None: return;  // a file that cannot be opened is passed over silently
+    }
+}
+
+// Why a write failed, in words.
+std::string WriteErrorText(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return "keine Schreibberechtigung";
+    case ENOSPC: return "der Datentr\xE4ger ist voll";
+    case EDQUOT: return "das Speicherkontingent ist ersch\xF6pft";
+    case EROFS: return "der Datentr\xE4ger ist schreibgesch\xFCtzt";
+    case ENOENT:
+    case ENOTDIR: return "der Ordner existiert nicht";
+    case EISDIR:
+    case EINVAL: return "sie ist keine gew\xF6hnliche Datei";
+    case ENAMETOOLONG: return "der Name ist zu lang";
+    case EFBIG: return "die Datei w\xE4re zu gro\xDF";
+    case EIO: return "Ein-/Ausgabefehler";
+    default: return "Fehler " + std::to_string(error);
+    }
+}
+
+void ShowSaveError(const std::string& path, int error) {
+    ShowFileError("Die Datei " + ShownName(path) + " kann nicht gespeichert werden: " + WriteErrorText(error) +
+                  ".\n\nDas Programm ist nicht gespeichert.");
 }
 
 // A header value must stay on its line: line breaks in one-line fields become blanks.
@@ -180,10 +258,12 @@ std::string EncodeInfoValue(const std::string& info) {
     std::string out;
     for (std::size_t i = 0; i < info.size(); ++i) {
         const char c = info[i];
-        if ((i < begin || i >= end) && (c == ' ' || c == '\t')) out += c == ' ' ? "\\x20" : "\\x09";
-        else if (c == '\\') out += "\\\\";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
+        const bool atEnd = i < begin || i >= end;
+        if (c == kInfoEscape) out += {kInfoEscape, kInfoEscape};
+        else if (c == '\r') out += {kInfoEscape, 'r'};
+        else if (c == '\n') out += {kInfoEscape, 'n'};
+        else if (atEnd && c == ' ') out += {kInfoEscape, 's'};
+        else if (atEnd && c == '\t') out += {kInfoEscape, 't'};
         else out += c;
     }
     return out;
@@ -192,27 +272,52 @@ std::string EncodeInfoValue(const std::string& info) {
 std::string DecodeInfoValue(const std::string& value) {
     std::string out;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const std::string_view rest = std::string_view(value).substr(i);
-        if (rest.starts_with("\\\\")) out += '\\', i += 1;
-        else if (rest.starts_with("\\r")) out += '\r', i += 1;
-        else if (rest.starts_with("\\n")) out += '\n', i += 1;
-        else if (rest.starts_with("\\x20")) out += ' ', i += 3;
-        else if (rest.starts_with("\\x09")) out += '\t', i += 3;
-        else out += value[i];
+        const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+        char decoded = '\0';
+        if (value[i] == kInfoEscape) {
+            switch (next) {
+            case kInfoEscape: decoded = kInfoEscape; break;
+            case 'r': decoded = '\r'; break;
+            case 'n': decoded = '\n'; break;
+            case 's': decoded = ' '; break;
+            case 't': decoded = '\t'; break;
+            default: break;
+            }
+        }
+        if (decoded != '\0') {
+            out += decoded;
+            ++i;
+        } else {
+            out += value[i];
+        }
     }
     return out;
 }
 
 int LoadProgram(const std::string& path, ListingWriter& listing, EditorFileLink* editor) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return 0;
-
     std::vector<std::string> lines;
-    LineReader reader{bytes};
-    std::string line;
-    for (int i = 0; i < kHeaderLines && reader.Next(line); ++i) {
+    ProfileLines header;
+    LoadRefusal refusal = LoadRefusal::None;
+    try {
+        refusal = ReadProgramBytes(path, bytes);
+        if (refusal == LoadRefusal::None) {
+            LineReader reader{bytes};
+            std::string line;
+            // The header lines are passed by their line ends, however long they are.
+            for (int i = 0; i < kHeaderLines && reader.SkipLine(); ++i) {
+            }
+            while (reader.Next(line)) lines.push_back(line);
+            header = ParseProfileText(bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        refusal = LoadRefusal::NoMemory;
     }
-    while (reader.Next(line)) lines.push_back(line);
+    if (refusal != LoadRefusal::None) {
+        ShowLoadRefusal(path, refusal);
+        return 0;
+    }
+    bytes = std::string();
 
     listing.Clear();
     for (const std::string& l : lines) listing.AppendLine(l);
@@ -221,15 +326,14 @@ int LoadProgram(const std::string& path, ListingWriter& listing, EditorFileLink*
     ProgramInfo& info = g_programInfo;
     CopyLimited(info.file, path, sizeof info.file);
     const std::string section = Text(kTextSection);
-    GetPrivateProfileString(section.c_str(), Text(kTextKeyName).c_str(), "", info.name, sizeof info.name, path);
-    GetPrivateProfileString(section.c_str(), Text(kTextKeyDate).c_str(), "", info.date, sizeof info.date, path);
-    GetPrivateProfileString(section.c_str(), Text(kTextKeyClass).c_str(), "", info.programClass,
-                            sizeof info.programClass, path);
-    const std::string infoText =
-        DecodeInfoValue(GetPrivateProfileText(section.c_str(), Text(kTextKeyInfo).c_str(), "", path));
+    CopyLimited(info.name, ProfileValue(header, section.c_str(), Text(kTextKeyName).c_str(), ""), sizeof info.name);
+    CopyLimited(info.date, ProfileValue(header, section.c_str(), Text(kTextKeyDate).c_str(), ""), sizeof info.date);
+    CopyLimited(info.programClass, ProfileValue(header, section.c_str(), Text(kTextKeyClass).c_str(), ""),
+                sizeof info.programClass);
+    const std::string infoText = DecodeInfoValue(ProfileValue(header, section.c_str(), Text(kTextKeyInfo).c_str(), ""));
     CopyLimited(info.info, infoText, sizeof info.info);
     // The command time is an unsigned 16-bit count; values outside it are limited to it.
-    const int delay = GetPrivateProfileInt(section.c_str(), Text(kTextKeyDelay).c_str(), kDefaultDelayMs, path);
+    const int delay = ProfileInt(header, section.c_str(), Text(kTextKeyDelay).c_str(), kDefaultDelayMs);
     info.delayMs = static_cast<std::uint16_t>(delay < 0 ? 0 : delay > 65535 ? 65535 : delay);
     info.modified = 0;
     Refresh(editor);
@@ -245,14 +349,31 @@ int SaveProgram(std::string& path, const ListingReader& listing, EditorFileLink*
     // A link is followed, so that the file it names is replaced and the link stays.
     const std::string target = LinkTarget(path);
     mode_t mode = NewFileMode();
+    bool exists = false;
     struct stat st {};
     if (stat(target.c_str(), &st) == 0) {
         // An existing file that cannot be written is not replaced behind its back.
-        if (!S_ISREG(st.st_mode) || access(target.c_str(), R_OK | W_OK) != 0) return 0;
+        if (!S_ISREG(st.st_mode)) {
+            ShowSaveError(path, EINVAL);
+            return 0;
+        }
+        if (access(target.c_str(), R_OK | W_OK) != 0) {
+            ShowSaveError(path, errno);
+            return 0;
+        }
         if (!AskOverwrite(path)) return 0;
         mode = st.st_mode & 07777;
+        exists = true;
     }
-    if (!ReplaceFileAtomically(target, FileContent(path, listing), mode)) return 0;
+    const std::string content = FileContent(path, listing);
+    int error = 0;
+    bool written = ReplaceFileAtomically(target, content, mode, error);
+    // A writable file in a folder that takes no new files is written in place.
+    if (!written && exists && (error == EACCES || error == EPERM)) written = RewriteFileInPlace(target, content, error);
+    if (!written) {
+        ShowSaveError(path, error);
+        return 0;
+    }
     CopyLimited(g_programInfo.file, path, sizeof g_programInfo.file);
     Refresh(editor);
     return 1;

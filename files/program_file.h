@@ -3,6 +3,7 @@
 // program information, then the listing lines as the editor holds them, Windows-1252, each
 // line ended by CR LF.
 
+#include <cstddef>
 #include <string>
 
 #include "lang/listing.h"
@@ -17,21 +18,32 @@ struct EditorFileLink {
 
 // Header lines, the section line included.
 constexpr int kHeaderLines = 10;
-// Longest piece of a file line read at once; a longer line is read as two.
+// Longest piece of a listing line read at once; a longer line is read as two.
 constexpr int kMaxFileLine = 254;
+// Largest program file that is loaded (16 MiB); no program comes near it.
+constexpr std::size_t kMaxProgramFileBytes = 16u * 1024 * 1024;
+// Starts an escape in the stored description: a control character that no description
+// typed into an edit field holds.
+constexpr char kInfoEscape = '\x01';
 
 // Replaces the listing and g_programInfo with the file's content. Returns 1 when the file
-// was read, 0 when it cannot be read (then nothing changes and nothing is shown).
+// was read, 0 when not: a file that cannot be opened changes nothing and shows nothing; one
+// that is no regular file or larger than kMaxProgramFileBytes is refused with a message.
 int LoadProgram(const std::string& path, ListingWriter& listing, EditorFileLink* editor);
 
 // Writes the listing and g_programInfo to path. A relative path is replaced by its absolute
 // form. Asks before overwriting an existing file. The file is written to a temporary file in
 // the same directory, synced and renamed over the target, so the old or the new file stays
-// whole whatever happens. Returns 1 when written, 0 when declined or not writable.
+// whole whatever happens; an existing file in a folder that takes no new files is written
+// in place, its old content restored should that fail. Returns 1 when written, 0 when
+// declined or failed; a failure is shown with the file's name and the reason, and the
+// program stays marked changed.
 int SaveProgram(std::string& path, const ListingReader& listing, EditorFileLink* editor);
 
-// The "Info" value as the header stores it: backslash, CR and LF written as "\\", "\r" and
-// "\n", and blanks at either end as "\x20" or "\x09", so the text stays on one line and
-// comes back unchanged. DecodeInfoValue reverses it.
+// The "Info" value as the header stores it: line breaks, the escape character itself and
+// blanks at either end are written as kInfoEscape and a letter ("n", "r", "s", "t") or a
+// second kInfoEscape, so the text stays on one line and comes back unchanged. Every other
+// byte stands as it is, so a description written by an older program reads unchanged.
+// DecodeInfoValue reverses it.
 std::string EncodeInfoValue(const std::string& info);
 std::string DecodeInfoValue(const std::string& value);

@@ -24,4 +24,17 @@ mode_t NewFileMode();
 // Writes bytes to a hidden temporary file beside target, gives it `mode`, syncs it, renames
 // it over target and syncs the directory. On any failure the target is left as it was and
 // the result is false.
+// The next successful replacement removes the temporaries that killed writes of the same
+// file left behind.
 bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, mode_t mode);
+// The same, with the errno of the step that failed in `error`.
+bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, mode_t mode, int& error);
+
+// Writes bytes over the existing regular file target itself, for a file whose directory
+// takes no new files. Room is reserved first; when a write fails all the same, the old
+// content is written back. False with the errno in `error`.
+bool RewriteFileInPlace(const std::string& target, const std::string& bytes, int& error);
+
+// Removes the hidden temporaries ".NAME.XXXXXX" beside target that killed writes left:
+// regular files of this user that no write in progress holds.
+void RemoveStaleTemporaries(const std::string& target);

@@ -17,11 +17,7 @@
 #include "platform/text.h"
 
 namespace {
-// A profile file held as its lines (without line ends) and the line end it uses.
-struct ProfileFile {
-    std::vector<std::string> lines;
-    bool crlf = false;  // the first line ended in CR LF: write CR LF again
-};
+using ProfileFile = ProfileLines;
 
 std::string_view Trim(std::string_view s) {
     size_t b = 0;
@@ -29,6 +25,27 @@ std::string_view Trim(std::string_view s) {
     while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
     return s.substr(b, e - b);
+}
+
+// Splits the text of a profile file into its lines.
+void ParseProfile(std::string_view bytes, ProfileFile& file) {
+    file = ProfileFile{};
+    bool first = true;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t nl = bytes.find('\n', start);
+        const size_t end = nl == std::string::npos ? bytes.size() : nl;
+        std::string line(bytes.substr(start, end - start));
+        const bool hadCr = !line.empty() && line.back() == '\r';
+        if (hadCr && nl != std::string::npos) line.pop_back();
+        if (first && nl != std::string::npos) {
+            file.crlf = hadCr;
+            first = false;
+        }
+        file.lines.push_back(std::move(line));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
 }
 
 // Reads the whole file; false when it cannot be read (a missing file reads as empty).
@@ -45,23 +62,7 @@ bool ReadProfile(const std::string& path, ProfileFile& file) {
         bytes.append(chunk, static_cast<size_t>(n));
     }
     close(fd);
-
-    bool first = true;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        const size_t nl = bytes.find('\n', start);
-        const size_t end = nl == std::string::npos ? bytes.size() : nl;
-        std::string line = bytes.substr(start, end - start);
-        const bool hadCr = !line.empty() && line.back() == '\r';
-        if (hadCr && nl != std::string::npos) line.pop_back();
-        if (first && nl != std::string::npos) {
-            file.crlf = hadCr;
-            first = false;
-        }
-        file.lines.push_back(std::move(line));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    ParseProfile(bytes, file);
     return true;
 }
 
@@ -112,11 +113,9 @@ long FindKey(const ProfileFile& file, size_t header, size_t end, std::string_vie
     return -1;
 }
 
-// Looks the value up; false when the file, the section or the key is missing.
-bool LookUp(const char* section, const char* key, const std::string& path, std::string& value) {
+// Looks the value up in a file read; false when the section or the key is missing.
+bool LookUpIn(const ProfileFile& file, const char* section, const char* key, std::string& value) {
     if (section == nullptr || key == nullptr) return false;
-    ProfileFile file;
-    if (!ReadProfile(path, file)) return false;
     size_t header = 0, end = 0;
     if (!FindSection(file, section, header, end)) return false;
     const long at = FindKey(file, header, end, key);
@@ -125,6 +124,30 @@ bool LookUp(const char* section, const char* key, const std::string& path, std::
     KeyLine(file.lines[static_cast<size_t>(at)], k, v);
     value.assign(v);
     return true;
+}
+
+// Looks the value up; false when the file, the section or the key is missing.
+bool LookUp(const char* section, const char* key, const std::string& path, std::string& value) {
+    if (section == nullptr || key == nullptr) return false;
+    ProfileFile file;
+    return ReadProfile(path, file) && LookUpIn(file, section, key, value);
+}
+
+// The integer at the start of a value, or def.
+int LeadingInt(const std::string& value, int def) {
+    // An optional sign, then decimal digits; anything after them is ignored.
+    size_t i = 0;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
+    if (i >= value.size() || value[i] < '0' || value[i] > '9') return def;
+    long long n = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        n = n * 10 + (value[i] - '0');
+        if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) n = -n;
+    if (n > INT_MAX) n = INT_MAX;
+    return static_cast<int>(n);
 }
 
 // Copies a list of names, each ended by a zero, plus a closing zero. A list that does not
@@ -175,19 +198,25 @@ bool StoreProfile(const std::string& path, const ProfileFile& file) {
 int GetPrivateProfileInt(const char* section, const char* key, int def, const std::string& path) {
     std::string value;
     if (!LookUp(section, key, path, value)) return def;
-    // An optional sign, then decimal digits; anything after them is ignored.
-    size_t i = 0;
-    bool negative = false;
-    if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
-    if (i >= value.size() || value[i] < '0' || value[i] > '9') return def;
-    long long n = 0;
-    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-        n = n * 10 + (value[i] - '0');
-        if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) n = -n;
-    if (n > INT_MAX) n = INT_MAX;
-    return static_cast<int>(n);
+    return LeadingInt(value, def);
+}
+
+ProfileLines ParseProfileText(std::string_view bytes) {
+    ProfileLines file;
+    ParseProfile(bytes, file);
+    return file;
+}
+
+std::string ProfileValue(const ProfileLines& file, const char* section, const char* key, const char* def) {
+    std::string value;
+    if (LookUpIn(file, section, key, value)) return value;
+    return def != nullptr ? std::string(def) : std::string();
+}
+
+int ProfileInt(const ProfileLines& file, const char* section, const char* key, int def) {
+    std::string value;
+    if (!LookUpIn(file, section, key, value)) return def;
+    return LeadingInt(value, def);
 }
 
 int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buf,

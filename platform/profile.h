@@ -4,6 +4,8 @@
 // key yields the default. Values are Windows-1252 bytes; paths are native Linux paths.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -22,3 +24,15 @@ std::string GetPrivateProfileText(const char* section, const char* key, const ch
 // and the section when missing. Returns TRUE on success.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const std::string& path);
+
+// A profile file's text as its lines (without line ends) and the line end it uses, for
+// look-ups in a file read once.
+struct ProfileLines {
+    std::vector<std::string> lines;
+    bool crlf = false;  // the first line ended in CR LF: write CR LF again
+};
+
+ProfileLines ParseProfileText(std::string_view bytes);
+// GetPrivateProfileText and GetPrivateProfileInt on a file's lines.
+std::string ProfileValue(const ProfileLines& file, const char* section, const char* key, const char* def);
+int ProfileInt(const ProfileLines& file, const char* section, const char* key, int def);

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "files/program_info.h"
 #include "files/program_file.h"
 #include "platform/hooks.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "tests/support/test_directory.h"
 
@@ -121,12 +129,97 @@ TEST_F(ProgramFileTest, RecordAndListingComeBackUnchanged) {
 
 TEST_F(ProgramFileTest, InfoEncodingRoundTrips) {
     for (const std::string& s : {std::string(""), std::string(" "), std::string("\\"), std::string("\\n"),
-                                 std::string("a\r\n\r\nb"), std::string("\\x20"), std::string("\t\tx\t")}) {
+                                 std::string("a\r\n\r\nb"), std::string("\\x20"), std::string("\t\tx\t"),
+                                 std::string("\x01"), std::string("\x01n"), std::string(" \x01\x01 ")}) {
         const std::string encoded = EncodeInfoValue(s);
         EXPECT_EQ(encoded.find_first_of("\r\n"), std::string::npos) << s;
         EXPECT_EQ(DecodeInfoValue(encoded), s) << encoded;
     }
-    EXPECT_EQ(EncodeInfoValue("a\r\nb"), "a\\r\\nb");
+    EXPECT_EQ(EncodeInfoValue("a\r\nb"), "a\x01r\x01nb");
+    EXPECT_EQ(EncodeInfoValue("C:\\neu"), "C:\\neu") << "a backslash is no escape";
+}
+
+// A description written by the old program keeps every byte: its backslashes are text.
+TEST_F(ProgramFileTest, OldDescriptionLoadsUnchanged) {
+    const std::string info = "Dateien in C:\\neu\\texte, \\x20 und \\\\ \xE4\xF6\xFC";
+    Write(dir / "alt.vxt", "[Vexo]\r\nDatei=C:\\ALT.VXT\r\nName=N\r\nDatum=D\r\nKlasse=K\r\nInfo=" + info +
+                               "\r\nDelay=500\r\nVersion=1.10\r\nAutor=R.-T. Quendel\r\nLine=10\r\nPROGRAMM\r\nENDE.\r\n");
+    VectorListing loaded;
+    ASSERT_EQ(LoadProgram((dir / "alt.vxt").string(), loaded, nullptr), 1);
+    EXPECT_EQ(std::string(g_programInfo.info), info);
+}
+
+// Long descriptions and paths: the header stays ten lines, whatever their length, and
+// saving and loading again changes nothing, however often.
+TEST_F(ProgramFileTest, LongDescriptionsAndPathsSurviveTenRounds) {
+    fs::path deep = dir;
+    for (int i = 0; i < 6; ++i) deep /= std::string(60, static_cast<char>('a' + i));
+    fs::create_directories(deep);
+    std::string info;
+    for (int i = 0; i < 40; ++i) info += "Zeile " + std::to_string(i) + " mit C:\\pfad\\n und \xE4\r\n";
+    info.resize(sizeof g_programInfo.info - 1);
+    const std::vector<std::string> lines{"PROGRAMM", "\t Zahl = 1", "\t Schreibe 'Info=x'", "ENDE."};
+    for (const fs::path& file : {dir / "kurz.vxt", deep / "lang.vxt"}) {
+        SCOPED_TRACE(file.string().size());
+        CopyLimited(g_programInfo.info, info, sizeof g_programInfo.info);
+        VectorListing listing(lines);
+        for (int round = 0; round < 10; ++round) {
+            std::string path = file.string();
+            ASSERT_EQ(SaveProgram(path, listing, nullptr), 1);
+            VectorListing loaded;
+            ASSERT_EQ(LoadProgram(file.string(), loaded, nullptr), 1);
+            ASSERT_EQ(loaded.lines, lines) << "round " << round;
+            ASSERT_EQ(std::string(g_programInfo.info), info) << "round " << round;
+            listing = loaded;
+        }
+        const std::string bytes = Read(file);
+        EXPECT_EQ(bytes.find("\r\nPROGRAMM\r\n"), bytes.find("Line=10\r\n") + 7);
+    }
+    EXPECT_GT((deep / "lang.vxt").string().size(), 300u);
+}
+
+// Files that are no program: a FIFO (which would block a plain open) and a file over
+// 16 MiB are refused with a message and change nothing.
+TEST_F(ProgramFileTest, OddAndHugeFilesAreRefused) {
+    ASSERT_EQ(mkfifo((dir / "fifo.vxt").c_str(), 0600), 0);
+    {
+        std::ofstream big(dir / "gross.vxt", std::ios::binary);
+        big << Header() << "PROGRAMM\r\n";
+    }
+    fs::resize_file(dir / "gross.vxt", kMaxProgramFileBytes + 1);
+    VectorListing listing({"PROGRAMM", "ENDE."});
+    EXPECT_EQ(LoadProgram((dir / "fifo.vxt").string(), listing, &editor), 0);
+    EXPECT_EQ(LoadProgram((dir / "gross.vxt").string(), listing, &editor), 0);
+    EXPECT_EQ(listing.lines.size(), 2u);
+    EXPECT_EQ(editor.captions, 0);
+    ASSERT_EQ(MessageBoxLog().size(), 2u);
+    EXPECT_NE(MessageBoxLog()[0].find("fifo.vxt ist keine gew\xF6hnliche Datei"), std::string::npos) << MessageBoxLog()[0];
+    EXPECT_NE(MessageBoxLog()[1].find("gross.vxt ist gr\xF6\xDF" "er als 16 MiB"), std::string::npos) << MessageBoxLog()[1];
+    fs::resize_file(dir / "gross.vxt", kMaxProgramFileBytes);
+    EXPECT_EQ(LoadProgram((dir / "gross.vxt").string(), listing, &editor), 1) << "16 MiB itself still loads";
+}
+
+// A successful save removes the hidden temporaries that killed saves of the same file
+// left: this user's, of the file's own pattern, and none that a save in progress holds.
+TEST_F(ProgramFileTest, StaleTemporariesAreRemovedByTheNextSave) {
+    for (const char* name : {".P.VXT.abc123", ".P.VXT.Zz9Xy0", ".P.VXT.held00", ".P.VXT.toolong", ".Q.VXT.abc123"})
+        Write(dir / name, "rest");
+    const int held = open((dir / ".P.VXT.held00").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    VectorListing listing({"PROGRAMM", "ENDE."});
+    std::string path = (dir / "P.VXT").string();
+    ASSERT_EQ(SaveProgram(path, listing, nullptr), 1);
+    EXPECT_FALSE(fs::exists(dir / ".P.VXT.abc123"));
+    EXPECT_FALSE(fs::exists(dir / ".P.VXT.Zz9Xy0"));
+    EXPECT_TRUE(fs::exists(dir / ".P.VXT.held00")) << "a save in progress keeps its file";
+    EXPECT_TRUE(fs::exists(dir / ".P.VXT.toolong"));
+    EXPECT_TRUE(fs::exists(dir / ".Q.VXT.abc123"));
+    close(held);
+
+    // The settings file is written the same way.
+    Write(dir / ".VEXO.INI.q1w2e3", "rest");
+    ASSERT_TRUE(WritePrivateProfileString("Vexo", "Com", "1", (dir / "VEXO.INI").string()));
+    EXPECT_FALSE(fs::exists(dir / ".VEXO.INI.q1w2e3"));
 }
 
 TEST_F(ProgramFileTest, HeaderKeysAreReadByNameWithDefaults) {
@@ -200,7 +293,7 @@ TEST_F(ProgramFileTest, OverwriteIsAskedAndCancelLeavesTheFile) {
     EXPECT_EQ(g_programInfo.modified, 0);
 }
 
-TEST_F(ProgramFileTest, UnwritableTargetReturnsZero) {
+TEST_F(ProgramFileTest, FailedSaveSaysWhyAndKeepsTheProgramChanged) {
     VectorListing listing({"PROGRAMM", "ENDE."});
     std::string path = (dir / "fehlt" / "x.vxt").string();
     g_programInfo.modified = 1;
@@ -209,6 +302,64 @@ TEST_F(ProgramFileTest, UnwritableTargetReturnsZero) {
     EXPECT_TRUE(editor.modified.empty());
     std::string directory = dir.string();
     EXPECT_EQ(SaveProgram(directory, listing, &editor), 0);
+    ASSERT_EQ(MessageBoxLog().size(), 2u);
+    EXPECT_EQ(MessageBoxLog()[0], "Die Datei " + path +
+                                      " kann nicht gespeichert werden: der Ordner existiert nicht.\n\n"
+                                      "Das Programm ist nicht gespeichert.");
+    EXPECT_NE(MessageBoxLog()[1].find("keine gew\xF6hnliche Datei"), std::string::npos) << MessageBoxLog()[1];
+}
+
+// Runs `body` in a child process without the rights of root (where the test runs as root),
+// so that folder permissions count; the child's exit code is the number of failed checks.
+int AsOrdinaryUser(const fs::path& dir, const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            // The folder and its files become the ordinary user's, then the child becomes them.
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (chown(entry.path().c_str(), 65534, 65534) != 0) _exit(100);
+            if (chown(dir.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+        }
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+// A writable file in a folder that takes no new files: written in place after the
+// question; when that write fails, the old content is back and the failure is shown.
+TEST_F(ProgramFileTest, WritableFileInAReadOnlyFolder) {
+    const fs::path folder = dir / "nur-lesen";
+    fs::create_directories(folder);
+    Write(folder / "P.VXT", "alter Inhalt");
+    const int failures = AsOrdinaryUser(folder, [&] {
+        int failed = 0;
+        chmod(folder.c_str(), 0555);
+        VectorListing listing({"PROGRAMM", "\t Zahl = 1", "ENDE."});
+        std::string path = (folder / "P.VXT").string();
+        g_programInfo.modified = 1;
+        if (SaveProgram(path, listing, nullptr) != 1) failed += 1;
+        if (Read(folder / "P.VXT").find("PROGRAMM\r\n\t Zahl = 1\r\nENDE.\r\n") == std::string::npos) failed += 2;
+        if (g_programInfo.modified != 0) failed += 4;
+
+        // A write that the system cuts short leaves the old content whole.
+        const std::string before = Read(folder / "P.VXT");
+        for (int i = 0; i < 200; ++i) listing.lines.insert(listing.lines.begin() + 1, "\t Zahl + 1");
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{before.size() + 10, before.size() + 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        g_programInfo.modified = 1;
+        MessageBoxLog().clear();
+        if (SaveProgram(path, listing, nullptr) != 0) failed += 8;
+        if (Read(folder / "P.VXT") != before) failed += 16;
+        if (g_programInfo.modified != 1) failed += 32;
+        if (MessageBoxLog().size() != 2 || MessageBoxLog()[1].find("P.VXT kann nicht gespeichert werden") == std::string::npos)
+            failed += 64;
+        return failed;
+    });
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(failures, 0);
 }
 
 TEST_F(ProgramFileTest, SavingThroughALinkReplacesTheFileItNames) {

@@ -167,7 +167,9 @@ TEST_F(EditorBlocks, CopyAndCutTakeOnlyWholeBlocks) {
         if (cut && c.whole) expected.erase(expected.begin() + c.selected.front(), expected.begin() + c.selected.back() + 1);
         EXPECT_EQ(ListingLines(), expected);
         EXPECT_EQ(g_programInfo.modified, cut && c.whole ? 1 : 0);
-        if (cut && c.whole) EXPECT_EQ(Selected(), (Sel{c.selected.front()}));
+        if (cut && c.whole) {
+            EXPECT_EQ(Selected(), (Sel{c.selected.front()}));
+        }
         EXPECT_TRUE(boxes_.empty());
     }
 }

@@ -26,6 +26,10 @@ struct ListingWriter : ListingReader {
     virtual void SelectLine(int index) = 0;
 };
 
+// Copies `line` into buffer as LineText does: at most size - 1 characters and a zero.
+// Returns the length copied.
+int CopyLineText(std::string_view line, char* buffer, int size);
+
 // A listing held in a vector, for the command-line runner and tests.
 struct VectorListing final : ListingWriter {
     std::vector<std::string> lines;

@@ -52,6 +52,19 @@ struct EditorRunLink final : RunEditorLink {
 };
 EditorRunLink g_runLink;
 
+// Set while one of these commands has its dialog or question open. The dialogs are modal
+// only towards the editor, so the main window's menu and its close stay usable meanwhile;
+// they must neither start a second such command on the same state nor end the program
+// under the open dialog.
+bool g_commandOpen = false;
+
+struct OpenCommand {
+    OpenCommand() { g_commandOpen = true; }
+    ~OpenCommand() { g_commandOpen = false; }
+    OpenCommand(const OpenCommand&) = delete;
+    OpenCommand& operator=(const OpenCommand&) = delete;
+};
+
 // The save prompt with a snapshot of the program information: 1 cancels.
 int SavePromptCancels(EditListing& listing, EditorFileLink& files) {
     const ProgramInfo snapshot = g_programInfo;
@@ -66,6 +79,8 @@ int ChooseProgramFile(HWND dlg, UINT caption, std::string& fullPath) {
 }  // namespace
 
 void NewProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
+    if (g_commandOpen) return;
+    const OpenCommand open;
     if (g_programInfo.modified != 0 && SavePromptCancels(listing, files)) return;
     listing.Clear();
     listing.AppendLine(LoadStringText(kTextProgram));
@@ -77,6 +92,8 @@ void NewProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
 }
 
 void OpenProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
+    if (g_commandOpen) return;
+    const OpenCommand open;
     std::string path;
     if (!ChooseProgramFile(dlg, kTextOpenCaption, path)) return;
     if (g_programInfo.modified != 0 && SavePromptCancels(listing, files)) return;
@@ -88,18 +105,24 @@ void OpenProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
 }
 
 void SaveProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
+    if (g_commandOpen) return;
+    const OpenCommand open;
     std::string path;
     if (!ChooseProgramFile(dlg, kTextSaveCaption, path)) return;
     SaveProgram(path, listing, &files);
 }
 
 void PrintProgramCommand(HWND dlg, EditListing& listing) {
+    if (g_commandOpen) return;
+    const OpenCommand open;
     HWND main = GetParent(dlg);
     const std::string title = GetWindowTextString(main != nullptr ? main : dlg).substr(0, kTitleLimit);
     PrintProgram(title.c_str(), listing);
 }
 
 void RunProgramCommand(HWND dlg, EditListing& listing) {
+    if (g_commandOpen) return;
+    const OpenCommand open;
     g_runLink.dlg = dlg;
     g_runLink.listing = &listing;
     SetRunEditor(&g_runLink);
@@ -108,5 +131,6 @@ void RunProgramCommand(HWND dlg, EditListing& listing) {
 }
 
 int ConfirmEditorSaveChanges(EditListing& listing, EditorFileLink& files) {
+    if (g_commandOpen) return 1;
     return ConfirmSaveChanges(g_programInfo, listing, &files);
 }

@@ -7,6 +7,9 @@
 #include "files/program_file.h"
 #include "platform/types.h"
 
+// While one of these commands has a dialog open, the others (and a second of its kind) do
+// nothing.
+
 // "Neu": after the save prompt, the listing of a new program and its program information.
 void NewProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files);
 // "Öffnen ...": a file chosen in the file selection dialog replaces the program, after the
@@ -21,5 +24,6 @@ void PrintProgramCommand(HWND dlg, EditListing& listing);
 void RunProgramCommand(HWND dlg, EditListing& listing);
 
 // The save prompt for the program in the editor, for the main window's close and the end of
-// the session: 1 when the pending action is to be cancelled.
+// the session: 1 when the pending action is to be cancelled, as it always is while one of
+// the commands above has a dialog open.
 int ConfirmEditorSaveChanges(EditListing& listing, EditorFileLink& files);

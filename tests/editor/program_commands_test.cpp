@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -188,6 +189,32 @@ TEST_F(ProgramCommandsTest, ARunShowsItsLinesAndTheEditorFollowsTheOutputs) {
     EXPECT_TRUE(IsWindowVisible(Item(kEditorRunButton)));
     EXPECT_TRUE(IsWindowVisible(Item(kEditorCloseButton)));
     EXPECT_EQ(g_link.outputState & 8, 8) << "outputs keep their values after the run";
+}
+
+TEST_F(ProgramCommandsTest, WhileADialogIsOpenTheMenuStartsNoSecondOneAndTheProgramDoesNotEnd) {
+    for (int first : {kCmdRun, kCmdOpen}) {
+        SCOPED_TRACE(first);
+        size_t openInside = 0;
+        bool mainAlive = false;
+        runner_.Post([&](HWND dlg, const std::string&) {
+            const size_t before = OpenDialogs().size();
+            for (int id : {kCmdRun, kCmdOpen, kCmdSave, kCmdNew, kCmdPrint}) {
+                SendMessage(main_, WM_COMMAND, CommandWParam(id, 0), 0);
+                openInside = std::max(openInside, OpenDialogs().size() - before);
+            }
+            SendMessage(main_, WM_CLOSE, 0, 0);
+            mainAlive = IsWindow(main_) != FALSE;
+            SendMessage(dlg, WM_COMMAND, CommandWParam(IDCANCEL, BN_CLICKED), 0);
+        });
+        Command(first);
+        EXPECT_EQ(openInside, 0u);
+        EXPECT_TRUE(mainAlive);
+        EXPECT_TRUE(boxes_.empty()) << "not even the print question";
+    }
+    // Afterwards the commands work again.
+    Answer({{"SELECTOR", IDCANCEL}});
+    Command(kCmdOpen);
+    EXPECT_EQ(opened_, std::vector<std::string>{"SELECTOR"});
 }
 
 TEST_F(ProgramCommandsTest, PrintUsesTheMainWindowTitle) {

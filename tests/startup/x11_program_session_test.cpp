@@ -117,6 +117,22 @@ protected:
         Keys("Return");
         ASSERT_TRUE(x_.WaitForWindowGone("^DATEIAUSWAHL$"));
     }
+    // Closes the main window and answers the save prompt with OK and the question whether to
+    // overwrite the program's file with OK as well.
+    void CloseAndSave() {
+        Keys("alt+F4");
+        ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty()) << "no save prompt";
+        const std::string prompt = x_.Xdotool("getactivewindow");
+        Keys("Return");
+        // The overwrite question is another window of the same caption.
+        bool question = false;
+        for (int i = 0; i < 100 && !question; ++i) {
+            question = x_.Xdotool("getactivewindow") != prompt && !x_.WaitForActiveWindow("^Vexo$", 1).empty();
+            if (!question) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(question) << "no overwrite question";
+        Keys("Return");
+    }
     // Waits for the program to end; its exit status, or -1 when it did not end in time.
     int WaitForExit(int seconds) {
         for (int i = 0; i < seconds * 10; ++i) {
@@ -177,18 +193,7 @@ TEST_F(X11ProgramSession, OpenRunChangeAndCloseAsksToSave) {
 
     // Closing the main window asks about the changed program; OK saves it over its file
     // (after the question whether to overwrite it) and the program ends.
-    Keys("alt+F4");
-    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty()) << "no save prompt";
-    const std::string prompt = x_.Xdotool("getactivewindow");
-    Keys("Return");
-    // The overwrite question is another window of the same caption.
-    bool question = false;
-    for (int i = 0; i < 100 && !question; ++i) {
-        question = x_.Xdotool("getactivewindow") != prompt && !x_.WaitForActiveWindow("^Vexo$", 1).empty();
-        if (!question) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(question) << "no overwrite question";
-    Keys("Return");
+    CloseAndSave();
     EXPECT_EQ(WaitForExit(15), 0);
     const std::string saved = ReadAll(home_ / "Programme" / "Ampel.VXT");
     EXPECT_EQ(saved.find("Schreibe"), std::string::npos) << saved;
@@ -213,25 +218,12 @@ TEST_F(X11ProgramSession, EscapeHeldEndsAWaitAndAnUnchangedProgramClosesWithoutA
     EXPECT_EQ(WaitForExit(15), 0) << "an unchanged program ends without a question";
 }
 
-}  // namespace
-
-namespace {
-
 // Delete on a line, Ctrl+Z, and the line is back in its place: the next change and the save
 // keep it.
 TEST_F(X11ProgramSession, DeleteThenCtrlZPutsTheLineBack) {
     StartVexo();
-    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "the main window did not appear";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Keys("alt+f p");
-    ASSERT_FALSE(x_.WaitForWindow("^Vexo - OHNENAME.VXT$").empty()) << "the editor did not open";
-    Keys("alt+d Down Down Return");
-    ASSERT_FALSE(x_.WaitForWindow("^DATEIAUSWAHL$").empty()) << "the file selection did not open";
-    Keys("End shift+Home");
-    Type("Programme\\ampel");
-    Keys("Return");
-    ASSERT_TRUE(x_.WaitForWindowGone("^DATEIAUSWAHL$"));
-    ASSERT_FALSE(x_.WaitForWindow("^Vexo - Ampel.VXT$").empty()) << "the program was not loaded";
+    OpenProgram("ampel");
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - Ampel.VXT$").empty()) << "the program was not loaded";
 
     // "PROGRAMM" is current after loading: the Ausgang line below it is deleted and taken
     // back, then the Schreibe line below that is deleted. On a busy machine the focus takes
@@ -241,11 +233,7 @@ TEST_F(X11ProgramSession, DeleteThenCtrlZPutsTheLineBack) {
     Keys("ctrl+z");
     Keys("Down Delete");
 
-    Keys("alt+F4");
-    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "no save prompt";
-    Keys("Return");
-    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "no overwrite question";
-    Keys("Return");
+    CloseAndSave();
     EXPECT_EQ(WaitForExit(15), 0);
     const std::string saved = ReadAll(home_ / "Programme" / "Ampel.VXT");
     EXPECT_NE(saved.find("PROGRAMM\r\n\t Ausgang 1 = I\r\nENDE.\r\n"), std::string::npos) << saved;

@@ -1,5 +1,9 @@
 #include "editor/program_commands.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "config/dialog_services.h"
@@ -98,9 +102,18 @@ void OpenProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
     if (!ChooseProgramFile(dlg, kTextOpenCaption, path)) return;
     if (g_programInfo.modified != 0 && SavePromptCancels(listing, files)) return;
     if (LoadProgram(path, listing, &files) == 1) return;
-    // The listing and the program information stay as they were.
+    // The listing and the program information stay as they were. A file that was refused
+    // after opening has been named by the loading itself; one that cannot be opened at all
+    // is named here.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int error = errno;
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
     const std::string name = Utf8ToCp1252(path.substr(path.find_last_of('/') + 1));
-    const std::string text = "Die Datei " + name + " kann nicht gelesen werden.";
+    const std::string text = error == ENOENT ? "Die Datei " + name + " gibt es nicht."
+                                             : "Die Datei " + name + " kann nicht gelesen werden.";
     BwccMessageBox(dlg, text.c_str(), LoadStringText(kTextProduct).c_str(), MB_OK | MB_ICONSTOP);
 }
 

@@ -124,14 +124,19 @@ TEST_F(ProgramCommandsTest, OpenGoesThroughTheSelectorAndThePromptBeforeLoading)
     EXPECT_EQ(GetWindowTextString(main_), "Vexo - Lauf.VXT");
 }
 
-TEST_F(ProgramCommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
+TEST_F(ProgramCommandsTest, AFileThatCannotBeReadIsNamedOnceAndChangesNothing) {
     fs::create_directories(fs::path(dir_) / "Ordner.VXT");
     const std::vector<std::string> before = ListingLines();
-    Answer({{"SELECTOR", IDOK, "Ordner.VXT"}});
-    Command(kCmdOpen);
-    EXPECT_EQ(ListingLines(), before);
-    ASSERT_FALSE(boxes_.empty());
-    EXPECT_NE(boxes_.back().find("Ordner.VXT"), std::string::npos) << boxes_.back();
+    for (const char* name : {"Ordner.VXT", "Fehlt.VXT"}) {
+        SCOPED_TRACE(name);
+        boxes_.clear();
+        Answer({{"SELECTOR", IDOK, name}});
+        Command(kCmdOpen);
+        EXPECT_EQ(ListingLines(), before);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_NE(boxes_[0].find(name), std::string::npos) << boxes_[0];
+    }
+    EXPECT_EQ(boxes_[0], "Die Datei Fehlt.VXT gibt es nicht.");
 }
 
 TEST_F(ProgramCommandsTest, SaveWritesTheChosenFileAndTheCloseOfTheMainWindowAsks) {

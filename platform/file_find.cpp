@@ -1,11 +1,13 @@
 #include "platform/file_find.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 
@@ -14,13 +16,6 @@
 namespace {
 // Drives set by the installer or a test; C: and A: have defaults when not set.
 std::map<char, std::string> g_drives;
-
-std::string HomeDirectory() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return home;
-    const passwd* pw = getpwuid(getuid());
-    return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "/";
-}
 
 std::string WorkingDirectory() {
     std::string buf(4096, '\0');
@@ -92,7 +87,7 @@ std::string DriveDirectory(char drive) {
     const char letter = AsciiUpper(drive);
     const auto it = g_drives.find(letter);
     if (it != g_drives.end()) return it->second;
-    if (letter == 'C') return StripTrailingSlash(HomeDirectory());
+    if (letter == 'C') return HomeDirectory();
     if (letter == 'A') return StripTrailingSlash(WorkingDirectory());
     return std::string();
 }
@@ -175,4 +170,78 @@ std::vector<std::string> FindFiles(const std::string& nativeDir, std::string_vie
 bool IsDirectoryPath(const std::string& nativePath) {
     struct stat st{};
     return stat(nativePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return StripTrailingSlash(home);
+    const passwd* pw = getpwuid(getuid());
+    return pw != nullptr && pw->pw_dir != nullptr ? StripTrailingSlash(pw->pw_dir) : "/";
+}
+
+std::string ExpandHome(std::string_view path) {
+    if (path.empty() || path[0] != '~' || (path.size() > 1 && path[1] != '/')) return std::string(path);
+    const std::string home = HomeDirectory();
+    return (home == "/" ? std::string() : home) + std::string(path.substr(1));
+}
+
+std::string FindEntryNoCaseAt(int dirFd, std::string_view name) {
+    if (name.empty()) return std::string();
+    const std::string exact(name);
+    struct stat st{};
+    if (fstatat(dirFd, exact.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return exact;
+    // A descriptor of its own, so that reading the entries moves no shared offset.
+    const int listFd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return std::string();
+    DIR* dir = fdopendir(listFd);
+    if (dir == nullptr) {
+        close(listFd);
+        return std::string();
+    }
+    std::string best;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view candidate = entry->d_name;
+        if (!EqualsNoCase(candidate, name)) continue;
+        if (best.empty() || candidate < best) best = candidate;
+    }
+    closedir(dir);
+    return best;
+}
+
+int OpenDirectoryBelow(int baseFd, std::string_view relative, BelowMode mode, std::string* stoppedAt) {
+    int fd = fcntl(baseFd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    std::string walked;
+    size_t pos = 0;
+    while (pos < relative.size()) {
+        size_t end = pos;
+        while (end < relative.size() && !IsSeparator(relative[end])) ++end;
+        const std::string_view component = relative.substr(pos, end - pos);
+        pos = end + 1;
+        if (component.empty() || component == ".") continue;
+        if (!walked.empty()) walked += '/';
+        walked += component;
+        int error = 0;
+        if (component == "..") {
+            error = EACCES;
+        } else {
+            std::string name = FindEntryNoCaseAt(fd, component);
+            if (name.empty()) name = component;
+            if (mode == BelowMode::Create) mkdirat(fd, name.c_str(), 0777);  // an existing one fails harmlessly
+            const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (next >= 0) {
+                close(fd);
+                fd = next;
+                continue;
+            }
+            error = errno;
+            struct stat st{};
+            if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) error = ELOOP;
+        }
+        close(fd);
+        if (stoppedAt != nullptr) *stoppedAt = walked;
+        errno = error;
+        return -1;
+    }
+    return fd;
 }

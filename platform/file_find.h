@@ -45,3 +45,23 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern);
 std::vector<std::string> FindFiles(const std::string& nativeDir, std::string_view pattern);
 
 bool IsDirectoryPath(const std::string& nativePath);
+
+// The user's home directory ($HOME, else the password entry), without a trailing slash.
+std::string HomeDirectory();
+// "~" and "~/..." with the home directory put in for the "~"; every other path unchanged.
+std::string ExpandHome(std::string_view path);
+
+// --- Below a directory, without following symbolic links ------------------------------
+// The entry of the open directory `dirFd` that equals `name` ignoring case: `name` itself
+// when it exists as typed (a symbolic link counts as it stands), else the first such entry
+// by name, else empty.
+std::string FindEntryNoCaseAt(int dirFd, std::string_view name);
+
+enum class BelowMode { Open, Create };
+// Opens the directory `relative` (components separated by '/' or '\', each found without
+// regard to case) below the open directory `baseFd`, one component at a time relative to
+// its parent and never following a symbolic link. With BelowMode::Create a missing
+// component is made (mode 0777 within the umask). Returns a new descriptor, or -1 with
+// errno set: ELOOP when a component is a symbolic link, EACCES for a ".." component.
+// *stoppedAt (may be null) gets the components up to and including the one that failed.
+int OpenDirectoryBelow(int baseFd, std::string_view relative, BelowMode mode, std::string* stoppedAt);

@@ -9,7 +9,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <mspack.h>
@@ -23,6 +25,7 @@ namespace {
 struct LzFile {
     int fd = -1;
     bool output = false;     // opened with OF_CREATE
+    int dirFd = -1;          // a destination's directory, which both names below are relative to
     std::string finalPath;   // the name the destination takes when closed
     std::string tempPath;    // where a destination is written meanwhile
     bool failed = false;     // a copy into this destination failed: discard it on close
@@ -247,9 +250,24 @@ int AddHandle(std::unique_ptr<LzFile> rec) {
     return static_cast<int>(g_files.size() - 1);
 }
 
-std::string DirectoryPart(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// A name without a directory in it: not empty, not "." or "..", no slash.
+bool IsLeafName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+// Six characters for a temporary name: counter, process and clock mixed.
+std::string TempSuffix() {
+    static unsigned counter = 0;
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    unsigned x = static_cast<unsigned>(ts.tv_nsec) ^ (static_cast<unsigned>(getpid()) << 16) ^ (++counter * 2654435761u);
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string out;
+    for (int i = 0; i < 6; ++i) {
+        out += kChars[x % 62];
+        x = x / 62 + static_cast<unsigned>(ts.tv_sec) * 31u;
+    }
+    return out;
 }
 }  // namespace
 
@@ -273,14 +291,43 @@ int LZOpenFile(const char* path, UINT style) {
     const std::string finalPath = path;
     const size_t slash = finalPath.find_last_of('/');
     const std::string name = slash == std::string::npos ? finalPath : finalPath.substr(slash + 1);
-    if (name.empty() || IsDirectoryPath(finalPath)) return LZERROR_BADOUTHANDLE;
-    std::string temp = DirectoryPart(finalPath) + "." + name + ".part-XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return LZERROR_BADOUTHANDLE;
-    rec->fd = fd;
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : finalPath.substr(0, slash);
+    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return LZERROR_BADOUTHANDLE;
+    const int handle = LZCreateFileAt(dirFd, name.c_str());
+    const int saved = errno;
+    close(dirFd);
+    errno = saved;
+    return handle;
+}
+
+int LZCreateFileAt(int dirFd, const char* name) {
+    if (name == nullptr || !IsLeafName(name)) {
+        errno = EINVAL;
+        return LZERROR_BADOUTHANDLE;
+    }
+    struct stat st{};
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return LZERROR_BADOUTHANDLE;
+    }
+    auto rec = std::make_unique<LzFile>();
+    rec->dirFd = fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (rec->dirFd < 0) return LZERROR_BADOUTHANDLE;
+    for (int attempt = 0; attempt < 100 && rec->fd < 0; ++attempt) {
+        const std::string temp = std::string(".") + name + ".part-" + TempSuffix();
+        rec->fd = openat(rec->dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (rec->fd >= 0) rec->tempPath = temp;
+        else if (errno != EEXIST) break;
+    }
+    if (rec->fd < 0) {
+        const int saved = errno;
+        close(rec->dirFd);
+        errno = saved;
+        return LZERROR_BADOUTHANDLE;
+    }
     rec->output = true;
-    rec->finalPath = finalPath;
-    rec->tempPath = temp;
+    rec->finalPath = name;
     return AddHandle(std::move(rec));
 }
 
@@ -303,17 +350,38 @@ LONG LZCopy(int source, int destination) {
     return result;
 }
 
-void LZClose(int handle) {
+void LZClose(int handle) { LZCloseChecked(handle); }
+
+int LZCloseChecked(int handle) {
     LzFile* rec = FileOf(handle);
-    if (rec == nullptr) return;
-    bool keep = rec->output && !rec->failed;
-    if (rec->output && keep && fsync(rec->fd) != 0) keep = false;
-    close(rec->fd);
-    if (rec->output) {
-        if (!keep || rename(rec->tempPath.c_str(), rec->finalPath.c_str()) != 0)
-            unlink(rec->tempPath.c_str());
+    if (rec == nullptr) return 0;
+    int result = 1;
+    if (!rec->output) {
+        close(rec->fd);
+    } else {
+        int error = 0;
+        bool keep = !rec->failed;
+        if (keep && fsync(rec->fd) != 0) {
+            error = errno;
+            keep = false;
+        }
+        if (close(rec->fd) != 0 && keep) {
+            error = errno;
+            keep = false;
+        }
+        if (keep && renameat(rec->dirFd, rec->tempPath.c_str(), rec->dirFd, rec->finalPath.c_str()) != 0) {
+            error = errno;
+            keep = false;
+        }
+        if (!keep) {
+            unlinkat(rec->dirFd, rec->tempPath.c_str(), 0);
+            result = 0;
+        }
+        close(rec->dirFd);
+        errno = error;
     }
     g_files[static_cast<size_t>(handle)].reset();
+    return result;
 }
 
 std::string ExpandedName(const std::string& source) {

@@ -27,6 +27,12 @@ enum : int {
 // LZERROR_BADINHANDLE / LZERROR_BADOUTHANDLE.
 int LZOpenFile(const char* path, UINT style);
 
+// OF_CREATE for the entry `name` of the open directory `dirFd`: the temporary file and the
+// final name are made relative to that directory, so no symbolic link on the way to it is
+// followed; the temporary is created exclusively and never through a link. Returns a
+// handle >= 0, or LZERROR_BADOUTHANDLE with errno telling why.
+int LZCreateFileAt(int dirFd, const char* name);
+
 // Copies the source to the destination, expanding it when it is compressed. The
 // destination gets the source's permission bits (within the umask), so an installed
 // program stays executable. Returns the number of bytes written or an LZERROR_ value.
@@ -34,6 +40,10 @@ LONG LZCopy(int source, int destination);
 
 // Closes a handle. A destination takes its final name here, unless a copy into it failed.
 void LZClose(int handle);
+// LZClose that tells the outcome: 1 when a source was closed or a destination took its
+// final name, 0 when the destination was discarded (a failed copy, or the name could not be
+// given; errno then tells why).
+int LZCloseChecked(int handle);
 
 // The name a file had before compression, from its own header: the last character is put
 // back from the header ("VEXO.EX_" -> "VEXO.EXE"), or, when the header stores none, a

@@ -271,6 +271,9 @@ constexpr UINT EM_REPLACESEL = 0x00C2;
 constexpr UINT EM_GETMODIFY = 0x00B8;
 constexpr UINT EM_SETMODIFY = 0x00B9;
 constexpr UINT EN_SETFOCUS = 0x0100, EN_KILLFOCUS = 0x0200, EN_CHANGE = 0x0300, EN_UPDATE = 0x0400, EN_MAXTEXT = 0x0501;
+// Posted (not sent) by an edit when it turned away typed or pasted characters that
+// Windows-1252 lacks, so that the dialog can say so.
+constexpr UINT EN_REFUSEDCHAR = 0x0510;
 
 // List box messages and notifications.
 constexpr UINT LB_ADDSTRING = 0x0180;

@@ -161,3 +161,8 @@ void MessageBeep(UINT type);
 // Application switch: every top-level window gets WM_ACTIVATEAPP (wParam 1 activated, 0
 // deactivated) when the state changes. The desktop's notices come here; tests call it.
 void SetApplicationActive(bool active);
+
+// --- Help texts -------------------------------------------------------------
+// The text shown when the pointer rests on a window (a tool tip); "" removes it.
+void SetWindowHelpText(HWND hwnd, const char* text);
+std::string GetWindowHelpText(HWND hwnd);

@@ -85,7 +85,7 @@ std::string GroupCategory(const std::string& groupName) { return "X-Vexo-" + Gro
 
 // A typed path (Windows-1252, DOS or Linux form) as a Linux path.
 std::string NativeOf(const std::string& typed) {
-    const std::string utf8 = Cp1252ToUtf8(typed);
+    const std::string utf8 = ExpandHome(Cp1252ToUtf8(typed));
     if (IsDosPath(utf8)) return NativePath(utf8);
     struct stat st{};
     if (stat(utf8.c_str(), &st) == 0 || utf8.find('\\') == std::string::npos) return utf8;
@@ -103,29 +103,62 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-// Splits at commas outside double quotes; each field trimmed and unquoted.
-std::vector<std::string> SplitFields(std::string_view text) {
+}  // namespace
+
+std::vector<std::string> SplitShellFields(std::string_view text) {
     std::vector<std::string> fields;
-    std::string current;
-    bool quoted = false;
-    for (char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-            current += c;
-        } else if (c == ',' && !quoted) {
-            fields.push_back(current);
-            current.clear();
-        } else {
-            current += c;
+    size_t i = 0;
+    for (;;) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        std::string field;
+        bool wasQuoted = false;
+        std::string tail;  // unquoted text after a closing quote
+        if (i < text.size() && text[i] == '"') {
+            wasQuoted = true;
+            ++i;
+            while (i < text.size()) {
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i++];
+            }
         }
-    }
-    fields.push_back(current);
-    for (std::string& f : fields) {
-        f = Trim(f);
-        if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
+        while (i < text.size() && text[i] != ',') (wasQuoted ? tail : field) += text[i++];
+        if (wasQuoted) {
+            field += Trim(tail);
+        } else {
+            field = Trim(field);
+        }
+        fields.push_back(field);
+        if (i >= text.size()) break;
+        ++i;  // the comma
     }
     return fields;
 }
+
+std::string QuoteShellField(std::string_view text) {
+    static constexpr std::string_view kSpecial = ",\"()[]";
+    bool quote = text.empty() || text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                 text.back() == '\t';
+    for (char c : text)
+        if (kSpecial.find(c) != std::string_view::npos) quote = true;
+    if (!quote) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+namespace {
+std::vector<std::string> SplitFields(std::string_view text) { return SplitShellFields(text); }
 
 unsigned Fnv1a(std::string_view s) {
     unsigned h = 2166136261u;
@@ -266,6 +299,9 @@ int WriteMenuItem(const std::string& groupName, const MenuItemSpec& item) {
     if (Trim(groupName).empty() || Trim(item.program).empty()) return 0;
     const std::string program = NativeOf(item.program);
     if (program.empty() || program[0] != '/') return 0;
+    // No entry names a program that is not there.
+    struct stat st{};
+    if (stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     const std::string programDir = DirectoryOf(program);
     const std::string name = ItemName(item);
     if (Trim(name).empty()) return 0;
@@ -282,7 +318,8 @@ int WriteMenuItem(const std::string& groupName, const MenuItemSpec& item) {
         entry += "Icon=" + EscapeDesktopString(icon) + "\n";
     }
     entry += "Terminal=false\n";
-    entry += "Categories=" + GroupCategory(groupName) + ";\n";
+    // A main category, so that menus without the merged group still file it sensibly.
+    entry += "Categories=Education;Science;" + GroupCategory(groupName) + ";\n";
     return WriteFileReplacing(ItemDesktopFile(groupName, name), entry) ? 1 : 0;
 }
 

@@ -30,8 +30,16 @@ struct MenuItemSpec {
 // Splits an item description at the commas that stand outside double quotes.
 MenuItemSpec ParseMenuItem(std::string_view description);
 
+// The fields of the shell's commands are separated by commas; a field that holds a comma,
+// a double quote, a parenthesis, a bracket or blanks at either end is enclosed in double
+// quotes, with each double quote inside doubled. SplitShellFields reads the fields back
+// (trimmed, quotes removed); QuoteShellField writes one, quoted only when it must be.
+std::vector<std::string> SplitShellFields(std::string_view text);
+std::string QuoteShellField(std::string_view text);
+
 // Writes the item's .desktop file into the group (which must have been written). Returns 1,
-// or 0 when the item is unusable (no program) or the file cannot be written.
+// or 0 when the item is unusable (no program, or none at that path) or the file cannot be
+// written. "~" and "~/..." stand for the home directory.
 int WriteMenuItem(const std::string& groupName, const MenuItemSpec& item);
 
 // The shell's command language: "[CreateGroup(name)][ShowGroup(name,n)][AddItem(...)]...".

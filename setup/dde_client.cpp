@@ -14,6 +14,7 @@
 namespace {
 constexpr const char* kService = "PROGMAN";
 constexpr const char* kTopic = "PROGMAN";
+constexpr WORD kAckPositive = 0x8000;  // the acknowledgement's "done" bit
 
 void GroupStepFailed() {
     ShowSetupMessage(SetupText(kTextDdeExecuteFailed).c_str());
@@ -33,10 +34,11 @@ void DdeAck(HWND hwnd, HWND sender, LPARAM lParam) {
         GlobalDeleteAtom(LOWORD(lParam));
         GlobalDeleteAtom(HIWORD(lParam));
     } else if (g_setup.ddeState == WM_DDE_EXECUTE) {
-        // The status word is not examined: a refused request is not reported.
         GlobalFree(HIWORD(lParam));
         g_setup.ddeState = 0;
         SetFocus(hwnd);
+        // A request the shell refused is reported as one that could not be sent.
+        if ((LOWORD(lParam) & kAckPositive) == 0) GroupStepFailed();
     }
 }
 }  // namespace
@@ -58,8 +60,9 @@ void DdeConnect() {
 }
 
 void CreateProgramGroup() {
-    const std::string listPath = ListFilePath(g_setup.sourceDir);
-    const std::vector<std::string> items = ReadGroupEntries(listPath);
+    // Only programs that are there get an item.
+    const std::vector<std::string> items =
+        InstalledGroupItems(ListFilePath(g_setup.sourceNative), g_setup.targetNative, &g_setup.report);
     if (g_setup.ddeServer == nullptr || g_setup.ddeState != 0) {
         GroupStepFailed();
         return;

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/file_find.h"
 #include "platform/lz.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/xdg_menu.h"
 
 SetupState g_setup;
 
@@ -48,47 +51,123 @@ bool MakeDirectory(const std::string& native) {
     return !native.empty() && (mkdir(native.c_str(), 0777) == 0 || IsDirectoryPath(native));
 }
 
-void NoteRefused(const char* what, std::string_view value) {
-    std::fprintf(stderr, "setup: %s \"%s\" abgelehnt: er liegt nicht im Zielverzeichnis.\n", what,
-                 Cp1252ToUtf8(value).c_str());
+// A descriptor that closes itself.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+int OpenTarget(const std::string& nativeTarget) {
+    if (nativeTarget.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    return open(nativeTarget.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-// Copies one found file; failures of a single file are not reported.
-void CopyOneFile(const std::string& nativeSourceDir, const std::string& name,
-                 const std::string& entryDir, const std::string& targetDir,
-                 const std::string& nativeTargetDir, const CopyCallbacks& cb) {
+// The reason of a failed system call, as text of this program (Windows-1252).
+std::string SystemReason(int error) { return Utf8ToCp1252(std::strerror(error)); }
+
+// One thing that was not installed: a line on standard error, and the count.
+void NoteNotInstalled(InstallReport* report, const std::string& what, const std::string& why) {
+    const std::string line = what + ": " + why;
+    std::fprintf(stderr, "setup: %s\n", Cp1252ToUtf8(line).c_str());
+    if (report == nullptr) return;
+    ++report->failed;
+    if (report->firstProblem.empty()) report->firstProblem = line;
+}
+
+std::string EntryLabel(std::string_view entry) { return "Eintrag \"" + std::string(entry) + "\""; }
+
+constexpr const char* kOutsideTarget = "abgelehnt, er liegt nicht im Zielverzeichnis";
+
+// Why a directory below the target could not be opened.
+std::string BelowReason(int error, const std::string& stoppedAt) {
+    if (error == ELOOP)
+        return "abgelehnt, der Ordner " + Utf8ToCp1252(stoppedAt) + " ist eine symbolische Verkn\xFCpfung";
+    return "Ordner " + Utf8ToCp1252(stoppedAt) + " nicht verf\xFCgbar (" + SystemReason(error) + ")";
+}
+
+bool HasWildcard(std::string_view pattern) { return pattern.find_first_of("*?") != std::string_view::npos; }
+
+// Copies one found file into the directory `dirFd` below the target; what fails is
+// reported and counted.
+void CopyOneFile(const std::string& nativeSourceDir, const std::string& name, const std::string& entryDir,
+                 const std::string& targetDir, int dirFd, const std::string& nativeDir,
+                 const CopyCallbacks& cb, InstallReport* report) {
     const std::string source = nativeSourceDir + "/" + name;
     const std::string expanded = ExpandedName(source);
     const std::string expandedName = expanded.substr(nativeSourceDir.size() + 1);
     if (!IsPlainFileName(expandedName)) {
-        NoteRefused("Dateiname", Utf8ToCp1252(expandedName));
+        NoteNotInstalled(report, "Datei " + Utf8ToCp1252(name), "abgelehnt, ihr gespeicherter Name ist kein Dateiname");
         return;
     }
-    const std::string relative = Cp1252ToUtf8(entryDir) + expandedName;
-    const std::string destination = DisplayJoin(targetDir, Utf8ToCp1252(relative));
-    const std::string nativeDestination = JoinNoCase(nativeTargetDir, relative);
+    const std::string destination = DisplayJoin(targetDir, entryDir + Utf8ToCp1252(expandedName));
     if (cb.show != nullptr) cb.show(destination);
 
+    // The name as it exists already (in any case), and never through a symbolic link.
+    std::string leaf = FindEntryNoCaseAt(dirFd, expandedName);
+    if (leaf.empty()) leaf = expandedName;
+    struct stat st{};
+    if (fstatat(dirFd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+        NoteNotInstalled(report, destination, "abgelehnt, dort steht eine symbolische Verkn\xFCpfung");
+        return;
+    }
     const int src = LZOpenFile(source.c_str(), OF_READ);
-    const int dst = LZOpenFile(nativeDestination.c_str(), OF_CREATE);
+    const int srcError = errno;
+    const int dst = src >= 0 ? LZCreateFileAt(dirFd, leaf.c_str()) : -1;
+    const int dstError = errno;
     if (cb.pump != nullptr) cb.pump();
-    if (src >= 0 && dst >= 0) LZCopy(src, dst);
+    LONG copied = 0;
+    int copyError = 0;
+    if (src >= 0 && dst >= 0) {
+        errno = 0;
+        copied = LZCopy(src, dst);
+        copyError = errno;
+    }
     if (cb.pump != nullptr) cb.pump();
     if (src >= 0) LZClose(src);
-    if (dst >= 0) LZClose(dst);
+    const int closed = dst >= 0 ? LZCloseChecked(dst) : 0;
+    const int closeError = errno;
     if (cb.pump != nullptr) cb.pump();
+
+    if (src < 0) {
+        NoteNotInstalled(report, destination, "Quelle " + Utf8ToCp1252(name) + " kann nicht gelesen werden (" +
+                                                  SystemReason(srcError) + ")");
+    } else if (dst < 0) {
+        NoteNotInstalled(report, destination, "kann nicht geschrieben werden (" + SystemReason(dstError) + ")");
+    } else if (copied == LZERROR_READ) {
+        NoteNotInstalled(report, destination, "Quelle " + Utf8ToCp1252(name) + " ist unvollst\xE4ndig oder besch\xE4" "digt");
+    } else if (copied < 0) {
+        std::string why = "kann nicht geschrieben werden";
+        if (copyError != 0) why += " (" + SystemReason(copyError) + ")";
+        NoteNotInstalled(report, destination, why);
+    } else if (!closed) {
+        NoteNotInstalled(report, destination, "kann nicht geschrieben werden (" + SystemReason(closeError) + ")");
+    } else {
+        if (report != nullptr) ++report->installed;
+        if (cb.installed != nullptr) cb.installed(JoinNoCase(nativeDir, leaf));
+    }
 }
 }  // namespace
 
 std::string NormaliseTargetDir(std::string_view typed) {
-    std::string dir(typed.substr(0, kSetupFieldLimit));
+    // Not cut: the field limits what is typed, and a command line may give more.
+    std::string dir(typed);
     if (dir.empty()) return dir;
     if (IsDosPath(dir)) {
         dir = UpperAscii(dir);
         if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
-    } else if (dir.back() != '/') {
-        dir += '/';
+        return dir;
     }
+    if (dir == "~") dir = "~/";
+    if (dir[0] != '/' && dir.rfind("~/", 0) != 0) dir = "~/" + dir;
+    if (dir.back() != '/') dir += '/';
     return dir;
 }
 
@@ -99,6 +178,27 @@ std::string NormaliseSourceDir(std::string_view typed) {
     return dir;
 }
 
+bool IsBlankText(std::string_view text) {
+    for (char c : text)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
+int TypedFormOf(const std::string& utf8, std::string* typed) {
+    std::string cp = Utf8ToCp1252(utf8);
+    if (Cp1252ToUtf8(cp) != utf8) {
+        // Only the home directory may hold what Windows-1252 lacks: it is written "~".
+        const std::string home = HomeDirectory();
+        if (utf8.rfind(home + "/", 0) != 0) return 0;
+        const std::string rest = utf8.substr(home.size() + 1);
+        cp = Utf8ToCp1252(rest);
+        if (Cp1252ToUtf8(cp) != rest) return 0;
+        cp = "~/" + cp;
+    }
+    *typed = cp;
+    return 1;
+}
+
 bool HoldsSeparator(std::string_view path) {
     for (char c : path)
         if (IsSeparatorIn(path, c)) return true;
@@ -107,14 +207,15 @@ bool HoldsSeparator(std::string_view path) {
 
 std::string NativeDirectory(std::string_view typed) {
     // Typed text is Windows-1252; names on the disk are UTF-8.
-    const std::string utf8 = Cp1252ToUtf8(typed);
+    const std::string utf8 = ExpandHome(Cp1252ToUtf8(typed));
     std::string native = IsDosPath(utf8) ? NativePath(utf8) : utf8;
-    if (IsDosPath(typed) && native.empty()) return native;
+    if (IsDosPath(utf8) && native.empty()) return native;
     if (native.empty()) {
         native = WorkingDirectory();
     } else if (native[0] != '/') {
         native = WorkingDirectory() + "/" + native;
     }
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
     return native;
 }
 
@@ -127,8 +228,10 @@ std::string DisplayJoin(const std::string& base, std::string_view relative) {
 
 int CreateTargetPath(const std::string& targetDir, std::string* failedPrefix) {
     SavedDirectory saved;
-    // A relative Linux path is walked from the root, so that its first part is made too.
-    const bool relative = !IsDosPath(targetDir) && !targetDir.empty() && targetDir[0] != '/';
+    // A relative Linux path is walked from the root, so that its first part is made too
+    // ("~/..." starts at the home directory, which is not made).
+    const bool relative = !IsDosPath(targetDir) && !targetDir.empty() && targetDir[0] != '/' &&
+                          targetDir.rfind("~/", 0) != 0;
     const std::string t = relative ? WorkingDirectory() + "/" + targetDir : targetDir;
     size_t p = 0;
     for (;;) {
@@ -150,15 +253,23 @@ int CreateTargetPath(const std::string& targetDir, std::string* failedPrefix) {
     return 1;
 }
 
-int CanEnterDirectory(const std::string& typed) {
+int CanEnterDirectory(const std::string& native) {
     SavedDirectory saved;
-    const std::string native = NativeDirectory(typed);
     return !native.empty() && chdir(native.c_str()) == 0 ? 1 : 0;
 }
 
-std::string ListFilePath(const std::string& sourceDir) {
-    const std::string native = NativeDirectory(sourceDir);
-    return native.empty() ? native : JoinNoCase(native, "SETUP.LOG");
+std::string OfferedSource() {
+    const std::string here = WorkingDirectory();
+    const std::string list = FindEntryNoCase(here, "SETUP.LOG");
+    if (!list.empty()) {
+        struct stat st{};
+        if (stat((here + "/" + list).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return here;
+    }
+    return DriveDirectory('A');
+}
+
+std::string ListFilePath(const std::string& nativeSource) {
+    return nativeSource.empty() ? nativeSource : JoinNoCase(nativeSource, "SETUP.LOG");
 }
 
 namespace {
@@ -206,35 +317,74 @@ bool IsPlainFileName(std::string_view name) {
     return true;
 }
 
-void CreateEntryDirectories(const std::string& targetDir, const std::string& listPath) {
-    const std::string nativeTarget = NativeDirectory(targetDir);
-    if (nativeTarget.empty() || listPath.empty()) return;
+std::vector<std::string> InstalledGroupItems(const std::string& listPath, const std::string& nativeTarget,
+                                             InstallReport* report) {
+    std::vector<std::string> items;
+    const Descriptor target(OpenTarget(nativeTarget));
+    for (const std::string& value : ReadGroupEntries(listPath)) {
+        const std::string program = SplitShellFields(value)[0];
+        std::string why;
+        if (!IsSafeEntry(program)) {
+            why = kOutsideTarget;
+        } else {
+            // The program must be a file below the target, reached without a symbolic link.
+            size_t cut = program.size();
+            while (cut > 0 && !IsEntrySeparator(program[cut - 1])) --cut;
+            const Descriptor dir(target.fd < 0 ? -1
+                                               : OpenDirectoryBelow(target.fd, Cp1252ToUtf8(program.substr(0, cut)),
+                                                                    BelowMode::Open, nullptr));
+            const std::string leaf = dir.fd < 0 ? std::string() : FindEntryNoCaseAt(dir.fd, Cp1252ToUtf8(program.substr(cut)));
+            struct stat st{};
+            if (leaf.empty() || fstatat(dir.fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+                why = "ausgelassen, das Programm wurde nicht installiert";
+        }
+        if (why.empty()) {
+            items.push_back(value);
+            continue;
+        }
+        std::fprintf(stderr, "setup: Men\xC3\xBC" "eintrag \"%s\": %s\n", Cp1252ToUtf8(value).c_str(),
+                     Cp1252ToUtf8(why).c_str());
+        if (report != nullptr) ++report->itemsLeftOut;
+    }
+    return items;
+}
+
+void CreateEntryDirectories(const std::string& nativeTarget, const std::string& listPath) {
+    const Descriptor target(OpenTarget(nativeTarget));
+    if (target.fd < 0 || listPath.empty()) return;
     for (int n = 1;; ++n) {
         const std::string entry = ReadListEntry(listPath, n);
         if (entry.empty()) break;
         if (!IsSafeEntry(entry)) continue;
-        for (size_t i = 0; i < entry.size(); ++i) {
-            if (IsEntrySeparator(entry[i]))
-                MakeDirectory(JoinNoCase(nativeTarget, Cp1252ToUtf8(entry.substr(0, i))));
-        }
+        size_t cut = entry.size();
+        while (cut > 0 && !IsEntrySeparator(entry[cut - 1])) --cut;
+        const Descriptor dir(OpenDirectoryBelow(target.fd, Cp1252ToUtf8(entry.substr(0, cut)), BelowMode::Create, nullptr));
     }
 }
 
-int CopyListedFiles(const std::string& sourceDir, const std::string& targetDir,
-                    const std::string& listPath, const CopyCallbacks& cb) {
-    const std::string nativeSource = NativeDirectory(sourceDir);
-    const std::string nativeTarget = NativeDirectory(targetDir);
+int CopyListedFiles(const std::string& nativeSource, const std::string& targetDir, const std::string& nativeTarget,
+                    const std::string& listPath, const CopyCallbacks& cb, InstallReport* report) {
     if (listPath.empty()) return 0;
+    const Descriptor target(OpenTarget(nativeTarget));
+    const int targetError = errno;
     int n = 1;
     for (;; ++n) {
         const std::string entry = ReadListEntry(listPath, n);
         if (cb.pump != nullptr) cb.pump();
         if (entry.empty()) break;
         if (!IsSafeEntry(entry)) {
-            NoteRefused("Eintrag", entry);
+            NoteNotInstalled(report, EntryLabel(entry), kOutsideTarget);
             continue;
         }
-        if (nativeSource.empty() || nativeTarget.empty()) continue;  // a drive not in the table
+        if (target.fd < 0) {
+            NoteNotInstalled(report, EntryLabel(entry),
+                             "Zielverzeichnis " + targetDir + " nicht verf\xFCgbar (" + SystemReason(targetError) + ")");
+            continue;
+        }
+        if (nativeSource.empty()) {
+            NoteNotInstalled(report, EntryLabel(entry), "Quellverzeichnis nicht verf\xFCgbar");
+            continue;
+        }
         size_t cut = entry.size();
         while (cut > 0 && !IsEntrySeparator(entry[cut - 1])) --cut;
         const std::string entryDir = entry.substr(0, cut);  // with its last backslash
@@ -242,22 +392,51 @@ int CopyListedFiles(const std::string& sourceDir, const std::string& targetDir,
         std::string nativeDir = JoinNoCase(nativeSource, Cp1252ToUtf8(entryDir));
         while (nativeDir.size() > 1 && nativeDir.back() == '/') nativeDir.pop_back();
         // The entry is Windows-1252, the names on the disk are UTF-8.
-        for (const std::string& name : FindFiles(nativeDir, Cp1252ToUtf8(pattern)))
-            CopyOneFile(nativeDir, name, entryDir, targetDir, nativeTarget, cb);
+        const std::vector<std::string> found = FindFiles(nativeDir, Cp1252ToUtf8(pattern));
+        if (found.empty()) {
+            if (HasWildcard(pattern)) {
+                std::fprintf(stderr, "setup: %s: keine passende Datei\n", Cp1252ToUtf8(EntryLabel(entry)).c_str());
+            } else {
+                NoteNotInstalled(report, EntryLabel(entry), "Datei nicht vorhanden");
+            }
+            continue;
+        }
+        std::string stoppedAt;
+        const Descriptor dir(OpenDirectoryBelow(target.fd, Cp1252ToUtf8(entryDir), BelowMode::Open, &stoppedAt));
+        if (dir.fd < 0) {
+            const std::string why = BelowReason(errno, stoppedAt);
+            for (size_t i = 0; i < found.size(); ++i) NoteNotInstalled(report, EntryLabel(entry), why);
+            continue;
+        }
+        const std::string nativeDestDir = JoinNoCase(nativeTarget, Cp1252ToUtf8(entryDir));
+        for (const std::string& name : found)
+            CopyOneFile(nativeDir, name, entryDir, targetDir, dir.fd, nativeDestDir, cb, report);
     }
     return n - 1;
 }
 
 std::string GroupCommandText(const std::string& groupName, const std::string& targetDir,
                              const std::vector<std::string>& items) {
-    std::string text = "[CreateGroup(" + groupName + ")]";
-    for (const std::string& item : items) text += "[AddItem(" + targetDir + item + ")]";
+    std::string text = "[CreateGroup(" + QuoteShellField(groupName) + ")]";
+    for (const std::string& item : items) {
+        // The program is the item's first field, written after the target path; the other
+        // fields follow as SETUP.LOG gives them.
+        size_t rest = 0;
+        bool quoted = false;
+        while (rest < item.size() && (quoted || item[rest] != ',')) {
+            if (item[rest] == '"') quoted = !quoted;
+            ++rest;
+        }
+        const std::string program = targetDir + SplitShellFields(item.substr(0, rest))[0];
+        const bool verbatim = QuoteShellField(program) == program && item.substr(0, rest).find('"') == std::string::npos;
+        text += "[AddItem(" + (verbatim ? targetDir + item : QuoteShellField(program) + item.substr(rest)) + ")]";
+    }
     return text;
 }
 
 DWORD GroupBlockSize(const std::string& groupName, const std::string& targetDir,
                      const std::vector<std::string>& items) {
-    DWORD size = static_cast<DWORD>(groupName.size()) + 16;
-    for (const std::string& item : items) size += static_cast<DWORD>(targetDir.size() + item.size()) + 11;
-    return size;
+    // The text's length and its terminating zero; without quotes this is length(groupName)
+    // + 16 + the sum of (length(targetDir + item) + 11).
+    return static_cast<DWORD>(GroupCommandText(groupName, targetDir, items).size()) + 1;
 }

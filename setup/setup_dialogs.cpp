@@ -69,6 +69,10 @@ void UpperCaseDosPath(HWND dlg) {
     SendDlgItemMessage(dlg, kFieldId, EM_SETSEL, end, static_cast<LPARAM>(end));
 }
 
+// The field turned away a character that Windows-1252 lacks: said at once, so that
+// nothing is dropped unseen.
+void RefusedCharacter() { ShowSetupMessage(SetupText(kTextRefusedCharacter).c_str()); }
+
 void WrongInput(HWND dlg) {
     ShowSetupMessage("Falsche Eingabe");
     SetFocus(GetDlgItem(dlg, kFieldId));
@@ -79,13 +83,22 @@ void ShowProgress(const std::string& destination) {
 }
 void PumpDuringCopy() { PumpMessages(); }
 
+// The directory D3 offered, as a Linux path and as the field shows it: a name that
+// Windows-1252 cannot show is still found when the field is left as it was.
+struct OfferedSourceRec {
+    std::string native;
+    std::string shown;
+};
+OfferedSourceRec g_offered;
+
 void AcceptTarget(HWND dlg) {
     const std::string typed = FieldText(dlg);
-    if (typed.empty()) {
+    if (IsBlankText(typed)) {
         WrongInput(dlg);
         return;
     }
     g_setup.targetDir = NormaliseTargetDir(typed);
+    g_setup.targetNative = NativeDirectory(g_setup.targetDir);
     SetDlgItemText(dlg, kFieldId, g_setup.targetDir.c_str());
     std::string failed;
     if (!CreateTargetPath(g_setup.targetDir, &failed)) {
@@ -100,26 +113,34 @@ void AcceptTarget(HWND dlg) {
 void AcceptSource(HWND dlg) {
     // Read whole: the field may hold an offered directory longer than the typing limit.
     const std::string typed = GetDlgItemString(dlg, kFieldId);
-    if (typed.empty()) {
+    if (IsBlankText(typed)) {
         WrongInput(dlg);
         return;
     }
     g_setup.sourceDir = NormaliseSourceDir(typed);
+    g_setup.sourceNative = typed == g_offered.shown ? g_offered.native : NativeDirectory(g_setup.sourceDir);
     // A bare drive ("A:") is not tested; the list file is looked for on it.
-    if (HoldsSeparator(g_setup.sourceDir) && !CanEnterDirectory(g_setup.sourceDir)) {
+    if (HoldsSeparator(g_setup.sourceDir) && !CanEnterDirectory(g_setup.sourceNative)) {
         FailStep(dlg, SetupText(kTextNoSource).c_str());
         return;
     }
-    const std::string listPath = ListFilePath(g_setup.sourceDir);
-    CreateEntryDirectories(g_setup.targetDir, listPath);
+    const std::string listPath = ListFilePath(g_setup.sourceNative);
+    CreateEntryDirectories(g_setup.targetNative, listPath);
     g_copyDialog = dlg;
     CopyCallbacks callbacks;
     callbacks.show = ShowProgress;
     callbacks.pump = PumpDuringCopy;
-    const int listed = CopyListedFiles(g_setup.sourceDir, g_setup.targetDir, listPath, callbacks);
+    const int listed = CopyListedFiles(g_setup.sourceNative, g_setup.targetDir, g_setup.targetNative, listPath,
+                                       callbacks, &g_setup.report);
     g_copyDialog = nullptr;
     if (listed == 0) {
         FailStep(dlg, SetupText(kTextNoList).c_str());
+        return;
+    }
+    if (g_setup.report.installed == 0 && g_setup.report.failed > 0) {
+        char text[1024];
+        std::snprintf(text, sizeof text, SetupText(kTextNothingInstalled).c_str(), g_setup.report.firstProblem.c_str());
+        FailStep(dlg, text);
         return;
     }
     CloseWith(dlg, IDOK);
@@ -127,7 +148,7 @@ void AcceptSource(HWND dlg) {
 
 void AcceptGroup(HWND dlg) {
     const std::string typed = FieldText(dlg);
-    if (typed.empty()) {
+    if (IsBlankText(typed)) {
         WrongInput(dlg);
         return;
     }
@@ -156,6 +177,7 @@ BOOL WizardDialog(HWND dlg, UINT msg, WPARAM wParam, void (*accept)(HWND), Field
         case IDCANCEL: CloseWith(dlg, IDCANCEL); return TRUE;
         case kFieldId:
             if (CommandCode(wParam) == EN_CHANGE && style == FieldStyle::Path) UpperCaseDosPath(dlg);
+            if (CommandCode(wParam) == EN_REFUSEDCHAR) RefusedCharacter();
             return TRUE;
         }
         return FALSE;
@@ -172,6 +194,7 @@ BOOL D1_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
 BOOL D2_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     if (msg == WM_INITDIALOG) {
         SetDlgItemText(dlg, kFieldId, SetupText(kTextDefaultTarget).c_str());
+        SetWindowHelpText(GetDlgItem(dlg, kFieldId), SetupText(kTextTargetHelp).c_str());
         return OpenWizardDialog(dlg);
     }
     return WizardDialog(dlg, msg, wParam, AcceptTarget, FieldStyle::Path);
@@ -179,13 +202,15 @@ BOOL D2_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
 
 BOOL D3_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     if (msg == WM_INITDIALOG) {
-        // The directory the installer runs in, normally the one it was started from. A Linux
-        // directory can be longer than what may be typed: the field then takes it whole.
+        // The directory the installer was started in when it holds SETUP.LOG, else the one
+        // it lies in. A Linux directory can be longer than what may be typed: the field then
+        // takes it whole.
         const BOOL result = OpenWizardDialog(dlg);
-        const std::string offered = Utf8ToCp1252(NativeDirectory(""));
-        if (offered.size() > static_cast<size_t>(kSetupFieldLimit))
-            SendDlgItemMessage(dlg, kFieldId, EM_LIMITTEXT, static_cast<WPARAM>(offered.size()), 0);
-        SetDlgItemText(dlg, kFieldId, offered.c_str());
+        g_offered.native = OfferedSource();
+        g_offered.shown = Utf8ToCp1252(g_offered.native);
+        if (g_offered.shown.size() > static_cast<size_t>(kSetupFieldLimit))
+            SendDlgItemMessage(dlg, kFieldId, EM_LIMITTEXT, static_cast<WPARAM>(g_offered.shown.size()), 0);
+        SetDlgItemText(dlg, kFieldId, g_offered.shown.c_str());
         return result;
     }
     return WizardDialog(dlg, msg, wParam, AcceptSource, FieldStyle::Path);

@@ -16,6 +16,13 @@ enum : UINT {
     kTextNoList = 7012,        // "SETUP.LOG nicht vorhanden!"
     kTextDdeLinkFailed = 7013,
     kTextDdeExecuteFailed = 7014,
+    kTextOneFileFailed = 7015,   // "1 Datei wurde nicht installiert:\n%s" (the first problem)
+    kTextFilesFailed = 7016,     // "%d Dateien wurden nicht installiert, ..." (count, first problem)
+    kTextOneItemLeftOut = 7017,  // a program item was not asked for
+    kTextItemsLeftOut = 7018,    // "%d Menüeinträge wurden ausgelassen, ..."
+    kTextNothingInstalled = 7019,  // "Setup konnte keine Datei installieren:\n%s"
+    kTextRefusedCharacter = 7020,  // a typed character that Windows-1252 lacks
+    kTextTargetHelp = 7021,        // the help of D2's field
 };
 
 // Loads the installer's resource script once (":/setup.rc").

@@ -1,6 +1,8 @@
 // The installer's main window "NB:SU": the painted background, the wizard chain of private
 // messages, the message pump and the end of the setup.
 
+#include <cstdio>
+
 #include "platform/clock.h"
 #include "platform/desktop_shell.h"
 #include "platform/gdi.h"
@@ -42,9 +44,33 @@ void RunWizardStep(HWND hwnd, const WizardStep& step) {
     }
 }
 
+// What the setup left out, said once at its end.
+void ReportLeftOut() {
+    const InstallReport& r = g_setup.report;
+    if (r.failed == 0 && r.itemsLeftOut == 0) return;
+    std::string text;
+    char line[1024];
+    if (r.failed == 1) {
+        std::snprintf(line, sizeof line, SetupText(kTextOneFileFailed).c_str(), r.firstProblem.c_str());
+        text = line;
+    } else if (r.failed > 1) {
+        std::snprintf(line, sizeof line, SetupText(kTextFilesFailed).c_str(), r.failed, r.firstProblem.c_str());
+        text = line;
+    }
+    if (r.itemsLeftOut > 0) {
+        if (!text.empty()) text += "\n\n";
+        std::snprintf(line, sizeof line, SetupText(r.itemsLeftOut == 1 ? kTextOneItemLeftOut : kTextItemsLeftOut).c_str(),
+                      r.itemsLeftOut);
+        text += line;
+    }
+    g_setup.setupFailed = true;
+    ShowSetupMessage(text.c_str());
+}
+
 // The last step: the program group, then the end.
 void FinishSetup(HWND hwnd) {
     CreateProgramGroup();
+    ReportLeftOut();
     if (!g_setup.setupFailed) {
         UpdateWindow(hwnd);
         PumpMessages();

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QValidator>
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/gui/internal.h"
@@ -139,20 +140,25 @@ inline QString FilterInput(const QString& in, bool upper) {
 }
 
 // Validator of single-line fields (edits, the edit part of combo boxes): applies
-// FilterInput to typed and pasted text.
+// FilterInput to typed and pasted text; `refused` (may be null) is called when characters
+// were turned away.
 class InputFilter : public QValidator {
 public:
-    InputFilter(bool upper, QObject* parent) : QValidator(parent), upper_(upper) {}
+    InputFilter(bool upper, QObject* parent, std::function<void()> refused = nullptr)
+        : QValidator(parent), upper_(upper), refused_(std::move(refused)) {}
     State validate(QString& input, int& pos) const override {
+        const qsizetype length = input.size();
         const QString before = input.left(pos);
         const QString fixedBefore = FilterInput(before, upper_);
         input = fixedBefore + FilterInput(input.mid(pos), upper_);
         pos = static_cast<int>(fixedBefore.size());
+        if (input.size() != length && refused_) refused_();
         return Acceptable;
     }
 
 private:
     bool upper_;
+    std::function<void()> refused_;
 };
 
 // Order of sorted lists: by byte, with a-z and A-Z folded.

@@ -52,6 +52,14 @@ void SendEditNotify(const EditOps& e, UINT code) {
     if (e.notify) NotifyParent(e.hwnd, code);
 }
 
+// Posted, so that the dialog answers after the field has finished its change.
+void PostRefusedChar(const EditOps& e) {
+    HWND parent = GetParent(e.hwnd);
+    if (!e.notify || parent == nullptr) return;
+    PostMessage(parent, WM_COMMAND, CommandWParam(GetDlgCtrlID(e.hwnd), static_cast<int>(EN_REFUSEDCHAR)),
+                PtrLParam(e.hwnd));
+}
+
 QString BorderSheet(const char* cls, DWORD style) {
     return QStringLiteral("%1 { background: white; color: black; selection-background-color: #000080; "
                           "selection-color: white; border: %2; padding: 0px 1px; }")
@@ -65,7 +73,7 @@ public:
         wstyle = static_cast<DWORD>(cs.style);
         setFrame(false);
         setStyleSheet(BorderSheet("QLineEdit", wstyle));
-        setValidator(new InputFilter((wstyle & ES_UPPERCASE) != 0, this));
+        setValidator(new InputFilter((wstyle & ES_UPPERCASE) != 0, this, [this] { PostRefusedChar(*this); }));
         setMaxLength(kDefaultLimit);
         setReadOnly((wstyle & ES_READONLY) != 0);
         if (wstyle & ES_PASSWORD) setEchoMode(QLineEdit::Password);

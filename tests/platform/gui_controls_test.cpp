@@ -498,6 +498,21 @@ TEST_F(Controls, ComboBoxClosedHeightFollowsTheFontNotTheTemplate) {
 
 // --- Edit ----------------------------------------------------------------------------------
 
+TEST_F(Controls, EditTurnsAwayWhatWindows1252LacksAndSaysSo) {
+    HWND e = Make("edit", WS_BORDER | ES_AUTOHSCROLL, 304, 150, 20, "ab");
+    SetFocus(e);
+    SendMessage(e, EM_SETSEL, 2, 2);
+    QWidget* w = WidgetOf(e);
+    for (const char* typed : {"\u0142", "x\u4e2d"}) {  // "ł", then a pasted-like "x中"
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
+        QApplication::sendEvent(w, &press);
+    }
+    EXPECT_EQ(GetWindowTextString(e), "abx");
+    ProcessPendingMessages();  // the notice is posted, so that it follows the change
+    const std::vector<int> codes = Codes(e);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<int>(EN_REFUSEDCHAR)), 2);
+}
+
 TEST_F(Controls, EditUpperCaseAndLimit) {
     HWND e = Make("edit", ES_UPPERCASE | WS_BORDER, 300, 100, 20);
     SetFocus(e);

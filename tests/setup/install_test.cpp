@@ -33,14 +33,45 @@ TEST(InstallPathsTest, TargetAndSourceAreStoredAsTheWizardShowsThem) {
         {"/tmp/dist/", "/tmp/dist/", "/tmp/dist"},
         {"/", "/", "/"},
         {"", "", ""},
+        // A relative target lies below the home directory, never beside the distribution.
+        {"~", "~/", "~"},
+        {"~/Vexo", "~/Vexo/", "~/Vexo"},
+        {"Vexo", "~/Vexo/", "Vexo"},
+        {"Programme/Vexo/", "~/Programme/Vexo/", "Programme/Vexo"},
+        {"~anna/x", "~/~anna/x/", "~anna/x"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NormaliseTargetDir(c.typed), c.target) << c.typed;
         EXPECT_EQ(NormaliseSourceDir(c.typed), c.source) << c.typed;
     }
-    EXPECT_EQ(NormaliseTargetDir(std::string(150, 'x')).size(), 100u);  // 99 typed and the separator
+    // The field limits what is typed; a longer path from the command line is kept whole.
+    EXPECT_EQ(NormaliseTargetDir("/" + std::string(150, 'x')).size(), 152u);
     EXPECT_EQ(DisplayJoin("C:\\VEXO\\", "SUB\\A.EXE"), "C:\\VEXO\\SUB\\A.EXE");
     EXPECT_EQ(DisplayJoin("/tmp/v/", "SUB\\A.EXE"), "/tmp/v/SUB/A.EXE");
+}
+
+TEST(InstallPathsTest, HomeRelativeTargetsAreAbsoluteAndCommandLinePathsGetATypedForm) {
+    ScratchTree tree;
+    EXPECT_EQ(NativeDirectory(NormaliseTargetDir("~/Vexo")), tree.home + "/Vexo");
+    EXPECT_EQ(NativeDirectory(NormaliseTargetDir("Vexo")), tree.home + "/Vexo");
+    EXPECT_EQ(NativeDirectory(NormaliseTargetDir("~")), tree.home);
+    std::string failed;
+    EXPECT_EQ(CreateTargetPath(NormaliseTargetDir("~/A/B"), &failed), 1);
+    EXPECT_TRUE(IsDirectoryPath(tree.home + "/A/B"));
+    EXPECT_FALSE(Exists(tree.home + "/~"));
+
+    // A command-line path (UTF-8): Windows-1252 where it can, "~/..." below a home whose
+    // name Windows-1252 lacks, refused otherwise.
+    std::string typed;
+    EXPECT_EQ(TypedFormOf("/opt/M\xC3\xBCller", &typed), 1);
+    EXPECT_EQ(typed, "/opt/M\xFCller");
+    const std::string home = tree.root + "/\xC5\x81ukasz";  // "Łukasz"
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(TypedFormOf(home + "/Vexo", &typed), 1);
+    EXPECT_EQ(typed, "~/Vexo");
+    EXPECT_EQ(NativeDirectory(typed), home + "/Vexo");
+    EXPECT_EQ(TypedFormOf("/opt/\xC5\x81", &typed), 0);
+    setenv("HOME", tree.home.c_str(), 1);
 }
 
 TEST(InstallPathsTest, OnlyEntriesBelowTheDirectoryAreSafe) {
@@ -97,12 +128,16 @@ struct CopyTest : ::testing::Test {
         WriteFile(tree.dist + "/readme.txt", "behind the gap");
     }
     void WriteList(const std::string& keys) { WriteFile(tree.dist + "/SETUP.LOG", "[SETUP]\r\n" + keys); }
+    InstallReport report;
     int Copy(const std::string& target) {
         EXPECT_EQ(CreateTargetPath(target, nullptr), 1);
-        CreateEntryDirectories(target, ListFilePath("A:"));
+        const std::string native = NativeDirectory(target);
+        const std::string list = ListFilePath(NativeDirectory("A:"));
+        CreateEntryDirectories(native, list);
         CopyCallbacks cb;
         cb.show = Show;
-        return CopyListedFiles("A:", target, ListFilePath("A:"), cb);
+        report = InstallReport{};
+        return CopyListedFiles(NativeDirectory("A:"), target, native, list, cb, &report);
     }
 };
 
@@ -166,6 +201,11 @@ TEST_F(CopyTest, BadEntriesAreSkippedAndNothingLandsOutsideTheTarget) {
     // Only the last, sound entry arrived; nothing was written beside or above the target.
     EXPECT_EQ(ListTree(tree.home), (std::vector<std::string>{"VEXOQUIB", "VEXOQUIB/readme.txt"}));
     EXPECT_EQ(ListTree(tree.root).size(), ListTree(tree.dist).size() + ListTree(tree.home).size() + 3);
+    // Every file left out is counted: four refused entries, three missing files, the cut one,
+    // the two names that are paths, and the unreadable one.
+    EXPECT_EQ(report.installed, 1);
+    EXPECT_EQ(report.failed, canLock ? 11 : 10);
+    EXPECT_EQ(report.firstProblem, "Eintrag \"..\\outside.txt\": abgelehnt, er liegt nicht im Zielverzeichnis");
 }
 
 TEST_F(CopyTest, UmlautsOfTheListFileFindTheirUtf8NamesOnDisk) {

@@ -106,7 +106,8 @@ TEST_F(WizardTest, ASecondShellIsToldGoodbyeAndTheBlockHasExactlyTheComputedSize
     HWND second = FakeShellWindow();
     const std::string group(99, 'G');
     const std::string item = "vexo," + std::string(200, 'n');
-    WriteFile(tree.dist + "/SETUP.LOG", "[SETUP]\r\n1=vexo_\r\nGROUP1=" + item + "\r\nGROUP2=HILFE\\index.htm\r\n");
+    WriteFile(tree.dist + "/SETUP.LOG",
+              "[SETUP]\r\n1=vexo_\r\n2=HILFE\\*.ht?_\r\nGROUP1=" + item + "\r\nGROUP2=HILFE\\index.htm\r\n");
     ScriptInstall("C:\\" + std::string(96, 'V'));
     g_script["D4"] = [&](HWND dlg) { Type(dlg, group); Press(dlg, IDOK); };
     Run(ShellMode::WithoutStandIn);
@@ -224,4 +225,176 @@ TEST_F(WizardTest, TheOfferedSourceWorksFromALongWorkingDirectory) {
     EXPECT_TRUE(g_messages.empty()) << g_messages.front();
     EXPECT_EQ(g_setup.sourceDir, deep);
     EXPECT_TRUE(Exists(tree.home + "/VEXOQUIB/vexo"));
+}
+
+namespace {
+// The first message box that starts with `prefix`, or "" when none does.
+std::string MessageStartingWith(const std::string& prefix) {
+    for (const std::string& m : g_messages)
+        if (m.rfind(prefix, 0) == 0) return m;
+    return std::string();
+}
+}  // namespace
+
+TEST_F(WizardTest, AFolderLinkPlantedInTheTargetSendsNothingOutsideIt) {
+    const std::string target = tree.root + "/ziel";
+    const std::string elsewhere = tree.root + "/elsewhere";
+    ASSERT_EQ(RunProgram({"mkdir", "-p", target, elsewhere}), 0);
+    WriteFile(elsewhere + "/victim", "keep me");
+    ASSERT_EQ(symlink(elsewhere.c_str(), (target + "/sub").c_str()), 0);
+    ASSERT_EQ(symlink((elsewhere + "/victim").c_str(), (target + "/plain.txt").c_str()), 0);
+    WriteFile(tree.dist + "/sub/x.txt", "x");
+    WriteFile(tree.dist + "/sub/deeper/y.txt", "y");
+    WriteFile(tree.dist + "/plain.txt", "p");
+    WriteFile(tree.dist + "/SETUP.LOG",
+              "[SETUP]\r\n1=vexo_\r\n2=sub\\x.txt\r\n3=sub\\deeper\\y.txt\r\n4=plain.txt\r\nGROUP1=vexo,Vexo\r\n");
+    ScriptInstall(target, tree.dist);
+    testing::internal::CaptureStderr();
+    Run();
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    // Nothing was written through the links, and the links themselves stay.
+    EXPECT_EQ(ListTree(elsewhere), std::vector<std::string>{"victim"});
+    EXPECT_EQ(ReadFile(elsewhere + "/victim"), "keep me");
+    for (const char* link : {"/sub", "/plain.txt"}) {
+        struct stat st{};
+        EXPECT_TRUE(lstat((target + link).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << link;
+    }
+    EXPECT_NE(err.find("Eintrag \"sub\\x.txt\": abgelehnt, der Ordner sub ist eine symbolische Verkn\xC3\xBCpfung"),
+              std::string::npos) << err;
+    EXPECT_NE(err.find("Eintrag \"sub\\deeper\\y.txt\": abgelehnt"), std::string::npos) << err;
+    EXPECT_NE(err.find(target + "/plain.txt: abgelehnt"), std::string::npos) << err;
+    EXPECT_NE(MessageStartingWith("Setup: 3 Dateien wurden nicht installiert"), "");
+    EXPECT_TRUE(Exists(ItemDesktopFile("Nobrix", "Vexo")));  // what was installed has its item
+}
+
+TEST_F(WizardTest, CommasQuotesAndBracketsReachTheMenuAsTyped) {
+    const std::string target = tree.root + "/Vexo, \"neu\"";
+    const std::string group = "Gruppe)][AddItem(/bin/sh";
+    ScriptInstall(target, tree.dist);
+    g_script["D4"] = [&](HWND dlg) { Type(dlg, group); Press(dlg, IDOK); };
+    Run();
+    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    EXPECT_TRUE(Exists(target + "/vexo"));
+
+    // One item, starting the installed program; the group carries the whole name.
+    const std::string desktop = ItemDesktopFile(group, "Vexo f\xFCr Quib");
+    EXPECT_EQ(ListTree(tree.root + "/data/applications"),
+              std::vector<std::string>{desktop.substr(desktop.rfind('/') + 1)});
+    const std::string entry = ReadFile(desktop);
+    EXPECT_NE(entry.find("\nExec=" + ExecArgument(target + "/vexo") + "\n"), std::string::npos) << entry;
+    EXPECT_NE(ReadFile(GroupDirectoryFile(group)).find("\nName=" + group + "\n"), std::string::npos);
+    std::string report;
+    EXPECT_EQ(RunProgram({"desktop-file-validate", desktop}, &report), 0) << report;
+}
+
+TEST_F(WizardTest, ARequestTheShellRefusesIsReported) {
+    // The menu files cannot be written: the data directory is a file.
+    WriteFile(tree.root + "/data", "in the way");
+    ScriptInstall("C:\\VEXOQUIB");
+    Run();
+    EXPECT_EQ(g_messages, std::vector<std::string>{"Setup: Program Manager DDE execute failed."});
+    EXPECT_TRUE(Exists(tree.home + "/VEXOQUIB/vexo"));
+}
+
+TEST_F(WizardTest, RelativeTargetsLieBelowTheHomeDirectory) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(tree.dist.c_str()), 0);  // as a file manager may start it
+    for (const char* typed : {"~/Vexo", "Vexo"}) {
+        ScriptInstall(typed, tree.dist);
+        Run();
+        EXPECT_TRUE(g_messages.empty()) << typed << ": " << g_messages.front();
+        EXPECT_EQ(g_setup.targetDir, "~/Vexo/") << typed;
+        EXPECT_TRUE(Exists(tree.home + "/Vexo/vexo")) << typed;
+        const std::string entry = ReadFile(ItemDesktopFile("Nobrix", "Vexo f\xFCr Quib"));
+        EXPECT_NE(entry.find("\nExec=" + tree.home + "/Vexo/vexo\n"), std::string::npos) << entry;
+    }
+    EXPECT_FALSE(Exists(tree.dist + "/~"));
+    EXPECT_FALSE(Exists(tree.dist + "/Vexo"));
+    EXPECT_EQ(chdir(cwd), 0);
+}
+
+TEST_F(WizardTest, TheOfferedSourceIsFoundWhateverItsNameAndWhereverSetupStarts) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    std::string offered;
+    g_script["D2"] = [](HWND dlg) { Type(dlg, "C:\\VEXOQUIB"); Press(dlg, IDOK); };
+    g_script["D3"] = [&](HWND dlg) { offered = GetDlgItemString(dlg, kFieldId); Press(dlg, IDOK); };
+
+    // Started from a folder without SETUP.LOG: the folder setup lies in is offered.
+    ASSERT_EQ(chdir(tree.home.c_str()), 0);
+    Run();
+    EXPECT_EQ(offered, tree.dist);
+    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+
+    // A distribution folder whose name Windows-1252 cannot show is still used as offered.
+    const std::string odd = tree.root + "/\xC5\x81ukasz";  // "Łukasz"
+    ASSERT_EQ(RunProgram({"cp", "-r", tree.dist, odd}), 0);
+    ASSERT_EQ(RunProgram({"rm", "-r", tree.home + "/VEXOQUIB"}), 0);
+    ASSERT_EQ(chdir(odd.c_str()), 0);
+    Run();
+    EXPECT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(offered, tree.root + "/?ukasz");
+    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    EXPECT_EQ(g_setup.sourceNative, odd);
+    EXPECT_TRUE(Exists(tree.home + "/VEXOQUIB/vexo"));
+}
+
+TEST_F(WizardTest, ACharacterTheFieldTurnsAwayIsSaid) {
+    g_script["D2"] = [](HWND dlg) {
+        // What the edit posts when it turned away a character Windows-1252 lacks.
+        SendMessage(dlg, WM_COMMAND, CommandWParam(kFieldId, EN_REFUSEDCHAR), PtrLParam(GetDlgItem(dlg, kFieldId)));
+        Press(dlg, IDCANCEL);
+    };
+    Run();
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(g_messages[0].find("Dieses Zeichen kann Setup nicht verwenden"), std::string::npos) << g_messages[0];
+}
+
+TEST_F(WizardTest, FilesThatCannotBeInstalledAreCountedAndGetNoMenuItem) {
+    // The program's place is taken by a directory; a compressed file is cut short.
+    ASSERT_EQ(RunProgram({"mkdir", "-p", tree.home + "/VEXOQUIB/vexo"}), 0);
+    WriteFile(tree.dist + "/trunc", SampleBytes(50000, 3));
+    const std::string packed = ReadFile(Compress(tree.dist + "/trunc"));
+    WriteFile(tree.dist + "/trunc_", packed.substr(0, packed.size() / 2));
+    WriteFile(tree.dist + "/SETUP.LOG",
+              "[SETUP]\r\n1=vexo_\r\n2=HILFE\\*.ht?_\r\n3=trunc_\r\n4=fehlt.txt\r\n"
+              "GROUP1=vexo,Vexo f\xFCr Quib\r\nGROUP2=HILFE\\index.htm,Hilfe\r\n");
+    // A name of blanks is refused like an empty one.
+    g_script["D4"] = [](HWND dlg) {
+        Type(dlg, "   ");
+        Press(dlg, IDOK);
+        Type(dlg, "Vexo");
+        Press(dlg, IDOK);
+    };
+    ScriptInstall("C:\\VEXOQUIB");
+    testing::internal::CaptureStderr();
+    Run();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_dialogsSeen, (std::vector<std::string>{"D1", "D2", "D3", "D4"}));
+    EXPECT_EQ(g_setup.groupName, "Vexo");
+    ASSERT_EQ(g_messages.size(), 2u);
+    EXPECT_EQ(g_messages[0], "Setup: Falsche Eingabe");
+    EXPECT_EQ(g_messages[1].rfind("Setup: 3 Dateien wurden nicht installiert, als erste:\nC:\\VEXOQUIB\\vexo: "
+                                  "kann nicht geschrieben werden", 0), 0u) << g_messages[1];
+    EXPECT_NE(g_messages[1].find("Ein Men\xFC" "eintrag wurde ausgelassen"), std::string::npos) << g_messages[1];
+    EXPECT_NE(err.find("trunc: Quelle trunc_ ist unvollst\xC3\xA4ndig"), std::string::npos) << err;
+    EXPECT_NE(err.find("Eintrag \"fehlt.txt\": Datei nicht vorhanden"), std::string::npos) << err;
+    EXPECT_FALSE(Exists(tree.home + "/VEXOQUIB/trunc"));
+    // Only the installed program has a menu item.
+    EXPECT_FALSE(Exists(ItemDesktopFile("Vexo", "Vexo f\xFCr Quib")));
+    EXPECT_TRUE(Exists(ItemDesktopFile("Vexo", "Hilfe")));
+}
+
+TEST_F(WizardTest, WhenNothingCanBeInstalledTheSetupEndsSayingSo) {
+    for (const char* blocked : {"/VEXOQUIB/vexo", "/VEXOQUIB/HILFE/index.htm"})
+        ASSERT_EQ(RunProgram({"mkdir", "-p", tree.home + blocked}), 0);
+    ScriptInstall("C:\\VEXOQUIB");
+    Run();
+    EXPECT_EQ(g_dialogsSeen, (std::vector<std::string>{"D1", "D2", "D3"}));
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].rfind("Setup: Setup konnte keine Datei installieren:\nC:\\VEXOQUIB\\vexo: ", 0), 0u)
+        << g_messages[0];
+    EXPECT_TRUE(ListTree(tree.root + "/data").empty());  // no menu at all
 }

@@ -62,6 +62,7 @@ TEST(ShellCommandTest, WritesValidGroupAndItemFilesAndUpdatesThemInPlace) {
     const std::string group = "Mess- & Regel <Technik> f\xFCr Schulen";
     const std::string item = "Vexo f\xFCr Quib";
     ShellSession session;
+    WriteFile(tree.root + "/with space/tool", "another program");
     const std::string commands = "[CreateGroup(" + group + ")][AddItem(C:\\VEXOQUIB\\vexo," + item +
                                  ",vexo.png)][AddItem(" + tree.root + "/with space/tool)]";
     ASSERT_EQ(ExecuteShellCommands(commands, session), 1);
@@ -91,23 +92,42 @@ TEST(ShellCommandTest, WritesValidGroupAndItemFilesAndUpdatesThemInPlace) {
 
 TEST(ShellCommandTest, RefusesWhatItCannotCarryOut) {
     ScratchTree tree;
+    const std::string program = tree.root + "/opt/vexo";
+    WriteFile(program, "program");
     struct Case {
-        const char* commands;
+        std::string commands;
         int result;
     };
     const Case cases[] = {
-        {"[AddItem(/opt/vexo/vexo)]", 0},                   // no group yet
+        {"[AddItem(" + program + ")]", 0},                  // no group yet
         {"[CreateGroup()]", 0},                             // empty name
         {"[CreateGroup(G)][AddItem()]", 0},                 // no program
         {"[CreateGroup(G)][AddItem(relative/vexo)]", 0},    // not an absolute path
+        {"[CreateGroup(G)][AddItem(" + tree.root + "/opt/missing)]", 0},  // no such program
+        {"[CreateGroup(G)][AddItem(" + tree.root + "/opt)]", 0},          // a directory
         {"[CreateGroup(G)][Reboot()]", 0},                  // unknown command
         {"[CreateGroup(G)", 0},                             // cut short
-        {"[CreateGroup(G)][AddItem(/opt/vexo/vexo)]", 1},
-        {"[CreateGroup(Vexo (neu))][ShowGroup(Vexo (neu),1)][AddItem(/opt/v/vexo)]", 1},
+        {"[CreateGroup(G)][AddItem(" + program + ")]", 1},
+        {"[CreateGroup(Vexo (neu))][ShowGroup(Vexo (neu),1)][AddItem(" + program + ")]", 1},
     };
     for (const Case& c : cases) {
         ShellSession session;
         EXPECT_EQ(ExecuteShellCommands(c.commands, session), c.result) << c.commands;
     }
     ExpectValid(ItemDesktopFile("Vexo (neu)", "vexo"));
+    // A main category first, then the group's own.
+    EXPECT_EQ(KeyOf(ItemDesktopFile("Vexo (neu)", "vexo"), "Categories"),
+              "Education;Science;X-Vexo-" + SanitisedId("Vexo (neu)", "gruppe") + ";");
+}
+
+TEST(ShellCommandTest, QuotedFieldsComeBackAsTheyWereWritten) {
+    const std::string fields[] = {"plain", "Vexo, neu", "say \"hi\"", "a)][AddItem(/bin/sh", " blanks ", "[x]", ""};
+    for (const std::string& f : fields) {
+        const std::string quoted = QuoteShellField(f);
+        EXPECT_EQ(SplitShellFields(quoted + ",next"), (std::vector<std::string>{f, "next"})) << quoted;
+    }
+    EXPECT_EQ(QuoteShellField("plain"), "plain");  // quotes only where they are needed
+    EXPECT_EQ(QuoteShellField("Vexo, neu"), "\"Vexo, neu\"");
+    EXPECT_EQ(QuoteShellField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(SplitShellFields(" a , \"b,c\" ,d"), (std::vector<std::string>{"a", "b,c", "d"}));
 }

@@ -207,7 +207,11 @@ bool HoldsSeparator(std::string_view path) {
 
 std::string NativeDirectory(std::string_view typed) {
     // Typed text is Windows-1252; names on the disk are UTF-8.
-    const std::string utf8 = ExpandHome(Cp1252ToUtf8(typed));
+    return NativeDirectoryUtf8(Cp1252ToUtf8(typed));
+}
+
+std::string NativeDirectoryUtf8(std::string_view given) {
+    const std::string utf8 = ExpandHome(given);
     std::string native = IsDosPath(utf8) ? NativePath(utf8) : utf8;
     if (IsDosPath(utf8) && native.empty()) return native;
     if (native.empty()) {

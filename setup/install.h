@@ -60,6 +60,8 @@ bool IsBlankText(std::string_view text);
 // the home directory), made absolute against the working directory and without a trailing
 // slash; empty when the drive is unknown.
 std::string NativeDirectory(std::string_view typed);
+// The same for a path given as UTF-8 (the command line).
+std::string NativeDirectoryUtf8(std::string_view utf8);
 // `base` (ending in a separator) and a backslash-separated relative path, in the form the
 // user sees: backslashes after a DOS base, slashes after a Linux one.
 std::string DisplayJoin(const std::string& base, std::string_view relative);

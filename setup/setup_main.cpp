@@ -1,23 +1,52 @@
-// The installer's executable: `setup [--no-desktop-shell]`.
-// Without the stand-in desktop shell no program group is made, and both messages of the
-// failed conversation appear.
+// The installer's executable:
+//   setup [--no-desktop-shell]                      the wizard
+//   setup --target DIR [--source DIR] [--group NAME] [--no-desktop-shell]
+//                                                   the same install without a window
+//   setup --help
+// Without the stand-in desktop shell no program group is made; the wizard then shows both
+// messages of the failed conversation.
 
-#include <cstring>
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/file_find.h"
 #include "platform/module.h"
+#include "platform/text.h"
 #include "platform/window.h"
 #include "setup/setup.h"
+#include "setup/setup_text.h"
+#include "setup/unattended.h"
 
-int main(int argc, char** argv) {
-    ShellMode shell = ShellMode::WithStandIn;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--no-desktop-shell") == 0) shell = ShellMode::WithoutStandIn;
-    InitPlatform(argc, argv);
-    // A: is the directory the installer was started from: the distribution folder that
-    // holds it (the working directory when its own path is unknown).
+namespace {
+// A: is the directory the installer was started from: the distribution folder that holds
+// it (the working directory when its own path is unknown).
+void SetDistributionDrive() {
     const std::string exe = GetModuleFileName();
     const size_t slash = exe.find_last_of('/');
     SetDriveDirectory('A', slash != std::string::npos && slash > 0 ? exe.substr(0, slash) : DriveDirectory('A'));
-    return SetupMain(GetInstance(), nullptr, "", SW_SHOWMAXIMIZED, shell);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const SetupOptions options = ParseSetupArguments(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.command) {
+    case SetupCommand::Help:
+        std::fputs(SetupUsageText().c_str(), stdout);
+        return 0;
+    case SetupCommand::UsageError:
+        std::fprintf(stderr, "setup: %s\n%s\n", options.error.c_str(), Cp1252ToUtf8(SetupText(kTextUsageHint)).c_str());
+        return kExitNothingDone;
+    case SetupCommand::Unattended:
+        // The system's error texts in the user's language; no window is opened.
+        std::setlocale(LC_ALL, "");
+        SetDistributionDrive();
+        return RunUnattendedInstall(options);
+    case SetupCommand::Wizard: break;
+    }
+    InitPlatform(argc, argv);
+    SetDistributionDrive();
+    return SetupMain(GetInstance(), nullptr, "", SW_SHOWMAXIMIZED,
+                     options.desktopShell ? ShellMode::WithStandIn : ShellMode::WithoutStandIn);
 }

@@ -23,6 +23,11 @@ enum : UINT {
     kTextNothingInstalled = 7019,  // "Setup konnte keine Datei installieren:\n%s"
     kTextRefusedCharacter = 7020,  // a typed character that Windows-1252 lacks
     kTextTargetHelp = 7021,        // the help of D2's field
+    kTextUsage = 7030,             // `setup --help`
+    kTextNothingInstalledShort = 7031,  // the unattended install installed no file
+    kTextGroupFailed = 7032,       // the shell refused the group's commands
+    kTextLeftOutSummary = 7033,    // "%d Dateien installiert, %d nicht installiert, %d ..."
+    kTextUsageHint = 7034,         // after a usage error
 };
 
 // Loads the installer's resource script once (":/setup.rc").

@@ -1,0 +1,155 @@
+// The unattended install: the steps of the wizard (D2 target, D3 copy, D4 group, the group
+// step) one after the other, without a window; the menu entries are written by the same
+// shell commands that the wizard sends to the desktop shell.
+
+#include "setup/unattended.h"
+
+#include <cstdio>
+
+#include "platform/text.h"
+#include "platform/xdg_menu.h"
+#include "setup/install.h"
+#include "setup/setup_text.h"
+
+namespace {
+// A text of the string table on a terminal.
+std::string Text(UINT id) { return Cp1252ToUtf8(SetupText(id)); }
+
+void Complain(const std::string& utf8) { std::fprintf(stderr, "setup: %s\n", utf8.c_str()); }
+
+// Each installed file, one line.
+void PrintInstalled(const std::string& nativePath) { std::printf("%s\n", nativePath.c_str()); }
+
+// Takes the value of an option that needs one; false when it is missing.
+bool TakeValue(const std::vector<std::string>& args, size_t* i, std::string* value) {
+    if (*i + 1 >= args.size()) return false;
+    *value = args[++*i];
+    return true;
+}
+
+SetupOptions UsageError(const std::string& why) {
+    SetupOptions options;
+    options.command = SetupCommand::UsageError;
+    options.error = why;
+    return options;
+}
+
+// A text given on the command line as the wizard would have taken it from a field
+// (Windows-1252); false when it holds a character that Windows-1252 lacks.
+bool AsFieldText(const std::string& utf8, std::string* cp1252) {
+    *cp1252 = Utf8ToCp1252(utf8);
+    return Cp1252ToUtf8(*cp1252) == utf8;
+}
+
+// D2: the target, made where it is missing. Returns 0 with the message said.
+int TakeTarget(const SetupOptions& options) {
+    std::string typed;
+    if (!TypedFormOf(options.target, &typed)) return 0;  // refused by ParseSetupArguments already
+    g_setup.targetDir = NormaliseTargetDir(typed);
+    g_setup.targetNative = NativeDirectory(g_setup.targetDir);
+    std::string failed;
+    if (!CreateTargetPath(g_setup.targetDir, &failed)) {
+        char text[1024];
+        std::snprintf(text, sizeof text, SetupText(kTextMkdirFailed).c_str(), failed.c_str());
+        Complain(Cp1252ToUtf8(text));
+        return 0;
+    }
+    return 1;
+}
+
+// D3: the source and the copy. Returns 0 when nothing was installed.
+int CopyFiles(const SetupOptions& options) {
+    g_setup.sourceNative = options.source.empty() ? OfferedSource() : NativeDirectoryUtf8(options.source);
+    g_setup.sourceDir = Utf8ToCp1252(g_setup.sourceNative);
+    if (!CanEnterDirectory(g_setup.sourceNative)) {
+        Complain(Text(kTextNoSource) + " (" + g_setup.sourceNative + ")");
+        return 0;
+    }
+    const std::string listPath = ListFilePath(g_setup.sourceNative);
+    CreateEntryDirectories(g_setup.targetNative, listPath);
+    CopyCallbacks callbacks;
+    callbacks.installed = PrintInstalled;
+    if (CopyListedFiles(g_setup.sourceNative, g_setup.targetDir, g_setup.targetNative, listPath, callbacks,
+                        &g_setup.report) == 0) {
+        Complain(Text(kTextNoList) + " (" + g_setup.sourceNative + ")");
+        return 0;
+    }
+    std::fflush(stdout);
+    if (g_setup.report.installed == 0) {
+        Complain(Text(kTextNothingInstalledShort));
+        return 0;
+    }
+    return 1;
+}
+
+// D4 and the group step: the same commands the wizard sends, carried out by the shell's
+// own interpreter. Returns 0 when the shell refused them.
+int MakeGroup() {
+    const std::vector<std::string> items =
+        InstalledGroupItems(ListFilePath(g_setup.sourceNative), g_setup.targetNative, &g_setup.report);
+    ShellSession session;
+    if (ExecuteShellCommands(GroupCommandText(g_setup.groupName, g_setup.targetDir, items), session)) return 1;
+    Complain(Text(kTextGroupFailed));
+    return 0;
+}
+}  // namespace
+
+SetupOptions ParseSetupArguments(const std::vector<std::string>& args) {
+    SetupOptions options;
+    bool haveTarget = false, haveSource = false, haveGroup = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            options.command = SetupCommand::Help;
+            return options;
+        }
+        if (a == "--no-desktop-shell") {
+            options.desktopShell = false;
+        } else if (a == "--target" || a == "--source" || a == "--group") {
+            std::string* value = a == "--target" ? &options.target : a == "--source" ? &options.source : &options.group;
+            bool* seen = a == "--target" ? &haveTarget : a == "--source" ? &haveSource : &haveGroup;
+            if (*seen) return UsageError(a + " steht zweimal da");
+            if (!TakeValue(args, &i, value)) return UsageError(a + " braucht einen Wert");
+            *seen = true;
+        } else {
+            return UsageError("unbekannte Angabe " + a);
+        }
+    }
+    if (!haveTarget) {
+        if (haveSource || haveGroup) return UsageError("--source und --group gelten nur mit --target");
+        return options;
+    }
+    std::string field;
+    if (IsBlankText(options.target)) return UsageError("--target braucht ein Verzeichnis");
+    if (haveSource && IsBlankText(options.source)) return UsageError("--source braucht ein Verzeichnis");
+    if (haveGroup && IsBlankText(options.group)) return UsageError("--group braucht einen Namen");
+    if (haveGroup && !AsFieldText(options.group, &field))
+        return UsageError("--group enth\xC3\xA4lt ein Zeichen, das es in Windows-1252 nicht gibt");
+    if (!TypedFormOf(options.target, &field))
+        return UsageError("--target enth\xC3\xA4lt ein Zeichen, das es in Windows-1252 nicht gibt");
+    options.command = SetupCommand::Unattended;
+    return options;
+}
+
+int RunUnattendedInstall(const SetupOptions& options) {
+    g_setup = SetupState{};
+    if (!TakeTarget(options) || !CopyFiles(options)) return kExitNothingDone;
+    int groupMade = 1;
+    if (options.desktopShell) {
+        if (options.group.empty()) {
+            g_setup.groupName = SetupText(kTextDefaultGroup);
+        } else {
+            AsFieldText(options.group, &g_setup.groupName);
+        }
+        groupMade = MakeGroup();
+    }
+    const InstallReport& r = g_setup.report;
+    if (r.failed > 0 || r.itemsLeftOut > 0) {
+        char text[256];
+        std::snprintf(text, sizeof text, SetupText(kTextLeftOutSummary).c_str(), r.installed, r.failed, r.itemsLeftOut);
+        Complain(Cp1252ToUtf8(text));
+    }
+    return r.failed == 0 && r.itemsLeftOut == 0 && groupMade ? kExitAllInstalled : kExitSomethingLeftOut;
+}
+
+std::string SetupUsageText() { return Text(kTextUsage); }

@@ -303,7 +303,15 @@ TEST_F(WizardTest, RelativeTargetsLieBelowTheHomeDirectory) {
     ASSERT_EQ(chdir(tree.dist.c_str()), 0);  // as a file manager may start it
     for (const char* typed : {"~/Vexo", "Vexo"}) {
         ScriptInstall(typed, tree.dist);
+        std::string help;
+        g_script["D2"] = [&help, typed](HWND dlg) {
+            help = GetWindowHelpText(GetDlgItem(dlg, kFieldId));
+            Type(dlg, typed);
+            Press(dlg, IDOK);
+        };
         Run();
+        // The field's help says how a relative path is taken.
+        EXPECT_NE(help.find("ein relativer Pfad wie ~/Vexo oder Vexo gilt von ihm aus"), std::string::npos) << help;
         EXPECT_TRUE(g_messages.empty()) << typed << ": " << g_messages.front();
         EXPECT_EQ(g_setup.targetDir, "~/Vexo/") << typed;
         EXPECT_TRUE(Exists(tree.home + "/Vexo/vexo")) << typed;

@@ -49,14 +49,14 @@ std::string CurrentDirectory() {
 
 bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
-// Lists `spec` (a directory part and a pattern, Windows-1252) into the list and the path
-// field; the current directory moves into the directory part. On success spec holds the
+// Lists `pathSpec` (a directory part and a pattern, Windows-1252) into the list and the path
+// field; the current directory moves into the directory part. On success pathSpec holds the
 // pattern alone.
-bool ListDirectory(HWND dlg, std::string& spec) {
+bool ListDirectory(HWND dlg, std::string& pathSpec) {
     char buf[512];
-    CopyLimited(buf, spec, sizeof buf);
+    CopyLimited(buf, pathSpec, sizeof buf);
     if (!DlgDirList(dlg, buf, kIdList, kIdDirectory, kListAttrs)) return false;
-    spec = buf;
+    pathSpec = buf;
     return true;
 }
 
@@ -78,8 +78,8 @@ BOOL InitSelector(HWND dlg) {
     if (g_selector.pattern.empty()) g_selector.pattern = LoadStringText(kPatternText);
     if (!g_selector.caption.empty()) SetDlgItemText(dlg, kIdCaption, g_selector.caption.c_str());
     SendDlgItemMessage(dlg, kIdName, EM_LIMITTEXT, kNameLimit, 0);
-    std::string spec = g_selector.pattern;
-    ListDirectory(dlg, spec);
+    std::string pathSpec = g_selector.pattern;
+    ListDirectory(dlg, pathSpec);
     const std::string& offered = g_selector.name.empty() ? g_selector.pattern : g_selector.name;
     SetDlgItemText(dlg, kIdName, offered.c_str());
     return TRUE;
@@ -136,8 +136,8 @@ void FinishSelector(HWND dlg) {
     if (endsInFolder) text.resize(text.size() - g_selector.pattern.size());
     const size_t cut = text.find_last_of("/\\:");
     if (cut != std::string::npos) {
-        std::string spec = text.substr(0, cut + 1) + g_selector.pattern;
-        if (!ListDirectory(dlg, spec)) {
+        std::string pathSpec = text.substr(0, cut + 1) + g_selector.pattern;
+        if (!ListDirectory(dlg, pathSpec)) {
             MessageBeep(0);
             return;
         }

@@ -35,6 +35,8 @@ void OpenConfiguredConnection() {
 int StartUp(int showCmd, InstanceCheck check) {
     g_instance = GetInstance();
     g_link.probeEnabled = 1;
+    // An adapter pulled out and plugged back while an instrument is open is taken up again.
+    g_link.reopenFailedPort = 1;
     InitSettingsPaths(GetModuleFileName());
     SetPrintToFile(GetPrivateProfileText("Vexo", kPrintFileKey, "", g_settingsPath));
     g_mainMenu = LoadMenu(g_instance, "MENU_1");
@@ -75,8 +77,9 @@ int RunMessageLoop() {
 
 void ShutDown() {
     WriteSetting("Adr", g_link.cardBase);
-    // The kind is written before the port is closed: closing sets it to the card.
-    WriteSetting("Com", ComSettingOfKind(g_link.kind));
+    // The kind is written before the port is closed: closing sets it to the card. A port
+    // that could not be opened stays configured, so the next start tries it again.
+    WriteSetting("Com", StoredComSetting());
     AbandonSession();
 }
 

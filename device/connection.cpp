@@ -4,6 +4,7 @@
 
 #include "config/settings.h"
 #include "device/device_link.h"
+#include "platform/clock.h"
 #include "platform/comm.h"
 #include "platform/hooks.h"
 #include "platform/portio.h"
@@ -70,6 +71,13 @@ int KindOfComSetting(int com) {
 
 int ComSettingOfKind(int kind) { return kind + 1; }
 
+int StoredComSetting() {
+    if (g_link.kind == kKindSimulation && IsPortIndex(g_link.missingPort)) {
+        return ComSettingOfKind(g_link.missingPort);
+    }
+    return ComSettingOfKind(g_link.kind);
+}
+
 std::string PortName(int index) { return "COM" + std::to_string(index + 1); }
 
 void SelectSimulation() {
@@ -80,6 +88,7 @@ void SelectSimulation() {
 int OpenConnection(int kind, CardOutputs card) {
     if (g_link.kind >= 0) CloseSerialPort();
     g_link.simulation = 0;
+    g_link.missingPort = -1;  // a port that fails to open below sets it again
     if (IsPortIndex(kind)) {
         OpenSerialPort(kind);  // on failure it has shown its message and chosen the simulation
     } else if (kind == kKindCard) {
@@ -110,7 +119,9 @@ int TryOpenSerialPort(int index, const std::string& devicePath, const SerialSett
     }
     failure = PortFailure::None;
     g_link.serial = settings;
+    g_link.devicePath = devicePath;
     g_link.kind = static_cast<std::int16_t>(cid);
+    g_link.portLost = 0;
     g_link.repliesReceived = 0;
     g_link.repliesMissing = 0;
     SetCommState(cid, CommLineSettings{});  // 19200 8N2, binary, RTS and DTR off; result ignored
@@ -119,7 +130,34 @@ int TryOpenSerialPort(int index, const std::string& devicePath, const SerialSett
     return g_link.kind;
 }
 
-int SerialPortFailed() { return g_link.kind >= 0 && IsCommFailed(g_link.kind) ? 1 : 0; }
+int SerialPortFailed() {
+    if (g_link.kind < 0) return 0;
+    return g_link.portLost != 0 || IsCommFailed(g_link.kind) ? 1 : 0;
+}
+
+void TendLostPort() {
+    // The reopening's own reset and probe come back here; they must not start another.
+    static bool reopening = false;
+    if (g_link.reopenFailedPort == 0 || g_link.kind < 0 || reopening) return;
+    const DWORD now = NowMs();
+    if (g_link.portLost == 0) {
+        if (!IsCommFailed(g_link.kind)) return;
+        // A USB adapter plugged in again gets a new device name while the old one is held.
+        CloseComm(g_link.kind);
+        g_link.portLost = 1;
+        g_link.lastReopenMs = now;
+        return;
+    }
+    if (static_cast<DWORD>(now - g_link.lastReopenMs) < kReopenIntervalMs) return;
+    g_link.lastReopenMs = now;
+    reopening = true;
+    const std::string devicePath = g_link.devicePath;
+    const SerialSettings settings = g_link.serial;
+    PortFailure failure = PortFailure::None;
+    // On success the port is open again (portLost 0), reset and probed; else it stays lost.
+    TryOpenSerialPort(g_link.kind, devicePath, settings, failure);
+    reopening = false;
+}
 
 int OpenSerialPort(int index) {
     const bool showSettings = CtrlDown();  // the key as it is now, not since the last query
@@ -132,6 +170,7 @@ int OpenSerialPort(int index) {
     PortFailure failure = PortFailure::None;
     if (TryOpenSerialPort(index, CommDevicePath(index, g_settingsPath), settings, failure) < 0) {
         SelectSimulation();
+        g_link.missingPort = index;
         char text[128];
         std::snprintf(text, sizeof text, LoadStringText(kOpenErrorId).c_str(), PortName(index).c_str());
         ShowFailure(text);
@@ -141,6 +180,7 @@ int OpenSerialPort(int index) {
 }
 
 void CloseSerialPort() {
-    if (g_link.kind >= 0) CloseComm(g_link.kind);
+    if (g_link.kind >= 0 && g_link.portLost == 0) CloseComm(g_link.kind);
+    g_link.portLost = 0;
     g_link.kind = kKindCard;
 }

@@ -22,30 +22,42 @@ const ByteTransport& SerialTransport() {
     return transport;
 }
 
+// The serial realisation is in force; a lost port is tended first.
+bool UseSerial() {
+    if (g_link.kind < 0) return false;
+    TendLostPort();
+    return true;
+}
+
+// With reopening on, a port that has failed answers at once: nothing can come from a
+// device that is gone, and waiting for its time-outs would hold the window.
+bool PortGone() { return g_link.reopenFailedPort != 0 && SerialPortFailed() != 0; }
+
 }  // namespace
 
 int SendByte(int value) {
     if (g_link.kind < 0) return 0;
+    if (PortGone()) return kSendTimeout;
     return PortSendByte(g_link.kind, g_link.serial, value);
 }
 
 int ReceiveByte() {
     if (g_link.kind < 0) return 0;
-    const int byte = PortReceiveByte(g_link.kind, g_link.serial);
+    const int byte = PortGone() ? -1 : PortReceiveByte(g_link.kind, g_link.serial);
     if (byte >= 0) ++g_link.repliesReceived;
     else ++g_link.repliesMissing;
     return byte;
 }
 
 int ReadInputs() {
-    if (g_link.kind >= 0) return ProtocolReadInputs(SerialTransport(), SerialSet());
+    if (UseSerial()) return ProtocolReadInputs(SerialTransport(), SerialSet());
     if (UseSimulation()) return g_link.simulatedInputs & 0xFF;
     return CardReadInputs(g_link.cardBase);
 }
 
 void WriteOutputs(int value) {
     g_link.outputState = static_cast<std::uint16_t>(value);
-    if (g_link.kind >= 0) {
+    if (UseSerial()) {
         ProtocolWriteOutputs(SerialTransport(), SerialSet(), value);
         return;
     }
@@ -54,7 +66,7 @@ void WriteOutputs(int value) {
 }
 
 void ReadAnalogPair(int& a, int& b) {
-    if (g_link.kind >= 0) {
+    if (UseSerial()) {
         ProtocolReadAnalogPair(SerialTransport(), SerialSet(),
                                g_link.rearInputs != 0 ? AnalogSource::Rear : AnalogSource::Front,
                                g_link.tenBit != 0 ? AnalogWidth::Bits10 : AnalogWidth::Bits8, a, b);
@@ -70,7 +82,7 @@ void ReadAnalogPair(int& a, int& b) {
 }
 
 void WriteAnalogOutput(int channel, int value) {
-    if (g_link.kind >= 0 && g_link.newProtocol != 0) {
+    if (UseSerial() && g_link.newProtocol != 0) {
         ProtocolWriteAnalogOutput(SerialTransport(), channel, value);
     }
     if (channel == 1) {
@@ -97,7 +109,7 @@ int ResetInterface() {
 
 int ProbeFirmware() {
     g_link.newProtocol = 0;
-    if (g_link.probeEnabled == 0 || g_link.kind < 0) return 1;
+    if (g_link.probeEnabled == 0 || !UseSerial()) return 1;
     const int result = ClassifyProbeReply(ProbeReply(SerialTransport()));
     if (result == 2) g_link.newProtocol = 1;
     return result;

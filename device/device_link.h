@@ -26,7 +26,15 @@ struct DeviceLink {
     std::uint16_t analogOutB = 0;         // last value of analog output B, 0..255
     std::uint16_t simulatedInputs = 0;    // input byte the simulation returns (low 8 bits)
     int portIndex = 0;                    // last port opened, 0 (COM1) .. 3 (COM4)
+    std::string devicePath;               // device of the last port opened (/dev/ttyUSB0)
     SerialSettings serial;                // settings of the open port
+    // A port that fails for good (unplugged adapter) is closed and reopened by itself: 1 in
+    // the main program, 0 where a failure ends the work (vexo-run).
+    int reopenFailedPort = 0;
+    int portLost = 0;                     // 1: the port failed and was closed; kind still names it
+    std::uint32_t lastReopenMs = 0;       // NowMs of the closing or of the last reopening attempt
+    // Port index 0..3 whose failed opening put the simulation in its place; -1: none.
+    int missingPort = -1;
     std::uint32_t repliesReceived = 0;    // replies that came since the port was opened
     std::uint32_t repliesMissing = 0;     // replies that did not come in time since then
     // Fixed simulated analog values instead of the sine and cosine (vexo-run --analog); -1: off.
@@ -40,6 +48,10 @@ extern DeviceLink g_link;
 // 0 to 4 stands for the simulation.
 int KindOfComSetting(int com);
 int ComSettingOfKind(int kind);
+
+// The "Com" value written at exit: the connection in force, except while the simulation
+// stands in for a port that could not be opened; then that port, so the next start tries it.
+int StoredComSetting();
 
 // What opening the card does to its outputs: start-up puts them to rest at once, the
 // settings dialog leaves that to its OK button.
@@ -70,8 +82,18 @@ int TryOpenSerialPort(int index, const std::string& devicePath, const SerialSett
                       PortFailure& failure);
 
 // 1 when the open serial port has failed for good (the device hung up, closed its end or
-// reported an I/O error), else 0. A missing reply alone is no failure.
+// reported an I/O error), or was closed after such a failure and is not back; else 0. A
+// missing reply alone is no failure.
 int SerialPortFailed();
+
+// Milliseconds between two attempts to reopen a lost port.
+constexpr std::uint32_t kReopenIntervalMs = 1000;
+
+// With reopenFailedPort set, called before every exchange: a port that has failed is closed
+// at once (so an adapter plugged in again gets its old device name) and is then opened
+// again, at most once every kReopenIntervalMs, on the same device with the same settings;
+// a successful reopening resets the interface and probes it. Nothing is shown.
+void TendLostPort();
 
 // Serial transport.
 int OpenSerialPort(int index);  // new kind 0..3, or -1 (then simulation, message shown)

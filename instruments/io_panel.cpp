@@ -72,6 +72,20 @@ BOOL Open(HWND dlg) {
     return TRUE;
 }
 
+// The output controls show the link's outputs. They differ only after an unplugged adapter
+// came back while the panel was open: its reset put every output to rest.
+void FollowLinkOutputs(HWND dlg) {
+    if (GetCheckBits(dlg, kFirstOutput) != (g_link.outputState & 0xFF)) {
+        SetCheckBits(dlg, g_link.outputState, kFirstOutput);
+    }
+    const int bars[2][3] = {{kScrollA, kVoltsA, g_link.analogOutA}, {kScrollB, kVoltsB, g_link.analogOutB}};
+    for (const auto& [bar, volts, value] : bars) {
+        if (SendDlgItemMessage(dlg, bar, SBM_GETPOS, 0, 0) == value) continue;
+        SetScroll(dlg, bar, value, TRUE);
+        ShowVolts(dlg, volts, value);
+    }
+}
+
 // One poll: gauges and indicators only on change; the outputs on every tick, so the
 // interface follows the remembered state even after a reset or a reconnection.
 void Tick(HWND dlg) {
@@ -88,6 +102,7 @@ void Tick(HWND dlg) {
     g_panel.lastInputs = inputs;
 
     WriteOutputs(g_link.outputState);
+    FollowLinkOutputs(dlg);
 }
 
 // A click on an indicator: in simulation it toggles the simulated input; a real input

@@ -22,6 +22,7 @@
 #include "device/connection.h"
 #include "config/settings.h"
 #include "platform/clock.h"
+#include "platform/comm.h"
 #include "platform/hooks.h"
 #include "tests/device/emu_harness.h"
 #include "tests/support/test_directory.h"
@@ -374,15 +375,78 @@ TEST_F(SerialTest, UnpluggedAdapter) {
     EXPECT_TRUE(MessageBoxLog().empty());
 }
 
-// Still unplugged at the check: the reopening fails into the simulation with the message.
+// Still unplugged at the check: the reopening fails into the simulation with the message,
+// with or without reopening by itself. The port stays the one to write at exit.
 TEST_F(SerialTest, EnsureConnectionWhileUnplugged) {
+    for (int reopen : {0, 1}) {
+        SCOPED_TRACE(reopen);
+        MessageBoxLog().clear();
+        OpenOn(false);
+        g_link.reopenFailedPort = reopen;
+        emu.Unplug();
+        EXPECT_EQ(ReadInputs(), -1);
+        EnsureConnection();
+        EXPECT_EQ(g_link.kind, kKindSimulation);
+        EXPECT_EQ(g_link.simulation, 1);
+        EXPECT_EQ(g_link.portLost, 0);
+        EXPECT_EQ(StoredComSetting(), 1) << "a missing port is not the user's choice";
+        ASSERT_EQ(MessageBoxLog().size(), 1u);
+        EXPECT_EQ(MessageBoxLog()[0], "RS232-Fehler an COM1.\n\nSimulation aktiviert.");
+        g_link = DeviceLink{};
+    }
+}
+
+// With reopening on, an adapter pulled out is closed at once, tried again once a second
+// without a message, and reset and probed as soon as it is back under its name.
+TEST_F(SerialTest, LostPortIsReopenedOnceASecond) {
     OpenOn(false);
+    g_link.reopenFailedPort = 1;
+    g_link.outputState = 0x21;
     emu.Unplug();
-    EnsureConnection();
-    EXPECT_EQ(g_link.kind, kKindSimulation);
-    EXPECT_EQ(g_link.simulation, 1);
-    ASSERT_EQ(MessageBoxLog().size(), 1u);
-    EXPECT_EQ(MessageBoxLog()[0], "RS232-Fehler an COM1.\n\nSimulation aktiviert.");
+    UseVirtualClock(50000);
+    EXPECT_EQ(ReadInputs(), -1);  // the exchange that finds the device gone
+    EXPECT_EQ(ReadInputs(), -1);
+    ASSERT_EQ(g_link.portLost, 1) << "the failed port is closed";
+    EXPECT_FALSE(IsCommOpen(0));
+    EXPECT_EQ(SerialPortFailed(), 1);
+    EXPECT_EQ(g_link.kind, 0);
+    const DWORD lostAt = g_link.lastReopenMs;
+
+    // Gone for 2.5 seconds: every exchange answers at once, and the device is tried again
+    // only at each full second.
+    std::vector<DWORD> attempts;
+    const std::int64_t cpu0 = ThreadCpuNs();
+    for (int t = 0; t < 2500; t += 10) {
+        AdvanceVirtualClock(10);
+        int a = 0, b = 0;
+        ReadAnalogPair(a, b);
+        EXPECT_EQ(a, -1);
+        EXPECT_EQ(ReadInputs(), -1);
+        WriteOutputs(0x21);
+        if (g_link.lastReopenMs != (attempts.empty() ? lostAt : attempts.back())) {
+            attempts.push_back(g_link.lastReopenMs);
+        }
+    }
+    EXPECT_LT(ThreadCpuNs() - cpu0, 200 * 1000000LL) << "no exchange waits for a device that is gone";
+    EXPECT_EQ(attempts, (std::vector<DWORD>{lostAt + 1000, lostAt + 2000}));
+    EXPECT_EQ(g_link.portLost, 1);
+
+    // Plugged in again under the same name: nothing happens before the next full second.
+    emu.WriteIni(kSteady);
+    ASSERT_TRUE(emu.Start(false));
+    emu.With([](EmuLine& l) { l.device.inputs = 0x0F; });
+    SetVirtualClock(lostAt + 2999);
+    EXPECT_EQ(ReadInputs(), -1);
+    EXPECT_TRUE(emu.Take(0).empty());
+    AdvanceVirtualClock(1);
+    EXPECT_EQ(ReadInputs(), 0x0F);
+    EXPECT_EQ(g_link.portLost, 0);
+    EXPECT_EQ(g_link.kind, 0);
+    EXPECT_EQ(g_link.newProtocol, 1);
+    EXPECT_EQ(g_link.outputState, 0) << "the reset puts the outputs to rest";
+    EXPECT_EQ(emu.Take(8), (Bytes{1, 16, 0, 64, 0, 65, 0, 32}));
+    EXPECT_EQ(SerialPortFailed(), 0);
+    EXPECT_TRUE(MessageBoxLog().empty());
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // The I/O panel driven through its real procedure: opening, ticks, outputs, indicators and
-// scroll bars, on the simulation and against the emulated interface.
+// scroll bars, on the simulation and against the emulated interface; quib-emu stopped and
+// started again while the panel is open.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "device/device_link.h"
@@ -308,6 +314,115 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsAllOnWithoutMessage) {
     emu_.thread = std::thread([this] { RunEmuLine(*emu_.line, emu_.stop); });
     for (int i = 0; i < 40 && GetCheckBits(dlg_, 300) != 0x03; ++i) RunMessagesFor(50);
     EXPECT_EQ(GetCheckBits(dlg_, 300), 0x03);
+}
+
+// Processor time of this process so far, in nanoseconds.
+std::int64_t ProcessCpuNs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ns = [](const timeval& t) { return t.tv_sec * 1000000000LL + t.tv_usec * 1000LL; };
+    return ns(u.ru_utime) + ns(u.ru_stime);
+}
+
+// quib-emu as its own process, linked as COM1, stopped and started again on the same link
+// while the panel stays open, as an adapter pulled out and plugged back.
+class PanelReplugTest : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        UseRealClock();
+        emu_.Prepare();  // only its scratch directory and VEXO.INI
+        emu_.WriteIni("tempfangen=250\nPufferleeren=0\n");
+        g_link.reopenFailedPort = 1;  // as the main program runs
+    }
+    void TearDown() override {
+        PanelTest::TearDown();
+        Stop();
+        emu_.Finish();
+    }
+    // Starts quib-emu with args and waits until its link is there.
+    void Spawn(std::vector<std::string> args) {
+        args.push_back("--link");
+        args.push_back(emu_.link);
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            std::vector<char*> argv{const_cast<char*>("quib-emu")};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(QUIB_EMU_PATH, argv.data());
+            _exit(127);
+        }
+        for (int i = 0; i < 1000 && access(emu_.link.c_str(), F_OK) != 0; ++i) usleep(5000);
+        ASSERT_EQ(access(emu_.link.c_str(), F_OK), 0) << "quib-emu made no link";
+    }
+    // Stops quib-emu as Ctrl+C does; it closes its device and removes the link.
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    // Runs the panel until `done` holds or limitMs have passed; true when it held.
+    template <class F>
+    bool RunUntil(F done, DWORD limitMs) {
+        const DWORD start = NowMs();
+        while (!done()) {
+            if (NowMs() - start > limitMs) return false;
+            RunMessagesFor(10);
+        }
+        return true;
+    }
+    pid_t pid_ = -1;
+    EmuHarness emu_;
+};
+
+TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {
+    Spawn({"--inputs", "0x03", "--analog", "40,90"});
+    g_link.simulation = 0;
+    ASSERT_EQ(OpenSerialPort(0), 0);
+    Open();
+    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }, 3000));
+    CheckDlgButton(dlg_, 103, BST_CHECKED);
+    Click(103);
+    Scroll(800, SB_THUMBTRACK, 128);
+    EXPECT_EQ(g_link.outputState, 8);
+
+    // Gone: the silent-interface state, no message, and the process mostly asleep.
+    Stop();
+    const DWORD goneAt = NowMs();
+    const std::int64_t cpu0 = ProcessCpuNs();
+    RunMessagesFor(2500);
+    const std::int64_t cpuNs = ProcessCpuNs() - cpu0;
+    const std::int64_t wallNs = static_cast<std::int64_t>(static_cast<DWORD>(NowMs() - goneAt)) * 1000000;
+    EXPECT_LT(cpuNs, wallNs / 20) << "cpu " << cpuNs / 1000000 << " ms of " << wallNs / 1000000 << " ms";
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0xFF);
+    EXPECT_EQ(Display(1000), "-1");
+    EXPECT_EQ(Display(1001), "-1");
+    EXPECT_EQ(SerialPortFailed(), 1);
+    EXPECT_TRUE(boxes_.empty());
+
+    // Started again on the same link: the panel recovers without being closed. The reset of
+    // the reopened interface has put the outputs to rest, and the controls show it.
+    Spawn({"--inputs", "0x05", "--analog", "200,10"});
+    const DWORD backAt = NowMs();
+    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x05 && Display(1000) == "200"; }, 5000));
+    EXPECT_LE(static_cast<DWORD>(NowMs() - backAt), 2000u);
+    EXPECT_TRUE(IsWindow(dlg_));
+    EXPECT_EQ(Display(1001), "10");
+    EXPECT_EQ(g_link.kind, 0);
+    EXPECT_EQ(g_link.newProtocol, 1);
+    EXPECT_EQ(GetCheckBits(dlg_, 100), 0);
+    EXPECT_EQ(ScrollPosOf(800), 0);
+    EXPECT_EQ(GetDlgItemString(dlg_, 900), "0.00");
+    EXPECT_TRUE(boxes_.empty());
+
+    // The outputs work again.
+    CheckDlgButton(dlg_, 101, BST_CHECKED);
+    Click(101);
+    EXPECT_EQ(g_link.outputState, 2);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/instance.h"
 #include "platform/platform.h"
 #include "platform/test_support.h"
+#include "tests/app/dialog_runner.h"
 #include "tests/device/emu_harness.h"
 #include "tests/support/test_directory.h"
 #include "tests/support/window_test_support.h"
@@ -30,7 +31,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kCmdQuit = 108;  // "&Beenden"
+constexpr int kCmdQuit = 108;      // "&Beenden"
+constexpr int kCmdSettings = 901;  // "&Einstellungen ..."
 
 class Session : public testing::Test {
 protected:
@@ -113,7 +115,42 @@ TEST_F(Session, MissingSerialPortFallsBackToSimulationWithOneMessage) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0], "Vexo: RS232-Fehler an COM2.\n\nSimulation aktiviert.");
     EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
-    EXPECT_EQ(IniValue("Com"), -9);
+    EXPECT_EQ(IniValue("Com"), 2) << "the next start tries the port again";
+}
+
+// After that fallback the settings dialog decides: the simulation chosen there is written,
+// a port chosen there that is missing as well stays configured, like the one at start-up.
+TEST_F(Session, SettingsDialogChoiceAfterTheFallbackIsWritten) {
+    struct Case {
+        const char* what;
+        int click;  // radio button clicked before OK, 0 none (Cancel)
+        int com;    // "Com" at exit
+    };
+    const Case cases[] = {
+        {"dialog cancelled", 0, 2},
+        {"Simulation chosen", 105, -9},
+        {"missing COM3 chosen", 103, 3},
+    };
+    DialogRunner runner;
+    runner.Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_link = DeviceLink{};
+        WriteIni("[Vexo]\nCom=2\n[Ports]\nCOM2=" + (dir_ / "no-such-device").string() + "\nCOM3=" +
+                 (dir_ / "no-such-device-3").string() + "\n");
+        ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);
+        runner.Post([&c](HWND dlg, const std::string& name) {
+            ASSERT_EQ(name, "COMTREE");
+            if (c.click != 0) SendDlgItemMessage(dlg, c.click, BM_CLICK, 0, 0);
+            const int button = c.click != 0 ? IDOK : IDCANCEL;
+            SendMessage(dlg, WM_COMMAND, CommandWParam(button, BN_CLICKED), 0);
+        });
+        SendMessage(g_mainWindow, WM_COMMAND, CommandWParam(kCmdSettings, 0), 0);
+        EXPECT_EQ(g_link.kind, kKindSimulation);
+        EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
+        EXPECT_EQ(IniValue("Com"), c.com);
+    }
+    runner.Destroy();
 }
 
 TEST_F(Session, SerialPortIsOpenedProbedAndPutToRest) {

@@ -65,6 +65,9 @@ void DrawMnemonicText(QPainter& p, const QRect& r, int flags, const std::string&
 
 QFont CrispFont(QFont f) {
     f.setStyleStrategy(QFont::NoAntialias);
+    // Without antialiasing the glyphs snap to whole pixels; with the outlines unhinted the
+    // advances do not, and single letters drift apart ("Dezim al").
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 

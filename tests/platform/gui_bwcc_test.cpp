@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -194,6 +195,32 @@ TEST_F(Bwcc, FacesAreGreyAndChiselled) {
     // The dialog itself is grey.
     const QImage all = WidgetOf(dlg_)->grab().toImage();
     EXPECT_EQ(all.pixel(2, all.height() - 3) & 0xFFFFFF, 0xC0C0C0u);
+}
+
+// Labels beside check marks are drawn as one word: no letter stands apart from its
+// neighbours by a wider gap than the spacing of the font ("Dezim al").
+TEST_F(Bwcc, MarkLabelsKeepTheirLetterSpacing) {
+    const QImage img = WidgetOf(Item(202))->grab().toImage();
+    const int textLeft = img.height() + 2;  // right of the diamond
+    std::vector<bool> inked;
+    for (int x = textLeft; x < img.width(); ++x) {
+        bool dark = false;
+        for (int y = 0; y < img.height(); ++y) dark = dark || qGray(img.pixel(x, y)) < 64;
+        inked.push_back(dark);
+    }
+    int first = -1, last = -1;
+    for (int i = 0; i < static_cast<int>(inked.size()); ++i)
+        if (inked[i]) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    ASSERT_GE(first, 0) << "the label is drawn";
+    int widest = 0, run = 0;
+    for (int i = first; i <= last; ++i) {
+        run = inked[i] ? 0 : run + 1;
+        widest = std::max(widest, run);
+    }
+    EXPECT_LE(widest, 1) << "a letter of \"Dezimal\" stands apart";
 }
 
 TEST_F(Bwcc, EveryControlInOneDialogRendersToPng) {

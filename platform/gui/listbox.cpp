@@ -346,7 +346,9 @@ std::vector<int> ListBoxWidget::TabStopPixels() const {
 void ListBoxWidget::DrawRow(QPainter& p, int index, const QRect& r, const std::vector<int>& stops) {
     const ListItem& item = items[static_cast<size_t>(index)];
     const bool sel = IsSelected(index);
-    const bool enabled = isEnabled();
+    // The list's own state, not its parent's: a list behind a modal dialog (the editor's
+    // listing while a program runs) keeps showing its text and selection.
+    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
     if (sel && enabled) p.fillRect(r, HighlightColor());
     p.setPen(!enabled ? ShadowColor() : sel ? QColor(Qt::white) : QColor(Qt::black));
     const QFontMetrics fm(p.font());

@@ -405,6 +405,25 @@ TEST_F(Controls, TopIndexScrollsTheList) {
     EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 3);
 }
 
+// A list box behind a modal dialog (its parent disabled) still shows its selection, as the
+// editor's listing does while a program runs; a list disabled itself does not.
+TEST_F(Controls, ListBoxShowsItsSelectionWhileOnlyItsParentIsDisabled) {
+    HWND lb = Make("listbox", 0, 100, 150, 60);
+    for (const char* t : {"PROGRAMM", "Ausgang 1 = I", "ENDE."}) Send(lb, LB_ADDSTRING, 0, t);
+    SendMessage(lb, LB_SETCURSEL, 1, 0);
+    auto highlighted = [&] {
+        const QImage img = WidgetOf(lb)->grab().toImage();
+        const int y = RowHeight(lb) + RowHeight(lb) / 2;
+        return img.pixel(img.width() - 4, y) != img.pixel(img.width() - 4, RowHeight(lb) / 2);
+    };
+    EXPECT_TRUE(highlighted());
+    EnableWindow(parent_, FALSE);
+    EXPECT_TRUE(highlighted()) << "the selection stays visible behind a modal dialog";
+    EnableWindow(parent_, TRUE);
+    EnableWindow(lb, FALSE);
+    EXPECT_FALSE(highlighted());
+}
+
 // --- Combo box -----------------------------------------------------------------------------
 
 std::string ComboItem(HWND cb, int i) {

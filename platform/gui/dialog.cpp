@@ -463,6 +463,13 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
                 if (wantAll) break;
                 Command(dlg, IDCANCEL);
                 return TRUE;
+            case VK_F1: {
+                // F1 presses the dialog's help button, as the desktop's other programs do.
+                HWND help = GetDlgItem(dlg, IDHELP);
+                if (help == nullptr || !IsWindowVisible(help) || !IsWindowEnabled(help)) break;
+                Command(dlg, IDHELP);
+                return TRUE;
+            }
             }
         } else {
             // A letter typed on a control that takes no characters (a button) is a mnemonic.

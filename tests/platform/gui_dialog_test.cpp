@@ -39,6 +39,15 @@ FONT 8, "Helv"
   CONTROL "", 102, "edit", ES_LEFT, 110, 4, 40, 12
 }
 
+THELP DIALOG 10, 10, 120, 40
+STYLE WS_POPUP | WS_CAPTION
+CAPTION "Mit Hilfe"
+FONT 8, "Helv"
+{
+  CONTROL "", 102, "edit", ES_LEFT | WS_TABSTOP, 4, 4, 60, 12
+  CONTROL "OK", 1, "button", BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 22, 40, 14
+  CONTROL "Hilfe", 998, "button", BS_PUSHBUTTON | WS_TABSTOP, 50, 22, 40, 14
+}
 TTIMES DIALOG 0, 0, 100, 40
 STYLE WS_POPUP
 FONT 10, "Times New Roman"
@@ -289,6 +298,34 @@ TEST_F(DialogTest, DialogKeysMoveFocusAndChooseButtons) {
     ProcessPendingMessages();
     EXPECT_EQ(g_d.commands, (std::vector<int>{IDOK, IDCANCEL}));
     DestroyWindow(dlg);
+}
+
+// F1 presses the help button wherever the focus is in the dialog; a disabled help button
+// and a dialog without one leave it alone.
+TEST_F(DialogTest, F1PressesTheHelpButton) {
+    struct Case {
+        const char* tmpl;
+        bool disableHelp;
+        std::vector<int> commands;
+    };
+    const Case cases[] = {{"THELP", false, {IDHELP, IDHELP}}, {"THELP", true, {}}, {"TDLG", false, {}}};
+    for (const Case& c : cases) {
+        HWND dlg = CreateDialog(GetInstance(), c.tmpl, g_owner, TEST_DLG_PROC);
+        ShowWindow(dlg, SW_SHOW);
+        ProcessPendingMessages();
+        if (c.disableHelp) EnableWindow(GetDlgItem(dlg, IDHELP), FALSE);
+        g_d.commands.clear();
+        for (HWND at : {GetDlgItem(dlg, 102), GetDlgItem(dlg, IDOK)}) {
+            SetFocus(at);
+            TypeKey(at, VK_F1);
+            ProcessPendingMessages();
+        }
+        std::vector<int> buttons;  // the edit's focus notifications aside
+        for (int id : g_d.commands)
+            if (id != 102) buttons.push_back(id);
+        EXPECT_EQ(buttons, c.commands) << c.tmpl << (c.disableHelp ? " help disabled" : "");
+        DestroyWindow(dlg);
+    }
 }
 
 TEST_F(DialogTest, MnemonicsFocusAfterLabelsAndClickButtons) {

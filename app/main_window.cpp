@@ -333,6 +333,13 @@ LRESULT WND_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         HiddenWordChar(hwnd, static_cast<char>(wParam));
         return 0;
+    case WM_KEYDOWN:
+        // F1 on the bare main window: the help on its menus (dialogs press their own Hilfe).
+        if (wParam == VK_F1) {
+            ShowHelp(hwnd, kHelpMenus);
+            return 0;
+        }
+        break;
     case WM_COMMAND:
         Command(hwnd, wParam, lParam);
         return 0;

@@ -189,6 +189,11 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheirTopics) {
         const std::string topic = CurrentHelpTopic();
         EXPECT_NE(topic.find(c.topic), std::string::npos) << c.command << " showed " << topic;
     }
+    // F1 on the main window: the help on the menus.
+    SendMessage(main_, WM_COMMAND, CommandWParam(13200, 0), 0);
+    TypeKey(main_, VK_F1);
+    ProcessPendingMessages();
+    EXPECT_NE(std::string(CurrentHelpTopic()).find("100.html"), std::string::npos) << CurrentHelpTopic();
 }
 
 TEST_F(MainWindowTest, QuitClosesTheWindow) {

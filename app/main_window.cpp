@@ -331,7 +331,7 @@ LRESULT WND_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
         return SaveChangesCancelled() ? FALSE : TRUE;
     case WM_CHAR:
-        HiddenWordChar(hwnd, static_cast<char>(wParam));
+        HiddenWordChar(hwnd, CharOf(wParam));
         return 0;
     case WM_KEYDOWN:
         // F1 on the bare main window: the help on its menus (dialogs press their own Hilfe).
@@ -344,7 +344,7 @@ LRESULT WND_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Command(hwnd, wParam, lParam);
         return 0;
     case WM_INITMENUPOPUP:
-        EnableEditorMenu(reinterpret_cast<HMENU>(wParam));
+        EnableEditorMenu(MenuOf(wParam));
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -55,7 +55,7 @@ BOOL SICH_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     }
     case WM_CLOSE:
         // From the system menu the parameter is 0, which counts as Abbrechen.
-        EndDialog(dlg, wParam == kIdSave || wParam == kIdDiscard ? static_cast<int>(wParam) : kIdCancel);
+        EndDialog(dlg, wParam == kIdSave || wParam == kIdDiscard ? IntOf(wParam) : kIdCancel);
         return TRUE;
     }
     return FALSE;

@@ -360,15 +360,15 @@ LRESULT ANAMTRWNDFN(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
     switch (msg) {
     case AM_SETVALUE:
-        SetValue(hwnd, st, static_cast<std::int16_t>(LOWORD(wParam)));
+        SetValue(hwnd, st, LoShort(wParam));
         return 0;
     case AM_SETRANGE:
-        st->minimum = static_cast<std::int16_t>(LOWORD(lParam));
-        st->maximum = static_cast<std::int16_t>(HIWORD(lParam));
+        st->minimum = LoShort(lParam);
+        st->maximum = HiShort(lParam);
         MarkPending(hwnd, st, TRUE);
         return 0;
     case AM_SETTICKS: {
-        int count = static_cast<std::int16_t>(LOWORD(wParam));
+        int count = LoShort(wParam);
         if (count < 0) count = static_cast<int>(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & AMS_TICKMASK);
         AllocateTicks(st, count);
         MarkPending(hwnd, st, TRUE);
@@ -384,7 +384,7 @@ LRESULT ANAMTRWNDFN(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SETFONT:
         if (st->display != nullptr) SendMessage(st->display, WM_SETFONT, wParam, lParam);
-        st->font = reinterpret_cast<HFONT>(wParam);
+        st->font = FontOf(wParam);
         MarkPending(hwnd, st, TRUE);
         if (LOWORD(lParam) != 0) UpdateWindow(hwnd);
         return 0;

@@ -149,7 +149,7 @@ BOOL Command(HWND dlg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL Scroll(HWND dlg, WPARAM wParam, LPARAM lParam) {
-    const int bar = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+    const int bar = GetDlgCtrlID(ScrollBarOf(lParam));
     if (bar != kScrollA && bar != kScrollB) return FALSE;
     const int channel = bar == kScrollA ? 1 : 2;
     const int v = channel == 1 ? g_link.analogOutA : g_link.analogOutB;

@@ -178,6 +178,23 @@ inline WPARAM WindowWParam(HWND w) { return reinterpret_cast<WPARAM>(w); }
 // WM_HSCROLL/WM_VSCROLL: wParam = code | pos << 16, lParam = scroll bar window.
 inline WORD ScrollCode(WPARAM wParam) { return LOWORD(wParam); }
 inline int ScrollPos(WPARAM wParam) { return static_cast<std::int16_t>(HIWORD(wParam)); }
+inline HWND ScrollBarOf(LPARAM lParam) { return reinterpret_cast<HWND>(lParam); }
+// Signed halves of a parameter (positions, ranges; 0xFFFF is -1).
+constexpr int LoShort(std::uintptr_t v) { return static_cast<std::int16_t>(LOWORD(v)); }
+constexpr int HiShort(std::uintptr_t v) { return static_cast<std::int16_t>(HIWORD(v)); }
+// A whole parameter as a signed number: a list index, a count, an end code (-1 stays -1).
+constexpr int IntOf(WPARAM wParam) { return static_cast<int>(static_cast<std::intptr_t>(wParam)); }
+constexpr int IntOf(LPARAM lParam) { return static_cast<int>(lParam); }
+// WM_CHAR: the character typed, a Windows-1252 byte.
+constexpr char CharOf(WPARAM wParam) { return static_cast<char>(wParam); }
+// WM_SETFONT: the font. WM_INITMENUPOPUP: the popup about to open.
+inline HFONT FontOf(WPARAM wParam) { return reinterpret_cast<HFONT>(wParam); }
+inline HMENU MenuOf(WPARAM wParam) { return reinterpret_cast<HMENU>(wParam); }
+// Text carried in lParam (LB_ADDSTRING, WM_SETTEXT, ...); null reads as "".
+inline const char* TextOf(LPARAM lParam) {
+    const char* s = LParamPtr<const char>(lParam);
+    return s != nullptr ? s : "";
+}
 
 // --- Window messages (the familiar numbers; the DDE ones are relied on) -----
 constexpr UINT WM_NULL = 0x0000;

@@ -47,7 +47,7 @@ void FailStep(HWND dlg, const char* text) {
 // Cancel, so that closing a dialog never carries the setup on.
 BOOL EndWizardDialog(HWND dlg, WPARAM wParam) {
     if (g_copyDialog == dlg) return TRUE;
-    EndDialog(dlg, wParam == 0 ? IDCANCEL : static_cast<int>(wParam));
+    EndDialog(dlg, wParam == 0 ? IDCANCEL : IntOf(wParam));
     return TRUE;
 }
 

@@ -165,7 +165,7 @@ int PumpMessages() {
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             // Leave the quit for the main loop.
-            PostQuitMessage(static_cast<int>(msg.wParam));
+            PostQuitMessage(IntOf(msg.wParam));
             break;
         }
         TranslateMessage(&msg);

@@ -14,31 +14,24 @@
 #include <vector>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/item_list.h"
 
 namespace {
-
-struct ComboItem {
-    std::string text;  // Windows-1252
-    LPARAM data = 0;   // CB_SETITEMDATA
-};
 
 // The edit part's limit without CB_LIMITTEXT.
 constexpr int kDefaultLimit = 30000;
 
-class ComboWidget : public QComboBox {
+class ComboWidget : public QComboBox, public ItemList {
 public:
     ComboWidget(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent);
 
     HWND hwnd;                    // the control window
     DWORD style;                  // CBS_ and WS_ bits at creation
-    std::vector<ComboItem> items; // mirrors the Qt items, same order
     HFONT hfont = nullptr;        // WM_SETFONT
     int droppedHeight = 0;        // window height from the template (pixels)
     int programmatic = 0;         // > 0 while a message changes the box: no notification
 
     bool Editable() const { return (style & 0x3) != CBS_DROPDOWNLIST; }
-    int Count() const { return static_cast<int>(items.size()); }
-    bool Valid(int i) const { return i >= 0 && i < Count(); }
     int Insert(int index, const char* text);
     void Delete(int index);
     void Select(int index);
@@ -102,7 +95,7 @@ void ComboWidget::FitHeight() {
 // Qt moves the current item on its own when the first item comes or the current one goes;
 // the selection here stays where Windows keeps it, and so does the edit part's text.
 int ComboWidget::Insert(int index, const char* text) {
-    ComboItem item;
+    ListItem item;
     if (text) item.text = text;
     if (index < 0 || index > Count()) index = Count();
     ++programmatic;
@@ -131,14 +124,14 @@ void ComboWidget::Delete(int index) {
 void ComboWidget::Select(int index) {
     ++programmatic;
     setCurrentIndex(index);
-    if (Editable()) SetEditText(Valid(index) ? items[static_cast<size_t>(index)].text : std::string());
+    if (Editable()) SetEditText(Valid(index) ? Item(index).text : std::string());
     --programmatic;
 }
 
 std::string ComboWidget::EditText() const {
     if (Editable()) return Cp1252FromQString(lineEdit()->text());
     const int i = currentIndex();
-    return Valid(i) ? items[static_cast<size_t>(i)].text : std::string();
+    return Valid(i) ? Item(i).text : std::string();
 }
 
 void ComboWidget::SetEditText(const std::string& text) {
@@ -152,41 +145,24 @@ ComboWidget* ComboOf(HWND hwnd) { return dynamic_cast<ComboWidget*>(WidgetOf(hwn
 
 QWidget* MakeCombo(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) { return new ComboWidget(hwnd, cs, parent); }
 
-const char* TextArg(LPARAM lParam) {
-    const char* s = LParamPtr<const char>(lParam);
-    return s ? s : "";
-}
-
 // First item after `start` (wrapping round) whose text matches, CB_ERR when none.
 int FindItem(const ComboWidget& cb, int start, const char* text, TextMatch match) {
-    const int n = cb.Count();
-    if (start < -1 || start >= n) start = -1;
-    const std::string_view want(text);
-    for (int k = 1; k <= n; ++k) {
-        const int i = (start + k) % n;
-        const std::string& t = cb.items[static_cast<size_t>(i)].text;
-        if (match == TextMatch::Whole ? EqualsNoCase(t, want) : StartsWithNoCase(t, want)) return i;
-    }
-    return static_cast<int>(CB_ERR);
+    const int found = cb.Find(start, text, match);
+    return found < 0 ? static_cast<int>(CB_ERR) : found;
 }
 
 LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ComboWidget* cb = ComboOf(hwnd);
     if (cb == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
-    const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    const int index = IntOf(wParam);
     switch (msg) {
     case CB_ADDSTRING: {
-        const std::string text = TextArg(lParam);
-        int pos = cb->Count();
-        if (cb->style & CBS_SORT) {
-            pos = 0;
-            while (pos < cb->Count() && CompareNoCase(cb->items[static_cast<size_t>(pos)].text, text) <= 0) ++pos;
-        }
-        return cb->Insert(pos, text.c_str());
+        const std::string text = TextOf(lParam);
+        return cb->Insert((cb->style & CBS_SORT) ? cb->SortedPosition(text) : cb->Count(), text.c_str());
     }
     case CB_INSERTSTRING:
         if (index < -1 || index > cb->Count()) return CB_ERR;
-        return cb->Insert(index, TextArg(lParam));
+        return cb->Insert(index, TextOf(lParam));
     case CB_DELETESTRING:
         if (!cb->Valid(index)) return CB_ERR;
         cb->Delete(index);
@@ -214,24 +190,24 @@ LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return index;
     case CB_GETLBTEXT: {
         if (!cb->Valid(index)) return CB_ERR;
-        return CopyItemText(cb->items[static_cast<size_t>(index)].text, lParam);
+        return cb->CopyText(index, lParam);
     }
     case CB_GETLBTEXTLEN:
         if (!cb->Valid(index)) return CB_ERR;
-        return static_cast<LRESULT>(cb->items[static_cast<size_t>(index)].text.size());
+        return static_cast<LRESULT>(cb->Item(index).text.size());
     case CB_GETITEMDATA:
         if (!cb->Valid(index)) return CB_ERR;
-        return cb->items[static_cast<size_t>(index)].data;
+        return cb->Item(index).data;
     case CB_SETITEMDATA:
         if (!cb->Valid(index)) return CB_ERR;
-        cb->items[static_cast<size_t>(index)].data = lParam;
+        cb->Item(index).data = lParam;
         return CB_OKAY;
     case CB_FINDSTRING:
-        return FindItem(*cb, index, TextArg(lParam), TextMatch::Prefix);
+        return FindItem(*cb, index, TextOf(lParam), TextMatch::Prefix);
     case CB_FINDSTRINGEXACT:
-        return FindItem(*cb, index, TextArg(lParam), TextMatch::Whole);
+        return FindItem(*cb, index, TextOf(lParam), TextMatch::Whole);
     case CB_SELECTSTRING: {
-        const int found = FindItem(*cb, index, TextArg(lParam), TextMatch::Prefix);
+        const int found = FindItem(*cb, index, TextOf(lParam), TextMatch::Prefix);
         if (found >= 0) cb->Select(found);
         return found;
     }
@@ -252,8 +228,8 @@ LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // lParam: start in the low word, end in the high word; start -1 removes the selection.
         if (!cb->Editable()) return CB_ERR;
         QLineEdit* le = cb->lineEdit();
-        const int s = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
-        int e = static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+        const int s = LoShort(lParam);
+        int e = HiShort(lParam);
         const int n = static_cast<int>(le->text().size());
         if (s < 0) {
             le->deselect();
@@ -272,7 +248,7 @@ LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_DIR:
         return CB_ERR;
     case WM_SETTEXT: {
-        const char* text = TextArg(lParam);
+        const char* text = TextOf(lParam);
         if (cb->Editable()) {
             cb->SetEditText(text);
             return TRUE;
@@ -293,7 +269,7 @@ LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(cb->EditText().size());
     case WM_SETFONT:
-        cb->hfont = reinterpret_cast<HFONT>(wParam);
+        cb->hfont = FontOf(wParam);
         if (cb->hfont) {
             cb->setFont(QFontOf(cb->hfont));
             cb->view()->setFont(QFontOf(cb->hfont));

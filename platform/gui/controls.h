@@ -160,25 +160,3 @@ private:
     bool upper_;
     std::function<void()> refused_;
 };
-
-// Order of sorted lists: by byte, with a-z and A-Z folded.
-// LB_GETTEXT / CB_GETLBTEXT: copies an item's text with a closing zero into the caller's
-// buffer (sized from the matching ..._GETTEXTLEN) and returns its length.
-inline LRESULT CopyItemText(const std::string& text, LPARAM lParam) {
-    if (char* buf = LParamPtr<char>(lParam)) {
-        std::copy(text.begin(), text.end(), buf);
-        buf[text.size()] = '\0';
-    }
-    return static_cast<LRESULT>(text.size());
-}
-
-inline int CompareNoCase(const std::string& a, const std::string& b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(AsciiLower(a[i]));
-        const auto cb = static_cast<unsigned char>(AsciiLower(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}

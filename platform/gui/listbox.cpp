@@ -17,16 +17,11 @@
 #include <vector>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/item_list.h"
 #include "platform/hooks.h"
 #include "platform/text.h"
 
 namespace {
-
-struct ListItem {
-    std::string text;  // Windows-1252, tabs included
-    LPARAM data = 0;   // item data (LB_SETITEMDATA)
-    bool selected = false;  // used by multiple and extended selection only
-};
 
 enum class SelectionKind { Single, Multiple, Extended };
 
@@ -35,14 +30,13 @@ constexpr int kDefaultTabDu = 32;
 // Left margin of the text in a row, pixels.
 constexpr int kTextMargin = 2;
 
-class ListBoxWidget : public QAbstractScrollArea {
+class ListBoxWidget : public QAbstractScrollArea, public ItemList {
 public:
     ListBoxWidget(HWND hwnd, DWORD style, QWidget* parent);
 
     HWND hwnd;               // the control window
     DWORD style;             // LBS_ and WS_ bits at creation
     SelectionKind kind;      // from LBS_MULTIPLESEL / LBS_EXTENDEDSEL
-    std::vector<ListItem> items;
     int cursel = -1;         // selected item of a single-selection list, -1 none
     int caret = 0;           // item with the focus rectangle (0 in an empty list)
     int anchor = -1;         // start of a shift range in extended selection
@@ -52,10 +46,8 @@ public:
     bool redraw = true;      // WM_SETREDRAW
     bool dragging = false;   // left button held after a press on the list
 
-    int Count() const { return static_cast<int>(items.size()); }
-    bool Valid(int i) const { return i >= 0 && i < Count(); }
     bool IsSelected(int i) const {
-        return kind == SelectionKind::Single ? i == cursel : items[static_cast<size_t>(i)].selected;
+        return kind == SelectionKind::Single ? i == cursel : Item(i).selected;
     }
     int ItemHeight() const;
     int VisibleRows() const;
@@ -64,7 +56,6 @@ public:
     void SetTop(int index);
     void EnsureVisible(int index);
     int InsertAt(int index, const char* text);
-    int SortedPosition(const std::string& text) const;
     int Delete(int index);
     void Reset();
     void SelectOnly(int index);
@@ -159,12 +150,6 @@ void ListBoxWidget::EnsureVisible(int index) {
         SetTop(index - rows + 1);
 }
 
-int ListBoxWidget::SortedPosition(const std::string& text) const {
-    const auto it = std::upper_bound(items.begin(), items.end(), text,
-                                     [](const std::string& t, const ListItem& item) { return CompareNoCase(t, item.text) < 0; });
-    return static_cast<int>(it - items.begin());
-}
-
 int ListBoxWidget::InsertAt(int index, const char* text) {
     ListItem item;
     if (text != nullptr) item.text = text;
@@ -213,7 +198,7 @@ void ListBoxWidget::SelectOnly(int index) {
         cursel = index;
     } else {
         for (ListItem& item : items) item.selected = false;
-        if (Valid(index)) items[static_cast<size_t>(index)].selected = true;
+        if (Valid(index)) Item(index).selected = true;
     }
     Refresh();
 }
@@ -222,7 +207,7 @@ void ListBoxWidget::SelectRange(int from, int to, bool select) {
     if (from > to) std::swap(from, to);
     from = std::max(from, 0);
     to = std::min(to, Count() - 1);
-    for (int i = from; i <= to; ++i) items[static_cast<size_t>(i)].selected = select;
+    for (int i = from; i <= to; ++i) Item(i).selected = select;
     Refresh();
 }
 
@@ -259,7 +244,7 @@ void ListBoxWidget::UserMoveTo(int index, Qt::KeyboardModifiers mods, bool fromM
         cursel = index;
         break;
     case SelectionKind::Multiple:
-        if (toggle) items[static_cast<size_t>(index)].selected = !items[static_cast<size_t>(index)].selected;
+        if (toggle) Item(index).selected = !Item(index).selected;
         anchor = index;
         break;
     case SelectionKind::Extended:
@@ -269,11 +254,11 @@ void ListBoxWidget::UserMoveTo(int index, Qt::KeyboardModifiers mods, bool fromM
                 for (ListItem& item : items) item.selected = false;
             SelectRange(anchor, index, true);
         } else if (ctrl) {
-            if (fromMouse || toggle) items[static_cast<size_t>(index)].selected = !items[static_cast<size_t>(index)].selected;
+            if (fromMouse || toggle) Item(index).selected = !Item(index).selected;
             anchor = index;
         } else {
             for (ListItem& item : items) item.selected = false;
-            items[static_cast<size_t>(index)].selected = true;
+            Item(index).selected = true;
             anchor = index;
         }
         break;
@@ -306,7 +291,7 @@ bool ListBoxWidget::DefaultKey(int vk, Qt::KeyboardModifiers mods) {
             // Jump to the next item that starts with the letter.
             for (int k = 1; k <= Count(); ++k) {
                 const int i = (caret + k) % Count();
-                const std::string& t = items[static_cast<size_t>(i)].text;
+                const std::string& t = Item(i).text;
                 if (!t.empty() && AsciiUpper(t[0]) == static_cast<char>(vk)) {
                     target = i;
                     break;
@@ -344,7 +329,7 @@ std::vector<int> ListBoxWidget::TabStopPixels() const {
 }
 
 void ListBoxWidget::DrawRow(QPainter& p, int index, const QRect& r, const std::vector<int>& stops) {
-    const ListItem& item = items[static_cast<size_t>(index)];
+    const ListItem& item = Item(index);
     const bool sel = IsSelected(index);
     // The list's own state, not its parent's: a list behind a modal dialog (the editor's
     // listing while a program runs) keeps showing its text and selection.
@@ -495,192 +480,223 @@ QWidget* MakeListBox(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
     return new ListBoxWidget(hwnd, static_cast<DWORD>(cs.style), parent);
 }
 
-const char* TextArg(LPARAM lParam) {
-    const char* s = LParamPtr<const char>(lParam);
-    return s ? s : "";
+// --- The messages ---------------------------------------------------------------------
+// Each answers as on Windows: the index or count asked for, LB_OKAY, or LB_ERR for an index
+// outside the list and for selection messages a single-selection list does not take.
+
+LRESULT AddString(ListBoxWidget& lb, const char* text) {
+    return lb.InsertAt((lb.style & LBS_SORT) ? lb.SortedPosition(text) : lb.Count(), text);
 }
 
-// Index of the first item from start + 1 on (wrapping round) whose text matches.
-int FindItem(const ListBoxWidget& lb, int start, const char* text, TextMatch match) {
-    const int n = lb.Count();
-    if (n == 0) return static_cast<int>(LB_ERR);
-    if (start < -1 || start >= n) start = -1;
-    const std::string_view want(text);
-    for (int k = 1; k <= n; ++k) {
-        const int i = (start + k) % n;
-        const std::string& t = lb.items[static_cast<size_t>(i)].text;
-        if (match == TextMatch::Whole ? EqualsNoCase(t, want) : StartsWithNoCase(t, want)) return i;
+LRESULT InsertString(ListBoxWidget& lb, int index, const char* text) {
+    if (index < -1 || index > lb.Count()) return LB_ERR;
+    return lb.InsertAt(index, text);
+}
+
+LRESULT DeleteString(ListBoxWidget& lb, int index) {
+    if (!lb.Valid(index)) return LB_ERR;
+    return lb.Delete(index);
+}
+
+LRESULT GetText(const ListBoxWidget& lb, int index, LPARAM buffer) {
+    if (!lb.Valid(index)) return LB_ERR;
+    return lb.CopyText(index, buffer);
+}
+
+LRESULT GetTextLength(const ListBoxWidget& lb, int index) {
+    if (!lb.Valid(index)) return LB_ERR;
+    return static_cast<LRESULT>(lb.Item(index).text.size());
+}
+
+LRESULT GetItemData(const ListBoxWidget& lb, int index) {
+    if (!lb.Valid(index)) return LB_ERR;
+    return lb.Item(index).data;
+}
+
+LRESULT SetItemData(ListBoxWidget& lb, int index, LPARAM data) {
+    if (!lb.Valid(index)) return LB_ERR;
+    lb.Item(index).data = data;
+    return LB_OKAY;
+}
+
+// -1 clears the selection and, as on Windows, answers LB_ERR. In a multiple-selection list
+// the item becomes the only selected one and the caret.
+LRESULT SetCurSel(ListBoxWidget& lb, int index) {
+    if (index == -1) {
+        lb.SelectOnly(-1);
+        return LB_ERR;
     }
-    return static_cast<int>(LB_ERR);
+    if (!lb.Valid(index)) return LB_ERR;
+    lb.SelectOnly(index);
+    lb.caret = index;
+    lb.anchor = index;
+    lb.EnsureVisible(index);
+    return index;
+}
+
+LRESULT GetCurSel(const ListBoxWidget& lb) {
+    if (lb.kind == SelectionKind::Single) return lb.cursel < 0 ? LB_ERR : lb.cursel;
+    return lb.Count() == 0 ? LB_ERR : lb.caret;
+}
+
+// Selects or deselects item `index`, -1 every item.
+LRESULT SetSel(ListBoxWidget& lb, bool select, int index) {
+    if (lb.kind == SelectionKind::Single) return LB_ERR;
+    if (index == -1) {
+        lb.SelectRange(0, lb.Count() - 1, select);
+        return LB_OKAY;
+    }
+    if (!lb.Valid(index)) return LB_ERR;
+    lb.Item(index).selected = select;
+    if (select) {
+        lb.caret = index;
+        lb.anchor = index;
+    }
+    lb.Refresh();
+    return LB_OKAY;
+}
+
+LRESULT GetSel(const ListBoxWidget& lb, int index) {
+    if (!lb.Valid(index)) return LB_ERR;
+    return lb.IsSelected(index) ? 1 : 0;
+}
+
+LRESULT GetSelCount(const ListBoxWidget& lb) {
+    if (lb.kind == SelectionKind::Single) return LB_ERR;
+    return std::count_if(lb.items.begin(), lb.items.end(), [](const ListItem& it) { return it.selected; });
+}
+
+// The indexes of the selected items, at most `room` of them, into the array in lParam.
+LRESULT GetSelItems(const ListBoxWidget& lb, int room, int* out) {
+    if (lb.kind == SelectionKind::Single) return LB_ERR;
+    int n = 0;
+    for (int i = 0; i < lb.Count() && n < room; ++i) {
+        if (!lb.Item(i).selected) continue;
+        if (out != nullptr) out[n] = i;
+        ++n;
+    }
+    return n;
+}
+
+// LB_SELITEMRANGE gives first and last in the words of lParam; LB_SELITEMRANGEEX gives them
+// in wParam and lParam, where first > last deselects last..first.
+LRESULT SelItemRange(ListBoxWidget& lb, int first, int last, bool select) {
+    if (lb.kind == SelectionKind::Single) return LB_ERR;
+    lb.SelectRange(first, last, select);
+    return LB_OKAY;
+}
+
+LRESULT SelectString(ListBoxWidget& lb, int start, const char* text) {
+    const int found = lb.Find(start, text, TextMatch::Prefix);
+    if (found < 0) return LB_ERR;
+    lb.SelectOnly(found);
+    lb.caret = found;
+    lb.EnsureVisible(found);
+    return found;
+}
+
+LRESULT FindString(const ListBoxWidget& lb, int start, const char* text, TextMatch match) {
+    const int found = lb.Find(start, text, match);
+    return found < 0 ? LB_ERR : found;
+}
+
+// An empty list takes 0 for the top and the item rectangle.
+bool ValidOrEmptyStart(const ListBoxWidget& lb, int index) {
+    return lb.Valid(index) || (index == 0 && lb.Count() == 0);
+}
+
+LRESULT SetTopIndex(ListBoxWidget& lb, int index) {
+    if (!ValidOrEmptyStart(lb, index)) return LB_ERR;
+    lb.SetTop(index);
+    return LB_OKAY;
+}
+
+// `partly`: FALSE scrolls until the item is fully visible.
+LRESULT SetCaretIndex(ListBoxWidget& lb, int index, bool partly) {
+    if (!lb.Valid(index)) return LB_ERR;
+    lb.caret = index;
+    if (!partly) lb.EnsureVisible(index);
+    lb.Refresh();
+    return LB_OKAY;
+}
+
+LRESULT SetAnchorIndex(ListBoxWidget& lb, int index) {
+    if (!lb.Valid(index)) return LB_ERR;
+    lb.anchor = index;
+    return LB_OKAY;
+}
+
+LRESULT SetTabStops(ListBoxWidget& lb, int count, const int* stops) {
+    if (!(lb.style & LBS_USETABSTOPS)) return FALSE;
+    lb.tabStopsDu.clear();
+    if (stops != nullptr) lb.tabStopsDu.assign(stops, stops + count);
+    std::sort(lb.tabStopsDu.begin(), lb.tabStopsDu.end());
+    lb.Refresh();
+    return TRUE;
+}
+
+LRESULT GetItemRect(const ListBoxWidget& lb, int index, RECT* rc) {
+    if (rc == nullptr || !ValidOrEmptyStart(lb, index)) return LB_ERR;
+    const int h = lb.ItemHeight();
+    rc->left = 0;
+    rc->right = lb.viewport()->width();
+    rc->top = (index - lb.top) * h;
+    rc->bottom = rc->top + h;
+    return 1;
+}
+
+LRESULT SetListFont(ListBoxWidget& lb, HFONT font, bool redraw) {
+    lb.hfont = font;
+    if (lb.hfont) lb.setFont(QFontOf(lb.hfont));
+    lb.UpdateScrollRange();
+    if (redraw) lb.Refresh();
+    return 0;
+}
+
+LRESULT SetRedraw(ListBoxWidget& lb, bool redraw) {
+    lb.redraw = redraw;
+    if (lb.redraw) lb.viewport()->update();
+    return 0;
 }
 
 LRESULT LISTBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ListBoxWidget* lb = ListOf(hwnd);
     if (lb == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
-    const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
-    const bool single = lb->kind == SelectionKind::Single;
+    const int index = IntOf(wParam);
     switch (msg) {
-    case LB_ADDSTRING: {
-        const char* text = TextArg(lParam);
-        return lb->InsertAt((lb->style & LBS_SORT) ? lb->SortedPosition(text) : lb->Count(), text);
-    }
-    case LB_INSERTSTRING:
-        if (index < -1 || index > lb->Count()) return LB_ERR;
-        return lb->InsertAt(index, TextArg(lParam));
-    case LB_DELETESTRING:
-        if (!lb->Valid(index)) return LB_ERR;
-        return lb->Delete(index);
-    case LB_RESETCONTENT:
-        lb->Reset();
-        return LB_OKAY;
-    case LB_GETCOUNT:
-        return lb->Count();
-    case LB_GETTEXT: {
-        const int i = static_cast<int>(wParam);
-        if (!lb->Valid(i)) return LB_ERR;
-        return CopyItemText(lb->items[static_cast<size_t>(i)].text, lParam);
-    }
-    case LB_GETTEXTLEN:
-        if (!lb->Valid(index)) return LB_ERR;
-        return static_cast<LRESULT>(lb->items[static_cast<size_t>(index)].text.size());
-    case LB_GETITEMDATA:
-        if (!lb->Valid(index)) return LB_ERR;
-        return lb->items[static_cast<size_t>(index)].data;
-    case LB_SETITEMDATA:
-        if (!lb->Valid(index)) return LB_ERR;
-        lb->items[static_cast<size_t>(index)].data = lParam;
-        return LB_OKAY;
-    case LB_SETCURSEL:
-        // -1 clears the selection and, as on Windows, answers LB_ERR. In a multiple-selection
-        // list the item becomes the only selected one and the caret.
-        if (index == -1) {
-            lb->SelectOnly(-1);
-            return LB_ERR;
-        }
-        if (!lb->Valid(index)) return LB_ERR;
-        lb->SelectOnly(index);
-        lb->caret = index;
-        lb->anchor = index;
-        lb->EnsureVisible(index);
-        return index;
-    case LB_GETCURSEL:
-        if (single) return lb->cursel < 0 ? LB_ERR : lb->cursel;
-        return lb->Count() == 0 ? LB_ERR : lb->caret;
-    case LB_SETSEL: {
-        // wParam: select or deselect; lParam: the item, -1 all.
-        if (single) return LB_ERR;
-        const int i = static_cast<int>(lParam);
-        if (i == -1) {
-            lb->SelectRange(0, lb->Count() - 1, wParam != 0);
-            return LB_OKAY;
-        }
-        if (!lb->Valid(i)) return LB_ERR;
-        lb->items[static_cast<size_t>(i)].selected = wParam != 0;
-        if (wParam != 0) {
-            lb->caret = i;
-            lb->anchor = i;
-        }
-        lb->Refresh();
-        return LB_OKAY;
-    }
-    case LB_GETSEL:
-        if (!lb->Valid(index)) return LB_ERR;
-        return lb->IsSelected(index) ? 1 : 0;
-    case LB_GETSELCOUNT: {
-        if (single) return LB_ERR;
-        return std::count_if(lb->items.begin(), lb->items.end(), [](const ListItem& it) { return it.selected; });
-    }
-    case LB_GETSELITEMS: {
-        if (single) return LB_ERR;
-        int* out = LParamPtr<int>(lParam);
-        int n = 0;
-        for (int i = 0; i < lb->Count() && n < index; ++i)
-            if (lb->items[static_cast<size_t>(i)].selected) {
-                if (out) out[n] = i;
-                ++n;
-            }
-        return n;
-    }
-    case LB_SELITEMRANGE: {
-        if (single) return LB_ERR;
-        lb->SelectRange(LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)), wParam != 0);
-        return LB_OKAY;
-    }
-    case LB_SELITEMRANGEEX: {
-        // first <= last selects first..last; first > last deselects last..first.
-        if (single) return LB_ERR;
-        const int first = index, last = static_cast<int>(lParam);
-        lb->SelectRange(first, last, first <= last);
-        return LB_OKAY;
-    }
-    case LB_SELECTSTRING: {
-        const int found = FindItem(*lb, index, TextArg(lParam), TextMatch::Prefix);
-        if (found < 0) return LB_ERR;
-        lb->SelectOnly(found);
-        lb->caret = found;
-        lb->EnsureVisible(found);
-        return found;
-    }
-    case LB_FINDSTRING:
-        return FindItem(*lb, index, TextArg(lParam), TextMatch::Prefix);
-    case LB_FINDSTRINGEXACT:
-        return FindItem(*lb, index, TextArg(lParam), TextMatch::Whole);
-    case LB_GETTOPINDEX:
-        return lb->top;
-    case LB_SETTOPINDEX:
-        if (!lb->Valid(index) && !(index == 0 && lb->Count() == 0)) return LB_ERR;
-        lb->SetTop(index);
-        return LB_OKAY;
-    case LB_SETCARETINDEX:
-        if (!lb->Valid(index)) return LB_ERR;
-        lb->caret = index;
-        if (LOWORD(static_cast<std::uintptr_t>(lParam)) == 0)
-            lb->EnsureVisible(index);  // lParam FALSE: scroll until it is fully visible
-        lb->Refresh();
-        return LB_OKAY;
-    case LB_GETCARETINDEX:
-        return lb->caret;
-    case LB_SETANCHORINDEX:
-        if (!lb->Valid(index)) return LB_ERR;
-        lb->anchor = index;
-        return LB_OKAY;
-    case LB_GETANCHORINDEX:
-        return lb->anchor;
-    case LB_SETTABSTOPS: {
-        if (!(lb->style & LBS_USETABSTOPS)) return FALSE;
-        const int* stops = LParamPtr<const int>(lParam);
-        lb->tabStopsDu.clear();
-        if (stops != nullptr) lb->tabStopsDu.assign(stops, stops + index);
-        std::sort(lb->tabStopsDu.begin(), lb->tabStopsDu.end());
-        lb->Refresh();
-        return TRUE;
-    }
-    case LB_GETITEMRECT: {
-        RECT* rc = LParamPtr<RECT>(lParam);
-        if (rc == nullptr || (!lb->Valid(index) && !(index == 0 && lb->Count() == 0))) return LB_ERR;
-        const int h = lb->ItemHeight();
-        rc->left = 0;
-        rc->right = lb->viewport()->width();
-        rc->top = (index - lb->top) * h;
-        rc->bottom = rc->top + h;
-        return 1;
-    }
-    case LB_DIR:
-        return LB_ERR;  // file lists are filled by DlgDirList
-    case WM_SETFONT:
-        lb->hfont = reinterpret_cast<HFONT>(wParam);
-        if (lb->hfont) lb->setFont(QFontOf(lb->hfont));
-        lb->UpdateScrollRange();
-        if (LOWORD(static_cast<std::uintptr_t>(lParam))) lb->Refresh();
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(lb->hfont);
-    case WM_SETREDRAW:
-        lb->redraw = wParam != 0;
-        if (lb->redraw) lb->viewport()->update();
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case LB_ADDSTRING: return AddString(*lb, TextOf(lParam));
+    case LB_INSERTSTRING: return InsertString(*lb, index, TextOf(lParam));
+    case LB_DELETESTRING: return DeleteString(*lb, index);
+    case LB_RESETCONTENT: lb->Reset(); return LB_OKAY;
+    case LB_GETCOUNT: return lb->Count();
+    case LB_GETTEXT: return GetText(*lb, index, lParam);
+    case LB_GETTEXTLEN: return GetTextLength(*lb, index);
+    case LB_GETITEMDATA: return GetItemData(*lb, index);
+    case LB_SETITEMDATA: return SetItemData(*lb, index, lParam);
+    case LB_SETCURSEL: return SetCurSel(*lb, index);
+    case LB_GETCURSEL: return GetCurSel(*lb);
+    case LB_SETSEL: return SetSel(*lb, wParam != 0, IntOf(lParam));
+    case LB_GETSEL: return GetSel(*lb, index);
+    case LB_GETSELCOUNT: return GetSelCount(*lb);
+    case LB_GETSELITEMS: return GetSelItems(*lb, index, LParamPtr<int>(lParam));
+    case LB_SELITEMRANGE: return SelItemRange(*lb, LOWORD(lParam), HIWORD(lParam), wParam != 0);
+    case LB_SELITEMRANGEEX: return SelItemRange(*lb, index, IntOf(lParam), index <= IntOf(lParam));
+    case LB_SELECTSTRING: return SelectString(*lb, index, TextOf(lParam));
+    case LB_FINDSTRING: return FindString(*lb, index, TextOf(lParam), TextMatch::Prefix);
+    case LB_FINDSTRINGEXACT: return FindString(*lb, index, TextOf(lParam), TextMatch::Whole);
+    case LB_GETTOPINDEX: return lb->top;
+    case LB_SETTOPINDEX: return SetTopIndex(*lb, index);
+    case LB_SETCARETINDEX: return SetCaretIndex(*lb, index, LOWORD(lParam) != 0);
+    case LB_GETCARETINDEX: return lb->caret;
+    case LB_SETANCHORINDEX: return SetAnchorIndex(*lb, index);
+    case LB_GETANCHORINDEX: return lb->anchor;
+    case LB_SETTABSTOPS: return SetTabStops(*lb, index, LParamPtr<const int>(lParam));
+    case LB_GETITEMRECT: return GetItemRect(*lb, index, LParamPtr<RECT>(lParam));
+    case LB_DIR: return LB_ERR;  // file lists are filled by DlgDirList
+    case WM_SETFONT: return SetListFont(*lb, FontOf(wParam), LOWORD(lParam) != 0);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(lb->hfont);
+    case WM_SETREDRAW: return SetRedraw(*lb, wParam != 0);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -10,139 +10,48 @@
 
 namespace {
 
-// Every numbered text of the language with its built-in form (Windows-1252). The numbers
-// are those of the program's string table; the texts must stay byte-exact.
-struct NumberedText {
-    unsigned id;
-    const char* text;
+// The numbered texts of the language beyond the rules' keywords and templates; their text
+// stands in the program's string table.
+const unsigned kFurtherTextIds[] = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,   // command list entries and line templates
+    50, 51, 52, 53, 54, 55, 56, 57,          // condition list entries
+    1005, 1006,                              // messages of the interpreter
+    2027, 2028, 2029,                        // ready-made texts, Write tokens and value names
+    2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2038, 2039, 2040, 2041, 2044,
+    2047, 2048, 2049, 2050, 2051, 2052, 2053, 2054, 2055, 2056,  // block keywords, first and last line
 };
-
-const NumberedText kLanguageTexts[] = {
-    // Command list entries and line templates of the editor.
-    {0, "Ausgang ... = ..."},
-    {1, "Ausg\xE4nge = ..."},
-    {2, "A-Ausgang ... ..."},
-    {3, "B-Ausgang ... ..."},
-    {4, "Zahl ..."},
-    {5, "Warte ... Sekunden"},
-    {6, "Uhr Start"},
-    {7, "Uhr Stop"},
-    {8, "Neues Blatt"},
-    {9, "Schreibe ..."},
-    {10, "Wiederhole Bis ..."},
-    {11, "Wenn ... Dann Sonst EndeWenn"},
-    // Condition list entries.
-    {50, "Tastendruck"},
-    {51, "Zahl ..."},
-    {52, "A-Eingang ..."},
-    {53, "B-Eingang ..."},
-    {54, "Eing\xE4nge ..."},
-    {55, "Eingang ..."},
-    {56, "Zeit ... Sekunden"},
-    {57, "Durchl\xE4ufe = ..."},
-    // Messages of the interpreter.
-    {1005, "Wenn-Dann-Sonst-Fehler..."},
-    {1006, "Sonst-Fehler..."},
-    // Condition keywords and input templates.
-    {2002, "Eingang(5)"},
-    {2003, "Eingang %c = %c"},
-    {2004, "Zahl(4)"},
-    {2005, "Zahl %c %s"},
-    {2012, "Tastendruck(3)"},
-    {2013, "A-Eingang(4)"},
-    {2014, "A-Eingang %c %s"},
-    {2015, "B-Eingang(4)"},
-    {2016, "B-Eingang %c %s"},
-    {2017, "Eing\xE4nge(7)"},
-    {2018, "Eing\xE4nge %c %s"},
-    {2019, "Zeit(3)"},
-    {2020, "Zeit %c %lf"},
-    {2021, "Durchl\xE4ufe(4)"},
-    {2022, "Durchl\xE4ufe %c %d"},
-    // Ready-made texts of the editor, Write tokens and value names.
-    {2027, "\"A-Eingang = \"A-Eingang"},
-    {2028, "Schreibe"},
-    {2029, "Zeit"},
-    {2030, "Eingang 0"},
-    {2031, "Eingang 1"},
-    {2032, "Eingang 2"},
-    {2033, "Eingang 3"},
-    {2034, "Eingang 4"},
-    {2035, "Eingang 5"},
-    {2036, "Eingang 6"},
-    {2037, "Eingang 7"},
-    {2038, "Eing\xE4nge"},
-    {2039, "Zufallswert"},
-    {2040, "B-Eingang"},
-    {2041, "A-Eingang"},
-    {2044, "Zahl"},
-    // Block keywords and the first and last line.
-    {2047, "Wiederhole"},
-    {2048, "Bis"},
-    {2049, "Wenn"},
-    {2050, "Sonst"},
-    {2051, "Ende"},
-    {2052, "Dann"},
-    {2053, "EndeWenn"},
-    {2054, "PROGRAMM"},
-    {2055, "ENDE."},
-    {2056, "IOOOOOOI"},
-    // Command keywords and input templates.
-    {2060, "Ausgang(6)"},
-    {2061, "Ausgang %s = %c"},
-    {2062, "Ausg\xE4nge(6)"},
-    {2063, "Ausg\xE4nge = %s"},
-    {2064, "Zahl(4)"},
-    {2065, "Zahl %c %s"},
-    {2066, "Warte(4)"},
-    {2067, "Warte %lf"},
-    {2068, "Uhr Start(8)"},
-    {2070, "Uhr Stop(8)"},
-    {2071, "Neues Blatt(8)"},
-    {2072, "Schreibe (5)"},
-    {2074, "A-Ausgang"},
-    {2075, "A-Ausgang %c %s"},
-    {2076, "B-Ausgang"},
-    {2077, "B-Ausgang %c %s"},
-};
-
-#define SK(k) static_cast<int>(StatementKind::k)
-#define CK(k) static_cast<int>(ConditionKind::k)
 
 // Tried in this order; the first keyword whose template succeeds decides. ORDER STATEMENTS
-const KeywordRule kStatementRules[] = {
-    {SK(Ausgang), 2060, "Ausgang(6)", 7, LetterCase::Exact, 2061, "Ausgang %s = %c"},
-    {SK(Ausgaenge), 2062, "Ausg\xE4nge(6)", 7, LetterCase::Exact, 2063, "Ausg\xE4nge = %s"},
-    {SK(AAusgang), 2074, "A-Ausgang", 4, LetterCase::Exact, 2075, "A-Ausgang %c %s"},
-    {SK(BAusgang), 2076, "B-Ausgang", 4, LetterCase::Exact, 2077, "B-Ausgang %c %s"},
-    {SK(Zahl), 2064, "Zahl(4)", 4, LetterCase::Exact, 2065, "Zahl %c %s"},
-    {SK(Warte), 2066, "Warte(4)", 4, LetterCase::Exact, 2067, "Warte %lf"},
-    {SK(UhrStart), 2068, "Uhr Start(8)", 8, LetterCase::Exact, 0, nullptr},
-    {SK(UhrStop), 2070, "Uhr Stop(8)", 8, LetterCase::Exact, 0, nullptr},
-    {SK(NeuesBlatt), 2071, "Neues Blatt(8)", 8, LetterCase::Exact, 0, nullptr},
-    {SK(Schreibe), 2072, "Schreibe (5)", 5, LetterCase::Ignore, 0, nullptr},
-    {SK(Wiederhole), 2047, "Wiederhole", 4, LetterCase::Exact, 0, nullptr},
-    {SK(Bis), 2048, "Bis", 3, LetterCase::Exact, 0, nullptr},
-    {SK(Wenn), 2049, "Wenn", 2, LetterCase::Exact, 0, nullptr},
-    {SK(Sonst), 2050, "Sonst", 4, LetterCase::Exact, 0, nullptr},
-    {SK(EndeWenn), 2051, "Ende", 3, LetterCase::Exact, 0, nullptr},
+const StatementRule kStatementRules[] = {
+    {StatementKind::Ausgang, 2060, 7, LetterCase::Exact, 2061},
+    {StatementKind::Ausgaenge, 2062, 7, LetterCase::Exact, 2063},
+    {StatementKind::AAusgang, 2074, 4, LetterCase::Exact, 2075},
+    {StatementKind::BAusgang, 2076, 4, LetterCase::Exact, 2077},
+    {StatementKind::Zahl, 2064, 4, LetterCase::Exact, 2065},
+    {StatementKind::Warte, 2066, 4, LetterCase::Exact, 2067},
+    {StatementKind::UhrStart, 2068, 8, LetterCase::Exact, 0},
+    {StatementKind::UhrStop, 2070, 8, LetterCase::Exact, 0},
+    {StatementKind::NeuesBlatt, 2071, 8, LetterCase::Exact, 0},
+    {StatementKind::Schreibe, 2072, 5, LetterCase::Ignore, 0},
+    {StatementKind::Wiederhole, 2047, 4, LetterCase::Exact, 0},
+    {StatementKind::Bis, 2048, 3, LetterCase::Exact, 0},
+    {StatementKind::Wenn, 2049, 2, LetterCase::Exact, 0},
+    {StatementKind::Sonst, 2050, 4, LetterCase::Exact, 0},
+    {StatementKind::EndeWenn, 2051, 3, LetterCase::Exact, 0},
 };
 
 // Tried in this order after leading blanks; no match makes the condition false.
 // ORDER CONDITIONS
-const KeywordRule kConditionRules[] = {
-    {CK(Tastendruck), 2012, "Tastendruck(3)", 3, LetterCase::Exact, 0, nullptr},
-    {CK(Eingang), 2002, "Eingang(5)", 5, LetterCase::Exact, 2003, "Eingang %c = %c"},
-    {CK(Zahl), 2004, "Zahl(4)", 4, LetterCase::Exact, 2005, "Zahl %c %s"},
-    {CK(AEingang), 2013, "A-Eingang(4)", 4, LetterCase::Exact, 2014, "A-Eingang %c %s"},
-    {CK(BEingang), 2015, "B-Eingang(4)", 4, LetterCase::Exact, 2016, "B-Eingang %c %s"},
-    {CK(Eingaenge), 2017, "Eing\xE4nge(7)", 7, LetterCase::Exact, 2018, "Eing\xE4nge %c %s"},
-    {CK(Zeit), 2019, "Zeit(3)", 3, LetterCase::Exact, 2020, "Zeit %c %lf"},
-    {CK(Durchlaeufe), 2021, "Durchl\xE4ufe(4)", 4, LetterCase::Exact, 2022, "Durchl\xE4ufe %c %d"},
+const ConditionRule kConditionRules[] = {
+    {ConditionKind::Tastendruck, 2012, 3, LetterCase::Exact, 0},
+    {ConditionKind::Eingang, 2002, 5, LetterCase::Exact, 2003},
+    {ConditionKind::Zahl, 2004, 4, LetterCase::Exact, 2005},
+    {ConditionKind::AEingang, 2013, 4, LetterCase::Exact, 2014},
+    {ConditionKind::BEingang, 2015, 4, LetterCase::Exact, 2016},
+    {ConditionKind::Eingaenge, 2017, 7, LetterCase::Exact, 2018},
+    {ConditionKind::Zeit, 2019, 3, LetterCase::Exact, 2020},
+    {ConditionKind::Durchlaeufe, 2021, 4, LetterCase::Exact, 2022},
 };
-
-#undef SK
-#undef CK
 
 // Value names of operands, compared over their whole length. ORDER VALUE NAMES
 struct ValueNameRule {
@@ -206,25 +115,26 @@ std::string_view OperandAfter(std::string_view text, const TemplateField& operan
 
 }  // namespace
 
-const KeywordRule* StatementRules(int& count) {
+const StatementRule* StatementRules(int& count) {
     count = static_cast<int>(std::size(kStatementRules));
     return kStatementRules;
 }
 
-const KeywordRule* ConditionRules(int& count) {
+const ConditionRule* ConditionRules(int& count) {
     count = static_cast<int>(std::size(kConditionRules));
     return kConditionRules;
 }
 
-const char* BuiltInLanguageText(unsigned id) {
-    for (const NumberedText& t : kLanguageTexts)
-        if (t.id == id) return t.text;
-    return nullptr;
-}
-
 std::vector<unsigned> LanguageTextIds() {
-    std::vector<unsigned> ids;
-    for (const NumberedText& t : kLanguageTexts) ids.push_back(t.id);
+    std::vector<unsigned> ids(std::begin(kFurtherTextIds), std::end(kFurtherTextIds));
+    for (const StatementRule& r : kStatementRules) {
+        ids.push_back(r.keywordId);
+        if (r.templateId != 0) ids.push_back(r.templateId);
+    }
+    for (const ConditionRule& r : kConditionRules) {
+        ids.push_back(r.keywordId);
+        if (r.templateId != 0) ids.push_back(r.templateId);
+    }
     return ids;
 }
 
@@ -235,14 +145,7 @@ const std::string& LanguageText(unsigned id) {
     static std::string none;
     if (id > kMaxLanguageTextId) return none;
     std::unique_ptr<std::string>& slot = cache[id];
-    if (!slot) {
-        std::string text = LoadStringText(id);
-        if (text.empty()) {
-            const char* builtIn = BuiltInLanguageText(id);
-            if (builtIn != nullptr) text = builtIn;
-        }
-        slot = std::make_unique<std::string>(std::move(text));
-    }
+    if (!slot) slot = std::make_unique<std::string>(LoadStringText(id));
     return *slot;
 }
 
@@ -383,7 +286,8 @@ bool MatchesKeyword(std::string_view text, std::string_view keyword, int length,
 namespace {
 // The first of `count` rules, in their binding order, whose keyword and input template
 // both fit the text, or -1 for none; `m` receives that rule's template fields.
-int FirstFittingRule(std::string_view text, const KeywordRule* rules, const LoadedRule* loaded, std::size_t count,
+template <class Kind>
+int FirstFittingRule(std::string_view text, const KeywordRule<Kind>* rules, const LoadedRule* loaded, std::size_t count,
                      TemplateMatch& m) {
     for (std::size_t i = 0; i < count; ++i) {
         if (!MatchesKeyword(text, loaded[i].keyword, rules[i].matchLength, rules[i].letterCase)) continue;
@@ -404,7 +308,7 @@ void RecogniseStatement(std::string_view text, Statement& out) {
     TemplateMatch m;
     const int rule = FirstFittingRule(text, kStatementRules, Tables().statements, std::size(kStatementRules), m);
     if (rule < 0) return;
-    out.kind = static_cast<StatementKind>(kStatementRules[rule].kind);
+    out.kind = kStatementRules[rule].kind;
     switch (out.kind) {
     case StatementKind::Ausgang:
         out.word = m.fields[0].word;
@@ -442,7 +346,7 @@ void RecogniseCondition(std::string_view text, Condition& out) {
     TemplateMatch m;
     const int rule = FirstFittingRule(text, kConditionRules, Tables().conditions, std::size(kConditionRules), m);
     if (rule < 0) return;
-    out.kind = static_cast<ConditionKind>(kConditionRules[rule].kind);
+    out.kind = kConditionRules[rule].kind;
     switch (out.kind) {
     case ConditionKind::Eingang:
         out.bit = m.fields[0].character;

@@ -45,22 +45,22 @@ enum class ConditionKind {
 
 enum class LetterCase { Exact, Ignore };
 
-// One row of the keyword table: the keyword's string-table number and its text as the
-// table holds it, how many leading characters are compared and the input template.
+// One row of a keyword table. The texts stand in the string table only; the row names
+// them by number.
+template <class Kind>
 struct KeywordRule {
-    int kind;               // StatementKind or ConditionKind, as int
+    Kind kind;              // what the rule recognises
     unsigned keywordId;     // string-table number of the keyword
-    const char* keyword;    // the text of that entry (Windows-1252)
-    int matchLength;        // leading characters compared
+    int matchLength;        // leading characters of the keyword compared
     LetterCase letterCase;  // how they are compared
     unsigned templateId;    // string-table number of the input template, 0 for none
-    const char* templ;      // the text of that entry, nullptr for none
 };
+using StatementRule = KeywordRule<StatementKind>;
+using ConditionRule = KeywordRule<ConditionKind>;
 
-// The statement and condition rules in their binding order; the texts come from the
-// string table by number when it holds them, else from the table itself.
-const KeywordRule* StatementRules(int& count);
-const KeywordRule* ConditionRules(int& count);
+// The statement and condition rules in their binding order.
+const StatementRule* StatementRules(int& count);
+const ConditionRule* ConditionRules(int& count);
 
 // Further numbered texts of the language (value names, Write tokens, block lines).
 enum : unsigned {
@@ -77,12 +77,9 @@ enum : unsigned {
     kTextSonstError = 1006,    // "Sonst-Fehler..."
 };
 
-// A numbered text of the language: the string table's entry, or the built-in text when the
-// table lacks it. Every number the language uses has a built-in text.
+// A numbered text of the language: the string table's entry ("" for a number it lacks).
 const std::string& LanguageText(unsigned id);
-// The built-in text of a number (nullptr for numbers the language does not use).
-const char* BuiltInLanguageText(unsigned id);
-// Every number the language uses.
+// Every number the language uses (the rules' keywords and templates included).
 std::vector<unsigned> LanguageTextIds();
 
 // Number of tab characters among the leading characters below "!" (0x21).

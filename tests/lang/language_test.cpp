@@ -9,21 +9,44 @@
 
 namespace {
 
-TEST(LanguageTexts, StringTableHoldsEveryNumberWithTheBuiltInText) {
-    for (unsigned id : LanguageTextIds()) EXPECT_EQ(LoadStringText(id), BuiltInLanguageText(id)) << id;
+// The string table is the one home of the language's texts; every number the language uses
+// must find its entry, and the rules' keywords and templates keep their exact bytes.
+TEST(LanguageTexts, StringTableHoldsEveryNumberTheLanguageUses) {
+    for (unsigned id : LanguageTextIds()) {
+        EXPECT_FALSE(LoadStringText(id).empty()) << id;
+        EXPECT_EQ(LanguageText(id), LoadStringText(id)) << id;
+    }
+    const struct {
+        unsigned id;
+        const char* text;
+    } samples[] = {
+        {2062, "Ausg\xE4nge(6)"}, {2063, "Ausg\xE4nge = %s"}, {2072, "Schreibe (5)"},
+        {2017, "Eing\xE4nge(7)"}, {2022, "Durchl\xE4ufe %c %d"}, {2051, "Ende"},
+    };
+    for (const auto& t : samples) EXPECT_EQ(LanguageText(t.id), t.text) << t.id;
+}
+
+TEST(LanguageTexts, RulesNameTheirKeywordsAndTemplatesByNumber) {
     int n = 0;
-    const KeywordRule* rules = StatementRules(n);
+    const StatementRule* statements = StatementRules(n);
+    ASSERT_GT(n, 0);
     for (int i = 0; i < n; ++i) {
-        EXPECT_EQ(LoadStringText(rules[i].keywordId), rules[i].keyword);
-        if (rules[i].templ != nullptr) {
-            EXPECT_EQ(LoadStringText(rules[i].templateId), rules[i].templ);
+        const std::string& keyword = LanguageText(statements[i].keywordId);
+        EXPECT_GE(keyword.size(), static_cast<size_t>(statements[i].matchLength)) << statements[i].keywordId;
+        // A template begins with the compared part of its keyword.
+        if (statements[i].templateId != 0) {
+            EXPECT_EQ(LanguageText(statements[i].templateId).substr(0, static_cast<size_t>(statements[i].matchLength)),
+                      keyword.substr(0, static_cast<size_t>(statements[i].matchLength)));
         }
     }
-    rules = ConditionRules(n);
+    const ConditionRule* conditions = ConditionRules(n);
+    ASSERT_GT(n, 0);
     for (int i = 0; i < n; ++i) {
-        EXPECT_EQ(LoadStringText(rules[i].keywordId), rules[i].keyword);
-        if (rules[i].templ != nullptr) {
-            EXPECT_EQ(LoadStringText(rules[i].templateId), rules[i].templ);
+        const std::string& keyword = LanguageText(conditions[i].keywordId);
+        EXPECT_GE(keyword.size(), static_cast<size_t>(conditions[i].matchLength)) << conditions[i].keywordId;
+        if (conditions[i].templateId != 0) {
+            EXPECT_EQ(LanguageText(conditions[i].templateId).substr(0, static_cast<size_t>(conditions[i].matchLength)),
+                      keyword.substr(0, static_cast<size_t>(conditions[i].matchLength)));
         }
     }
 }

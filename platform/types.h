@@ -548,6 +548,8 @@ constexpr int VK_DOWN = 0x28;
 constexpr int VK_INSERT = 0x2D;
 constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F1 = 0x70;
+constexpr int VK_F4 = 0x73;
+constexpr int VK_F10 = 0x79;
 
 // Menu flags.
 constexpr UINT MF_BYCOMMAND = 0x0000;
@@ -580,7 +582,8 @@ constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
 // Dialog codes for WM_GETDLGCODE.
-constexpr int DLGC_WANTARROWS = 0x01, DLGC_WANTTAB = 0x02, DLGC_WANTALLKEYS = 0x04, DLGC_WANTCHARS = 0x80;
+constexpr int DLGC_WANTARROWS = 0x01, DLGC_WANTTAB = 0x02, DLGC_WANTALLKEYS = 0x04, DLGC_HASSETSEL = 0x08,
+              DLGC_RADIOBUTTON = 0x40, DLGC_WANTCHARS = 0x80;
 
 // Owner-draw.
 constexpr UINT ODT_MENU = 1, ODT_LISTBOX = 2, ODT_COMBOBOX = 3, ODT_BUTTON = 4;
@@ -674,8 +677,9 @@ constexpr UINT HELP_CONTEXT = 0x0001, HELP_QUIT = 0x0002, HELP_INDEX = 0x0003, H
 // DlgDirList attributes.
 constexpr UINT DDL_READWRITE = 0x0000, DDL_DIRECTORY = 0x0010, DDL_DRIVES = 0x4000, DDL_EXCLUSIVE = 0x8000;
 
-// System commands.
-constexpr UINT SC_CLOSE = 0xF060;
+// System commands. SC_KEYMENU: the menu bar by keyboard; lParam is the mnemonic typed with
+// Alt, 0 for F10 or Alt alone.
+constexpr UINT SC_CLOSE = 0xF060, SC_KEYMENU = 0xF100;
 
 // The broadcast target of SendMessage/PostMessage.
 inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFFFF));

@@ -284,6 +284,7 @@ LRESULT BUTTON_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         w->update();
         return 0;
     case BM_CLICK: w->Click(); return 0;
+    case WM_GETDLGCODE: return IsRadio(KindOf(hwnd)) ? DLGC_RADIOBUTTON : 0;
     case WM_SETTEXT: {
         const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
         w->update();

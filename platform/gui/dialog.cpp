@@ -111,10 +111,63 @@ HWND FocusIn(HWND dlg) {
     return nullptr;
 }
 
+// Gives a control the focus as the dialog moves it there (Tab, a mnemonic, the first control
+// at opening): an edit field gets its whole text selected, so that typing replaces it.
 void FocusControl(HWND dlg, HWND ctl) {
     if (ctl == nullptr) return;
     SetFocus(ctl);
     if (DialogState* d = StateOf(dlg)) d->lastFocus = ctl;
+    if (IsWindow(ctl) && (SendMessage(ctl, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        SendMessage(ctl, EM_SETSEL, 0, -1);
+}
+
+bool IsRadioButton(HWND w) {
+    return IsWindow(w) && (SendMessage(w, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+}
+
+// The bounds [first, last] of the group that the child at `pos` belongs to: from the control
+// with WS_GROUP at or before it up to the next one.
+void GroupBounds(const std::vector<HWND>& kids, int pos, int* first, int* last) {
+    const int n = static_cast<int>(kids.size());
+    *first = pos;
+    while (*first > 0 && !(kids[*first]->style & WS_GROUP)) --*first;
+    *last = pos;
+    while (*last + 1 < n && !(kids[*last + 1]->style & WS_GROUP)) ++*last;
+}
+
+int ChildIndex(HWND dlg, HWND ctl) {
+    const std::vector<HWND>& kids = dlg->children;
+    for (int i = 0; i < static_cast<int>(kids.size()); ++i)
+        if (kids[i] == ctl) return i;
+    return -1;
+}
+
+bool SameGroup(HWND dlg, HWND a, HWND b) {
+    const int ia = ChildIndex(dlg, a), ib = ChildIndex(dlg, b);
+    if (ia < 0 || ib < 0) return false;
+    int first = 0, last = 0;
+    GroupBounds(dlg->children, ia, &first, &last);
+    return ib >= first && ib <= last;
+}
+
+// Tab and Shift+Tab: the next tab stop outside the group of radio buttons the focus is in;
+// a group of radio buttons is entered at its checked button.
+HWND NextTabTarget(HWND dlg, HWND focus, bool previous) {
+    HWND next = GetNextDlgTabItem(dlg, focus, previous ? TRUE : FALSE);
+    if (IsRadioButton(focus)) {
+        for (size_t k = 0; k < dlg->children.size() && next != nullptr && next != focus && SameGroup(dlg, focus, next);
+             ++k)
+            next = GetNextDlgTabItem(dlg, next, previous ? TRUE : FALSE);
+    }
+    if (!IsRadioButton(next)) return next;
+    const int pos = ChildIndex(dlg, next);
+    int first = 0, last = 0;
+    GroupBounds(dlg->children, pos, &first, &last);
+    for (int i = first; i <= last; ++i) {
+        HWND c = dlg->children[static_cast<size_t>(i)];
+        if (IsRadioButton(c) && CanFocus(c) && SendMessage(c, BM_GETCHECK, 0, 0) == BST_CHECKED) return c;
+    }
+    return next;
 }
 
 enum class MnemonicKind { None, Label, Push, Check };
@@ -346,7 +399,7 @@ int RunModalLoop(HWND dlg, HWND owner) {
         SetForegroundWindow(dlg);
         if (HWND f = FocusIn(dlg); f == nullptr) {
             HWND first = IsWindow(d->lastFocus) ? d->lastFocus : GetNextDlgTabItem(dlg, nullptr, FALSE);
-            if (first != nullptr) SetFocus(first);
+            if (first != nullptr) FocusControl(dlg, first);
         }
     }
     MSG msg;
@@ -440,7 +493,7 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
             switch (vk) {
             case VK_TAB:
                 if (wantAll || (code & DLGC_WANTTAB)) break;
-                FocusControl(dlg, GetNextDlgTabItem(dlg, focus, (msg->lParam & kKeyShift) ? TRUE : FALSE));
+                FocusControl(dlg, NextTabTarget(dlg, focus, (msg->lParam & kKeyShift) != 0));
                 return TRUE;
             case VK_LEFT:
             case VK_UP:

@@ -329,7 +329,7 @@ LRESULT EDIT_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(e->hfont);
     case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_WANTARROWS | (e->Multiline() && (e->wstyle & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
+        return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | (e->Multiline() && (e->wstyle & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -65,6 +66,21 @@ public:
     }
 };
 
+// The window around the browser: Escape closes it, as it closes a dialog.
+class HelpFrame : public QWidget {
+public:
+    HelpFrame() : QWidget(nullptr, Qt::Window) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+};
+
 struct HelpWindow {
     QPointer<QWidget> window;
     HelpBrowser* browser = nullptr;
@@ -75,7 +91,7 @@ void NoteShown(const QUrl& url) { g_helpTopic = LocalPathOf(url).toStdString(); 
 
 HelpWindow& OpenHelpWindow() {
     if (g_help.window != nullptr) return g_help;
-    auto* window = new QWidget(nullptr, Qt::Window);
+    auto* window = new HelpFrame();
     window->setObjectName(QStringLiteral("VexoHelp"));
     window->setWindowTitle(QStringLiteral("Vexo-Hilfe"));
     window->resize(620, 520);

@@ -19,6 +19,7 @@
 
 namespace {
 bool g_replaying = false;
+bool g_altAlone = false;  // Alt is down and no other key or button came since it went down
 
 // Key messages carry the character of the key in bits 16..23 of lParam (for
 // TranslateMessage), the shift and control state in bits 24 and 25, and the usual up flags
@@ -27,6 +28,7 @@ constexpr LPARAM kKeyShift = LPARAM(1) << 24;
 constexpr LPARAM kKeyControl = LPARAM(1) << 25;
 constexpr LPARAM kKeyAlt = LPARAM(1) << 29;
 constexpr LPARAM kKeyUp = (LPARAM(1) << 30) | (LPARAM(1) << 31);
+static_assert(kKeyAltAlone == (LPARAM(1) << 28), "the flag lies beside the key bits above");
 
 LPARAM KeyLParam(const QKeyEvent* e, bool up) {
     LPARAM lp = 1;
@@ -53,23 +55,38 @@ class KeyFilter : public QObject {
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
         if (e->type() == QEvent::ShortcutOverride) {
-            // Alt+letter is the queue's (dialog mnemonics, then the menu bar through
-            // WM_SYSCHAR), so Qt's own menu-bar shortcuts must not take it first.
+            // Alt+letter and Alt alone are the queue's (dialog mnemonics, then the menu bar
+            // through WM_SYSCHAR and SC_KEYMENU), so Qt's own menu-bar handling of Alt must
+            // not take them first.
             if (g_replaying || !obj->isWidgetType()) return false;
             auto* ke = static_cast<QKeyEvent*>(e);
-            if (!IsAltCharKey(ke) || KeyTarget(static_cast<QWidget*>(obj)) == nullptr) return false;
+            if (!IsAltCharKey(ke) && ke->key() != Qt::Key_Alt) return false;
+            if (KeyTarget(static_cast<QWidget*>(obj)) == nullptr) return false;
             e->accept();
             return true;
         }
+        if (e->type() == QEvent::MouseButtonPress) g_altAlone = false;  // Alt+click is no menu key
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
         if (g_replaying || !obj->isWidgetType()) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
+        // Left and Right in a popup of the menu bar, and on the bar itself, also reach the
+        // help popup in its own bar at the right end.
+        if (e->type() == QEvent::KeyPress && StepMenuBarByArrow(obj, ke->key())) return true;
+        const bool altAlone = NoteAltAlone(ke);
         HWND hwnd = KeyTarget(static_cast<QWidget*>(obj));
         if (hwnd == nullptr) return false;
+        // A disabled window (the owner of a modal dialog and its children) takes no keys.
+        if (!static_cast<QWidget*>(obj)->isEnabled() || !IsWindowEnabled(TopLevelOf(hwnd))) return true;
         const int vk = VirtualKeyOf(ke);
         if (vk == 0 && ke->text().isEmpty()) return false;
+        const bool up = e->type() == QEvent::KeyRelease;
+        if (altAlone) {
+            // Alt pressed and released alone activates the menu bar (DefWindowProc).
+            PostMessage(hwnd, WM_SYSKEYUP, VK_MENU, KeyLParam(ke, true) | kKeyAltAlone);
+            return true;
+        }
         if (!hwnd->hasImage) {
-            if (!IsDialogKey(hwnd, ke) && !IsAltCharKey(ke)) {
+            if (!IsDialogKey(hwnd, ke) && !IsAltCharKey(ke) && !IsSystemKey(ke)) {
                 // The Qt control takes the key itself; the keyboard state still records it
                 // (GetKeyState while its parent hears of it, GetKeyboardState afterwards).
                 NoteModifiers(ke->modifiers());
@@ -77,14 +94,39 @@ protected:
                 return false;
             }
         }
-        const bool up = e->type() == QEvent::KeyRelease;
-        const bool alt = (ke->modifiers() & Qt::AltModifier) && vk != VK_MENU;
-        UINT msg = up ? (alt ? WM_SYSKEYUP : WM_KEYUP) : (alt ? WM_SYSKEYDOWN : WM_KEYDOWN);
+        // Keys with Alt, Alt itself and F10 are system keys, as on Windows.
+        const bool sys = (ke->modifiers() & Qt::AltModifier) || vk == VK_MENU || vk == VK_F10;
+        UINT msg = up ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
         PostMessage(hwnd, msg, static_cast<WPARAM>(vk), KeyLParam(ke, up));
         return true;
     }
 
 private:
+    // Follows whether Alt goes down and up with nothing between; true for the release that
+    // ends such a press.
+    static bool NoteAltAlone(const QKeyEvent* ke) {
+        const bool isAlt = ke->key() == Qt::Key_Alt;
+        if (ke->type() == QEvent::KeyPress) {
+            if (ke->isAutoRepeat() && isAlt) return false;
+            g_altAlone = isAlt && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier));
+            return false;
+        }
+        if (!isAlt || ke->isAutoRepeat()) return false;
+        const bool alone = g_altAlone;
+        g_altAlone = false;
+        return alone;
+    }
+    // F1 (help), F10 (menu bar) and Alt+F4 (close) go through the queue from Qt controls
+    // too, so that the dialog and DefWindowProc see them.
+    static bool IsSystemKey(const QKeyEvent* ke) {
+        const Qt::KeyboardModifiers m = ke->modifiers() & ~Qt::KeypadModifier;
+        switch (ke->key()) {
+        case Qt::Key_F1:
+        case Qt::Key_F10: return !(m & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        case Qt::Key_F4: return m == Qt::AltModifier;
+        }
+        return false;
+    }
     // Shift, Ctrl and Alt as a key event reports them, for keys that bypass the queue.
     static void NoteModifiers(Qt::KeyboardModifiers m) {
         const struct {

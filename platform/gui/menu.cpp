@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/gui/internal.h"
 #include "platform/gui/window_rec.h"
@@ -301,6 +302,82 @@ bool OpenMenuByMnemonic(HWND top, unsigned char ch) {
         if (bar == nullptr) return false;
         bar->setActiveAction(a);
         return true;
+    }
+    return false;
+}
+
+namespace {
+// The bar popups of a window in the order the user sees them: the bar's own from the left,
+// then the help popup at the right end.
+std::vector<MenuItemRec*> BarPopups(HWND top) {
+    std::vector<MenuItemRec*> out;
+    if (!IsWindow(top) || !IsMenu(top->menu)) return out;
+    for (int help = 0; help < 2; ++help) {
+        for (MenuItemRec& item : top->menu->items) {
+            if (item.sub == nullptr || (item.flags & MF_SEPARATOR)) continue;
+            if (((item.flags & MF_HELP) != 0) == (help != 0)) out.push_back(&item);
+        }
+    }
+    return out;
+}
+
+// The Qt bar that shows a popup's title (the window's bar, or the help popup's own).
+QMenuBar* BarOfPopup(const MenuItemRec* item) {
+    QMenu* qm = item->sub != nullptr ? item->sub->qmenu.data() : nullptr;
+    return qm != nullptr ? qobject_cast<QMenuBar*>(qm->parentWidget()) : nullptr;
+}
+
+bool Choosable(const MenuItemRec* item) {
+    return !(item->flags & (MF_GRAYED | MF_DISABLED)) && item->action != nullptr && BarOfPopup(item) != nullptr;
+}
+
+// Opens a popup as a click on its title would; WM_INITMENUPOPUP comes from its aboutToShow.
+void OpenPopup(MenuItemRec* item) {
+    BarOfPopup(item)->setActiveAction(item->action);
+}
+}  // namespace
+
+bool ActivateMenuBar(HWND top) {
+    if (!IsWindow(top) || top->parent != nullptr || top->menuBar == nullptr || !IsWindowEnabled(top)) return false;
+    for (MenuItemRec* item : BarPopups(top)) {
+        if (!Choosable(item)) continue;
+        OpenPopup(item);
+        return true;
+    }
+    return false;
+}
+
+bool StepMenuBarByArrow(QObject* target, int key) {
+    if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
+    auto* menu = qobject_cast<QMenu*>(target);
+    auto* bar = qobject_cast<QMenuBar*>(target);
+    if (menu == nullptr && bar == nullptr) return false;
+    // Right on an item with a submenu opens that submenu.
+    if (menu != nullptr && key == Qt::Key_Right && menu->activeAction() != nullptr && menu->activeAction()->menu() != nullptr)
+        return false;
+    for (HWND top : AllWindows()) {
+        if (top->parent != nullptr || top->menuBar == nullptr) continue;
+        const std::vector<MenuItemRec*> popups = BarPopups(top);
+        const int n = static_cast<int>(popups.size());
+        for (int i = 0; i < n; ++i) {
+            MenuItemRec* item = popups[static_cast<size_t>(i)];
+            const bool current = menu != nullptr ? item->sub->qmenu == menu
+                                                 : BarOfPopup(item) == bar && bar->activeAction() == item->action;
+            if (!current) continue;
+            // The next choosable popup in that direction, wrapping around.
+            const int step = key == Qt::Key_Right ? 1 : -1;
+            for (int k = 1; k < n; ++k) {
+                MenuItemRec* next = popups[static_cast<size_t>(((i + step * k) % n + n) % n)];
+                if (!Choosable(next)) continue;
+                // Inside one bar Qt moves itself; only the step to the other bar is ours.
+                if (BarOfPopup(next) == BarOfPopup(item)) return false;
+                if (menu != nullptr) menu->hide();
+                BarOfPopup(item)->setActiveAction(nullptr);
+                OpenPopup(next);
+                return true;
+            }
+            return false;
+        }
     }
     return false;
 }

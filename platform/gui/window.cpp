@@ -286,6 +286,28 @@ BOOL DestroyWindow(HWND hwnd) {
 BOOL IsWindow(HWND hwnd) { return IsLiveWindow(hwnd) ? TRUE : FALSE; }
 
 // --- Visibility, state, geometry ----------------------------------------------------------
+void NoteWindowState(WindowRec* r) {
+    const Qt::WindowStates state = r->frame->windowState();
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) r->restoreMaximized = true;
+    else if (!(state & Qt::WindowMinimized)) r->restoreMaximized = false;
+}
+
+namespace {
+void RestoreFromMinimized(WindowRec* r) {
+    QWidget* f = r->frame;
+    if (r->restoreMaximized) {
+        if (!Offscreen()) {
+            f->setMinimumSize(0, 0);
+            f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        f->showMaximized();
+    } else {
+        f->showNormal();
+        ApplyFixedSize(r);
+    }
+}
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int cmd) {
     WindowRec* r = Rec(hwnd);
     if (r == nullptr || r->frame == nullptr) return FALSE;
@@ -320,14 +342,19 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_RESTORE:
     case SW_SHOWNORMAL:
         if (r->parent == nullptr) {
-            f->showNormal();
-            ApplyFixedSize(r);
+            // A minimised window comes back as it was before (maximised stays maximised).
+            if (f->isMinimized()) {
+                RestoreFromMinimized(r);
+            } else {
+                f->showNormal();
+                ApplyFixedSize(r);
+            }
         } else {
             f->show();
         }
         break;
     default:
-        if (r->parent == nullptr && f->isMinimized()) f->showNormal();
+        if (r->parent == nullptr && f->isMinimized()) RestoreFromMinimized(r);
         else f->show();
         break;
     }
@@ -708,6 +735,48 @@ int GetSystemMetrics(int index) {
 }
 
 // --- The default procedure ----------------------------------------------------------------
+namespace {
+// SC_CLOSE asks the window to close; SC_KEYMENU opens the menu bar by keyboard: the popup
+// with the mnemonic `lParam`, or the first popup for F10 and Alt alone. A disabled window
+// does neither: it takes no input.
+void SystemCommand(HWND hwnd, UINT command, LPARAM lParam) {
+    switch (command) {
+    case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return;
+    case SC_KEYMENU: {
+        HWND top = TopLevelOf(hwnd);
+        if (top == nullptr || !IsWindowEnabled(top)) return;
+        const auto ch = static_cast<unsigned char>(lParam & 0xFF);
+        const bool opened = ch == 0 ? ActivateMenuBar(top) : OpenMenuByMnemonic(top, ch);
+        if (!opened && ch != 0) MessageBeep(0);
+        return;
+    }
+    }
+}
+
+// The keys that DefWindowProc acts on: F10 and Alt alone activate the menu bar, Alt+F4 closes
+// the top-level window. True when the key was one of them.
+bool SystemKey(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const int vk = static_cast<int>(wParam);
+    const bool shiftOrControl = (lParam & ((LPARAM(1) << 24) | (LPARAM(1) << 25))) != 0;
+    HWND top = TopLevelOf(hwnd);
+    if (top == nullptr) return false;
+    if (msg == WM_SYSKEYDOWN && vk == VK_F10 && !shiftOrControl) {
+        SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return true;
+    }
+    if (msg == WM_SYSKEYUP && vk == VK_MENU && (lParam & kKeyAltAlone)) {
+        SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return true;
+    }
+    if (msg == WM_SYSKEYDOWN && vk == VK_F4 && !shiftOrControl) {
+        if (IsWindowEnabled(top)) SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    }
+    // The other half of a key handled above.
+    return msg == WM_SYSKEYUP && (vk == VK_F10 || vk == VK_F4);
+}
+}  // namespace
+
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowRec* r = Rec(hwnd);
     if (r == nullptr) return 0;
@@ -737,9 +806,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(r->text.size());
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
-        return 0;
+    case WM_SYSCOMMAND: SystemCommand(hwnd, static_cast<UINT>(wParam) & 0xFFF0, lParam); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_PAINT: {
         // Nobody draws: the invalid area gets the class background.
@@ -767,6 +834,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
+        if (SystemKey(hwnd, msg, wParam, lParam)) return 0;
         // Qt controls get back the keys the queue took from them; Alt+letter is a mnemonic,
         // which a Qt edit would otherwise type as a letter.
         if (r->hasImage) return 0;
@@ -775,8 +843,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSCHAR:
         // Alt+letter that no dialog took: the popup of the menu bar with that mnemonic.
-        if (HWND top = TopLevelOf(hwnd); top != nullptr && !OpenMenuByMnemonic(top, static_cast<unsigned char>(wParam)))
-            MessageBeep(0);
+        if (HWND top = TopLevelOf(hwnd)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam & 0xFF));
         return 0;
     case WM_MOUSEACTIVATE: return 1;
     // A list's key or character that nobody handles takes the list's own action.

@@ -216,8 +216,16 @@ protected:
     }
     void closeEvent(QCloseEvent* e) override {
         // The close box asks the window; its procedure decides (DefWindowProc destroys it).
+        // A disabled window (the owner of a modal dialog) ignores it like every other input
+        // and brings the dialog that disabled it to the front instead.
         e->ignore();
-        if (IsLiveWindow(hwnd_)) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (!IsLiveWindow(hwnd_)) return;
+        if (!IsWindowEnabled(hwnd_)) {
+            HWND popup = GetLastActivePopup(hwnd_);
+            if (popup != nullptr && popup != hwnd_) SetForegroundWindow(popup);
+            return;
+        }
+        PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
@@ -227,6 +235,7 @@ protected:
             if (active) NoteActivePopup(hwnd_);
             SendMessage(hwnd_, WM_ACTIVATE, active ? 1 : 0, 0);
         } else if (e->type() == QEvent::WindowStateChange) {
+            if (hwnd_->parent == nullptr) NoteWindowState(hwnd_);
             SendClientSize(hwnd_);
         }
     }

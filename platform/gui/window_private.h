@@ -25,6 +25,9 @@ HWND OwningWindow(const QWidget* w);
 void NoteActivePopup(HWND hwnd);
 // Qt moved the focus to `now`: remembers its window and shows it in the captions.
 void NoteFocusChange(QWidget* now);
+// A top-level window's state changed: remembers whether it was maximised, so that restoring
+// it from minimised brings that back.
+void NoteWindowState(WindowRec* r);
 
 // --- window_frame.cpp --------------------------------------------------------------
 // The client widget of our own classes and dialogs (backing image, mouse and focus
@@ -51,6 +54,9 @@ QRect QRectOf(const RECT& r);
 RECT RectOf(const QRect& r);
 
 // --- keyboard.cpp ------------------------------------------------------------------
+// Flag of WM_SYSKEYUP for VK_MENU: Alt went down and up with no other key between, which
+// activates the menu bar.
+constexpr LPARAM kKeyAltAlone = LPARAM(1) << 28;
 // Key presses for our own windows become messages in the queue (once per application).
 void InstallKeyFilter();
 // The Qt key and text of a virtual key, for keys replayed or typed by tests.

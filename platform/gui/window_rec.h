@@ -74,6 +74,7 @@ struct WindowRec {
     HFONT font = nullptr;          // WM_SETFONT for windows that keep no font of their own
     DialogState* dlg = nullptr;    // dialogs only
     HWND lastActivePopup = nullptr;  // top-level owners: the popup last active
+    bool restoreMaximized = false; // top-level: maximised before it was minimised
     bool destroying = false;       // DestroyWindow has begun
     unsigned serial = 0;           // creation number (paint order, stable iteration)
 };
@@ -146,6 +147,13 @@ void AttachMenuBar(HWND hwnd, HMENU menu);
 // Alt+letter on a top-level window: opens the bar's popup (or chooses the bar's command)
 // whose mnemonic is `ch`. False when the window has no menu or no item has it.
 bool OpenMenuByMnemonic(HWND top, unsigned char ch);
+// F10 and Alt alone: opens the first popup of the window's menu bar, from where the arrows,
+// Enter and Escape work. False when the window has no menu.
+bool ActivateMenuBar(HWND top);
+// Left / Right (`key`, a Qt key) in an open popup of a menu bar, or on the bar in keyboard
+// mode, where it crosses between the bar and the help popup at its right end: opens the
+// popup beside it and returns true. False leaves the key to Qt.
+bool StepMenuBarByArrow(QObject* target, int key);
 
 // --- message_box.cpp --------------------------------------------------------------
 // Shows a message box as a real dialog; the answer is the id of the button pressed.

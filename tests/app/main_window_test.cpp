@@ -196,6 +196,26 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheirTopics) {
     EXPECT_NE(std::string(CurrentHelpTopic()).find("100.html"), std::string::npos) << CurrentHelpTopic();
 }
 
+TEST_F(MainWindowTest, F1InADialogOpensItsTopic) {
+    // In a dialog F1 is its help button, whichever control has the focus.
+    struct Case {
+        int command;
+        const char* topic;
+    };
+    for (const Case& c : {Case{201, "/310.html"}, Case{901, "/410.html"}}) {
+        std::string shown;
+        runner_.Post([&shown](HWND dlg, const std::string&) {
+            HWND focus = GetFocus();
+            TypeKey(focus != nullptr ? focus : dlg, VK_F1);
+            ProcessPendingMessages();
+            shown = CurrentHelpTopic();
+            SendMessage(dlg, WM_COMMAND, CommandWParam(IDCANCEL, 0), 0);
+        });
+        SendMessage(main_, WM_COMMAND, CommandWParam(c.command, 0), 0);
+        EXPECT_NE(shown.find(c.topic), std::string::npos) << c.command << " showed " << shown;
+    }
+}
+
 TEST_F(MainWindowTest, QuitClosesTheWindow) {
     EXPECT_EQ(SendMessage(main_, WM_QUERYENDSESSION, 0, 0), TRUE);
     SendMessage(main_, WM_COMMAND, CommandWParam(108, 0), 0);

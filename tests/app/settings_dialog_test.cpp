@@ -105,6 +105,23 @@ TEST_F(SettingsDialogTest, FirstOpeningShowsTheStartValues) {
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg_, 300)));
 }
 
+// Tab comes into each group of radio buttons at the checked one, so the keyboard shows the
+// current choice and Space or an arrow changes it from there.
+TEST_F(SettingsDialogTest, TabVisitsTheCheckedButtonOfEachGroup) {
+    Open();
+    SetFocus(GetDlgItem(dlg_, 998));
+    std::vector<int> visited;
+    for (int i = 0; i < 4; ++i) {
+        TypeKey(GetFocus(), VK_TAB);
+        ProcessPendingMessages();
+        visited.push_back(GetDlgCtrlID(GetFocus()));
+    }
+    EXPECT_EQ(visited, (std::vector<int>{202, 204, 205, 105}));
+    TypeKeyWith(GetFocus(), VK_TAB, 0, KEY_SHIFT);
+    ProcessPendingMessages();
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), 205);
+}
+
 // In the serial interface mode the card is not offered; a card chosen before becomes the
 // simulation, which stays even when the dialog is cancelled.
 TEST_F(SettingsDialogTest, ProbeModeHidesTheCard) {

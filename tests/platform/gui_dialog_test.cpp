@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +62,17 @@ FONT 8, "helv"
 {
   CONTROL "", 17, "static", SS_LEFT, 4, 4, 150, 8
   CONTROL "", 18, "listbox", LBS_SORT | LBS_NOTIFY | WS_VSCROLL, 4, 16, 150, 90
+}
+
+TFIELDS DIALOG 10, 10, 160, 80
+STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Felder"
+FONT 8, "helv"
+{
+  CONTROL "C:\\VEXOQUIB", 101, "edit", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 4, 4, 80, 12
+  CONTROL "A:\\", 102, "edit", ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 4, 20, 80, 12
+  CONTROL "", 998, "BorBtn", WS_TABSTOP, 100, 4, 37, 25
+  CONTROL "OK", 1, "button", BS_DEFPUSHBUTTON | WS_TABSTOP, 100, 40, 40, 14
 }
 
 TCHILD DIALOG 12, 14, 120, 60
@@ -326,6 +338,79 @@ TEST_F(DialogTest, F1PressesTheHelpButton) {
         EXPECT_EQ(buttons, c.commands) << c.tmpl << (c.disableHelp ? " help disabled" : "");
         DestroyWindow(dlg);
     }
+}
+
+TEST_F(DialogTest, TabEntersAGroupOfRadioButtonsAtItsCheckedButton) {
+    HWND dlg = CreateDialog(GetInstance(), "TDLG", g_owner, TEST_DLG_PROC);
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();
+    CheckRadioButton(dlg, 201, 203, 203);
+    HWND edit = GetDlgItem(dlg, 101), three = GetDlgItem(dlg, 203), check = GetDlgItem(dlg, 301);
+    struct Step {
+        int vk;
+        UINT modifiers;
+        HWND from;
+        HWND to;
+    };
+    // Tab and Shift+Tab come into the group at "Drei" and leave it as a whole; the arrows
+    // stay inside it.
+    const Step steps[] = {{VK_TAB, 0, edit, three},        {VK_TAB, 0, three, check},
+                          {VK_TAB, KEY_SHIFT, check, three}, {VK_TAB, KEY_SHIFT, three, edit},
+                          {VK_DOWN, 0, three, GetDlgItem(dlg, 201)}};
+    for (const Step& s : steps) {
+        SetFocus(s.from);
+        TypeKeyWith(s.from, s.vk, 0, s.modifiers);
+        ProcessPendingMessages();
+        EXPECT_EQ(GetFocus(), s.to) << "vk " << s.vk << " from id " << GetDlgCtrlID(s.from);
+    }
+    // Without a checked button the group is entered at its tab stop.
+    CheckRadioButton(dlg, 201, 203, 0);
+    SetFocus(edit);
+    TypeKey(edit, VK_TAB);
+    ProcessPendingMessages();
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 201));
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, EditFocusedByTheDialogHasItsTextSelectedSoTypingReplacesIt) {
+    HWND dlg = CreateDialog(GetInstance(), "TFIELDS", g_owner, TEST_DLG_PROC);
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();
+    HWND target = GetDlgItem(dlg, 101), source = GetDlgItem(dlg, 102);
+    ASSERT_EQ(GetFocus(), target) << "the first control";
+    TypeKey(target, 'X', 'x');
+    ProcessPendingMessages();
+    EXPECT_EQ(GetDlgItemString(dlg, 101), "x");
+    TypeKey(target, VK_TAB);
+    ProcessPendingMessages();
+    ASSERT_EQ(GetFocus(), source);
+    TypeKey(source, 'B', 'b');
+    ProcessPendingMessages();
+    EXPECT_EQ(GetDlgItemString(dlg, 102), "b");
+    // The program's own SetFocus selects nothing: the caret stays where it was.
+    SetFocus(target);
+    TypeKey(target, 'Y', 'y');
+    ProcessPendingMessages();
+    EXPECT_EQ(GetDlgItemString(dlg, 101), "xy");
+    DestroyWindow(dlg);
+}
+
+// Alt+F4 in a dialog closes it as its close box does (Cancel), from a Qt control as well; F1
+// there types nothing into the field.
+TEST_F(DialogTest, AltF4ClosesTheDialogAndF1TypesNothing) {
+    HWND dlg = CreateDialog(GetInstance(), "TFIELDS", g_owner, TEST_DLG_PROC);
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();
+    HWND edit = GetDlgItem(dlg, 101);
+    TypeKey(edit, VK_F1);
+    ProcessPendingMessages();
+    EXPECT_EQ(std::count(g_d.commands.begin(), g_d.commands.end(), IDHELP), 1);
+    EXPECT_EQ(GetDlgItemString(dlg, 101), "C:\\VEXOQUIB");
+    g_d.commands.clear();
+    TypeKeyWith(edit, VK_F4, 0, KEY_ALT);
+    ProcessPendingMessages();
+    EXPECT_EQ(std::count(g_d.commands.begin(), g_d.commands.end(), IDCANCEL), 1);
+    DestroyWindow(dlg);
 }
 
 TEST_F(DialogTest, MnemonicsFocusAfterLabelsAndClickButtons) {

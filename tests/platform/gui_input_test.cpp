@@ -10,6 +10,11 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTextBrowser>
+
+#include "platform/gui/internal.h"
 #include "platform/help.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
@@ -140,6 +145,29 @@ TEST(Help, TopicsNoticeAndLinks) {
     EXPECT_STREQ(CurrentHelpTopic(), "");
     EXPECT_EQ(CurrentHelpText(), "");
     EXPECT_FALSE(WinHelp(nullptr, "/nowhere/VEXO.HLP", 77, 0)) << "unknown command";
+}
+
+TEST(Help, EscapeClosesTheHelpWindowAndTheTopicOnHelpNamesTheMenuAsLabelled) {
+    EnsurePlatform();
+    ASSERT_TRUE(WinHelp(nullptr, "/nowhere/VEXO.HLP", HELP_HELPONHELP, 0));
+    const std::string text = CurrentHelpText();
+    EXPECT_NE(text.find("Men\xFC ?"), std::string::npos) << text;
+    EXPECT_NE(text.find("F1"), std::string::npos) << text;
+    bool shown = false;
+    QTextBrowser* browser = HelpWindowBrowser(&shown);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(shown);
+    // The key goes where the screen sends it: to the page, which has the focus.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QCoreApplication::sendEvent(browser, &press);
+    HelpWindowBrowser(&shown);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(CurrentHelpText(), "");
+    // F1 elsewhere opens it again on the topic asked for.
+    ASSERT_TRUE(WinHelp(nullptr, "/nowhere/VEXO.HLP", HELP_CONTEXT, 310));
+    HelpWindowBrowser(&shown);
+    EXPECT_TRUE(shown);
+    WinHelp(nullptr, "/nowhere/VEXO.HLP", HELP_QUIT, 0);
 }
 
 TEST(Help, TopicsBesideTheHelpFileComeFirstAndLinkToEachOther) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -259,5 +261,110 @@ TEST_F(MenuTest, CloseBoxAsksTheWindowAndSessionEndIsAnswered) {
     EXPECT_EQ(SendMessage(main_, WM_QUERYENDSESSION, 0, 0), TRUE);
     ShowWindow(main_, SW_SHOWMAXIMIZED);
     EXPECT_TRUE(IsZoomed(main_));
+}
+}  // namespace
+
+namespace {
+// A key as the screen delivers it to an open popup or a menu bar in keyboard mode.
+void KeyToQt(QWidget* target, Qt::Key key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+    ProcessPendingMessages();
+}
+
+TEST_F(MenuTest, F10AndAltAloneOpenTheMenuBarAndTheArrowsReachEveryPopup) {
+    QMenuBar* bar = BarOf(main_);
+    ASSERT_NE(bar, nullptr);
+    for (UINT mods : {0u, static_cast<UINT>(KEY_ALT)}) {
+        g_popups.clear();
+        SetFocus(main_);
+        TypeKeyWith(main_, mods != 0 ? VK_MENU : VK_F10, 0, mods);
+        ProcessPendingMessages();
+        EXPECT_EQ(g_popups, (std::vector<int>{0})) << (mods != 0 ? "Alt" : "F10");
+        QMenu* open = OpenPopup(bar);
+        ASSERT_NE(open, nullptr);
+        open->close();
+    }
+    // Alt held with another key is no menu key.
+    g_popups.clear();
+    TypeKeyWith(main_, VK_SHIFT, 0, KEY_ALT);
+    ProcessPendingMessages();
+    EXPECT_TRUE(g_popups.empty());
+
+    // Left and Right walk the popups, the help popup at the right end included, and wrap.
+    g_popups.clear();
+    TypeKey(main_, VK_F10);
+    ProcessPendingMessages();
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        KeyToQt(popup, key);
+    }
+    EXPECT_EQ(g_popups, (std::vector<int>{0, 1, 2, 0, 2}));
+    // Down and Enter choose the first item; the popup closes.
+    QWidget* help = QApplication::activePopupWidget();
+    ASSERT_NE(help, nullptr);
+    KeyToQt(help, Qt::Key_Down);
+    KeyToQt(help, Qt::Key_Return);
+    EXPECT_EQ(g_commands, (std::vector<int>{901}));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(MenuTest, EscapeLeavesTheMenuAndAGrayedItemCannotBeChosenByItsLetter) {
+    QMenuBar* bar = BarOf(main_);
+    TypeKeyWith(main_, 'O', 'o', KEY_ALT);
+    ProcessPendingMessages();
+    QWidget* options = QApplication::activePopupWidget();
+    ASSERT_NE(options, nullptr);
+    KeyToQt(options, Qt::Key_D, QStringLiteral("d"));  // "&Dezimal" is grayed
+    EXPECT_TRUE(g_commands.empty());
+    KeyToQt(options, Qt::Key_B, QStringLiteral("b"));  // "&Binär" is not
+    EXPECT_EQ(g_commands, (std::vector<int>{201}));
+
+    // Escape closes the popup, a second Escape leaves the bar; the keys reach the window again.
+    TypeKey(main_, VK_F10);
+    ProcessPendingMessages();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    KeyToQt(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    KeyToQt(bar, Qt::Key_Escape);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_EQ(GetFocus(), main_);
+}
+
+TEST_F(MenuTest, DisabledWindowIgnoresItsCloseBoxAndAltF4) {
+    EnableWindow(main_, FALSE);
+    WidgetOf(main_)->window()->close();
+    TypeKeyWith(main_, VK_F4, 0, KEY_ALT);
+    TypeKey(main_, VK_F10);
+    ProcessPendingMessages();
+    EXPECT_TRUE(IsWindow(main_));
+    EXPECT_TRUE(g_popups.empty()) << "nor does it open its menu";
+    EnableWindow(main_, TRUE);
+    SetFocus(main_);
+    TypeKeyWith(main_, VK_F4, 0, KEY_ALT);
+    ProcessPendingMessages();
+    EXPECT_FALSE(IsWindow(main_));
+    main_ = CreateWindow("MenuTestMain", "Vexo", WS_OVERLAPPEDWINDOW, 0, 0, 500, 300, nullptr, nullptr,
+                         GetInstance(), nullptr);
+}
+
+TEST_F(MenuTest, RestoringAMinimisedWindowBringsBackItsFormerState) {
+    struct Case {
+        int show;
+        bool zoomed;
+    };
+    for (const Case& c : {Case{SW_SHOWMAXIMIZED, true}, Case{SW_SHOWNORMAL, false}}) {
+        ShowWindow(main_, c.show);
+        ShowWindow(main_, SW_MINIMIZE);
+        ProcessPendingMessages();
+        ASSERT_TRUE(IsIconic(main_));
+        ShowWindow(main_, SW_RESTORE);
+        ProcessPendingMessages();
+        EXPECT_FALSE(IsIconic(main_));
+        EXPECT_EQ(IsZoomed(main_) != FALSE, c.zoomed) << c.show;
+    }
 }
 }  // namespace

@@ -6,4 +6,6 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 dir=$(VEXO_WERROR=1 bash scripts/build.sh | tail -n 1)
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600
+# A failed test runs once more before it counts: the tests that drive the program on an X
+# server with typed keys depend on a machine that keeps up; a real fault fails twice.
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2

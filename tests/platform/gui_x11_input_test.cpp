@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int StartXvfb() {
         const std::string name = ":" + std::to_string(display);
         g_xvfb = fork();
         if (g_xvfb == 0) {
+            DetachTestChild();
             execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);

@@ -3,7 +3,9 @@
 // number of this process's own (tests run side by side), optionally with openbox as window
 // manager, and xdotool to type, click and find windows.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,19 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+// In a child just forked for a server, window manager or program of a test: it ends when
+// the test process ends, however that ends, and it does not hold the test's output open (a
+// server left running would keep ctest waiting for the end of that output).
+inline void DetachTestChild() {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        if (null > STDERR_FILENO) close(null);
+    }
+}
 
 struct PrivateXServer {
     pid_t xvfb = -1;
@@ -34,6 +49,7 @@ struct PrivateXServer {
             const std::string name = ":" + std::to_string(d);
             xvfb = fork();
             if (xvfb == 0) {
+                DetachTestChild();
                 execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                        static_cast<char*>(nullptr));
                 _exit(127);
@@ -56,6 +72,7 @@ struct PrivateXServer {
         if (withWindowManager) {
             windowManager = fork();
             if (windowManager == 0) {
+                DetachTestChild();
                 setenv("DISPLAY", Name().c_str(), 1);
                 execlp("openbox", "openbox", static_cast<char*>(nullptr));
                 _exit(127);

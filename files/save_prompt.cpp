@@ -67,7 +67,14 @@ int ConfirmSaveChanges(const ProgramInfo& info, const ListingReader& listing, Ed
     g_promptFile = info.file;
     g_promptOpen = true;
     HWND owner = GetFocus();
-    const int answer = RunBwccDialog(GetInstance(), "SICHDAT", owner, SICH_PROC);
+    // The prompt belongs to the window around the focus, not to the focused control: owned
+    // by the editor's listing it would leave the command list and the buttons beside it
+    // working, and a line inserted behind the question would be saved or lost unasked.
+    HWND top = owner;
+    while (top != nullptr && (GetWindowLong(top, GWL_STYLE) & WS_CHILD) != 0 && GetParent(top) != nullptr) {
+        top = GetParent(top);
+    }
+    const int answer = RunBwccDialog(GetInstance(), "SICHDAT", top, SICH_PROC);
     g_promptOpen = false;
     if (owner != nullptr && IsWindow(owner)) SetFocus(owner);
     switch (answer) {

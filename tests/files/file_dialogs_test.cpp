@@ -258,6 +258,28 @@ TEST_F(SavePromptTest, AnswersDecideWhetherThePendingActionGoesOn) {
     EXPECT_EQ(first, "x") << "neither Abbrechen nor Nein writes";
 }
 
+// Asked while a control has the focus, the prompt holds off the whole window around it,
+// and the focus comes back to the control afterwards.
+TEST_F(SavePromptTest, ThePromptHoldsOffTheWholeWindowAroundTheFocus) {
+    HWND list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 4, 4, 80, 60, runner_.window,
+                             nullptr, GetInstance(), nullptr);
+    ASSERT_NE(list, nullptr);
+    SetFocus(list);
+    ProgramInfo info = g_programInfo;
+    info.modified = 1;
+    BOOL windowEnabled = TRUE;
+    runner_.Post([&](HWND dlg, const std::string& templ) {
+        if (templ == "SICHDAT") windowEnabled = IsWindowEnabled(runner_.window);
+        if (dlg != nullptr) SendMessage(dlg, WM_COMMAND, CommandWParam(IDCANCEL, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(ConfirmSaveChanges(info, listing_, nullptr), 1);
+    EXPECT_FALSE(windowEnabled) << "the window behind the question takes no input";
+    EXPECT_TRUE(IsWindowEnabled(runner_.window));
+    EXPECT_TRUE(IsWindowEnabled(list));
+    EXPECT_EQ(GetFocus(), list);
+    DestroyWindow(list);
+}
+
 TEST_F(SavePromptTest, SavingWritesTheListingAndAFailedSaveCancels) {
     ProgramInfo info = g_programInfo;
     info.modified = 1;

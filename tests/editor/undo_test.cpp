@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -56,8 +57,8 @@ VectorEditListing Make(const Lines& lines, std::vector<int> selected) {
 
 ProgramInfo Info(const char* file, const char* name) {
     ProgramInfo info;
-    std::strcpy(info.file, file);
-    std::strcpy(info.name, name);
+    std::snprintf(info.file, sizeof info.file, "%s", file);
+    std::snprintf(info.name, sizeof info.name, "%s", name);
     return info;
 }
 

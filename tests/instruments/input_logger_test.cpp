@@ -64,7 +64,8 @@ TEST_F(InputLoggerTest, EdgesWhereAnInputChanges) {
     ASSERT_FALSE(high.empty());
     // The level runs from just right of the edge, which stands at the previous position.
     const int edge = high.front() - 1;
-    EXPECT_NEAR(edge, r.right / 5, 1);
+    const int fifth = r.right / 5;  // the edge's column, in whole pixels
+    EXPECT_NEAR(edge, fifth, 1);
     for (int y = base - kLogicHigh + 1; y <= base; ++y) EXPECT_EQ(Pixel(edge, y), kRed) << y;
     EXPECT_EQ(Pixel(edge + 2, base - 3), kBlack);
 }

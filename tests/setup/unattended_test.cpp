@@ -33,7 +33,8 @@ struct Outcome {
 
 // Runs the installer in `workDir` with the arguments, standard output and error apart.
 Outcome RunSetup(const std::vector<std::string>& args, const std::string& workDir = "/") {
-    const std::string errFile = std::string(std::getenv("HOME")) + "/../setup-stderr.txt";
+    const char* home = std::getenv("HOME");
+    const std::string errFile = std::string(home != nullptr ? home : ".") + "/../setup-stderr.txt";
     std::vector<std::string> argv = {"sh", "-c", "cd \"$0\" && exec \"$@\" 2>\"$ERRFILE\"", workDir, SETUP_EXECUTABLE};
     argv.insert(argv.end(), args.begin(), args.end());
     setenv("ERRFILE", errFile.c_str(), 1);

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    EndOnSignals();
     if (StartUp(SW_SHOWNORMAL, InstanceCheck::Guard) == 0) return 0;
     if (!pdfFile.empty()) SetPrintToFile(pdfFile);
     RunMessageLoop();

@@ -11,6 +11,7 @@
 #include "platform/instance.h"
 #include "platform/module.h"
 #include "platform/platform.h"
+#include "platform/signals.h"
 #include "platform/test_support.h"
 
 HINSTANCE g_instance = nullptr;
@@ -64,6 +65,14 @@ int StartUp(int showCmd, InstanceCheck check) {
     if (g_mainWindow != nullptr) g_editorDialog = CreateEditorWindow(g_instance, g_mainWindow);
     return 1;
 }
+
+namespace {
+// Runs from the message loop, never inside the signal handler. A modal dialog's loop ends on
+// the quit message too and passes it on, so every open dialog closes on the way out.
+void EndSessionOnSignal(int) { PostQuitMessage(0); }
+}  // namespace
+
+void EndOnSignals() { WatchEndSignals(EndSessionOnSignal); }
 
 int RunMessageLoop() {
     MSG msg;

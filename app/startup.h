@@ -13,6 +13,11 @@ enum class InstanceCheck { Guard, Skip };  // Skip: screenshots and tests run be
 // instance runs and was brought to the front (nothing has been created or written then).
 int StartUp(int showCmd, InstanceCheck check);
 
+// From now on SIGTERM, SIGHUP and SIGINT end the message loop as "Beenden" does, so that the
+// shutdown after it writes the settings and closes the port. The question about a changed
+// program is not asked: whoever sent the signal is not there to answer it.
+void EndOnSignals();
+
 // Fetches and dispatches messages until the quit message; the editor dialog sees each
 // message first. Returns the quit code.
 int RunMessageLoop();

@@ -134,7 +134,7 @@ LoadRefusal ReadProgramBytes(const std::string& path, std::string& bytes) {
 }
 
 // The file name as messages show it (Windows-1252).
-std::string ShownName(const std::string& path) { return Utf8ToCp1252(path); }
+std::string ShownName(const std::string& path) { return SystemTextToCp1252(path); }
 
 void ShowFileError(const std::string& text) {
     MessageBox(GetFocus(), text.c_str(), Text(kTextSection).c_str(), MB_OK | MB_ICONSTOP);
@@ -205,7 +205,7 @@ std::string FileNamePart(const std::string& path) {
 
 bool AskOverwrite(const std::string& path) {
     std::string question = Text(kTextOverwrite);
-    const std::string name = UpperAscii(Utf8ToCp1252(FileNamePart(path)));
+    const std::string name = UpperCp1252(SystemTextToCp1252(FileNamePart(path)));
     const std::size_t at = question.find("%s");
     if (at != std::string::npos) question.replace(at, 2, name);
     std::string caption = Text(kTextSection);
@@ -222,7 +222,7 @@ std::string FileContent(const std::string& path, const ListingReader& listing) {
     };
     auto key = [&line](const std::string& name, std::string_view value) { line(name + "=" + std::string(value)); };
     line("[" + Text(kTextSection) + "]");
-    key(Text(kTextKeyFile), OneLine(Utf8ToCp1252(path)));
+    key(Text(kTextKeyFile), OneLine(SystemTextToCp1252(path)));
     key(Text(kTextKeyName), OneLine(info.name));
     key(Text(kTextKeyDate), OneLine(info.date));
     key(Text(kTextKeyClass), OneLine(info.programClass));

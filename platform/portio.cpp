@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/text.h"
+
 namespace {
 
 const char* const kPortDevice = "/dev/port";
@@ -21,9 +23,9 @@ std::string ReasonOf(int error) {
     case EPERM: return "Zugriff verweigert (das Programm braucht das Recht auf direkten Portzugriff)";
     case ENOENT:
     case ENODEV:
-    case ENXIO: return "das Gerät ist auf diesem System nicht vorhanden";
+    case ENXIO: return "das Ger\xE4t ist auf diesem System nicht vorhanden";
     }
-    return std::strerror(error);
+    return SystemErrorText(error);
 }
 
 }  // namespace

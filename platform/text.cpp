@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <iconv.h>
+#include <langinfo.h>
+#include <string.h>
+
 namespace {
 // Unicode code points of the bytes 0x80 to 0x9F; 0 marks the five unassigned bytes.
 const char32_t kHighControls[32] = {
@@ -133,4 +137,83 @@ void CopyLimited(char* dst, std::string_view src, int size) {
     const size_t n = std::min(src.size(), static_cast<size_t>(size - 1));
     std::memcpy(dst, src.data(), n);
     dst[n] = '\0';
+}
+
+// --- Upper case -----------------------------------------------------------------------
+char Cp1252Upper(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 32);
+    switch (b) {
+    case 0x9A: return '\x8A';  // š
+    case 0x9C: return '\x8C';  // œ
+    case 0x9E: return '\x8E';  // ž
+    case 0xFF: return '\x9F';  // ÿ
+    }
+    return c;
+}
+
+std::string UpperCp1252(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = Cp1252Upper(c);
+    return out;
+}
+
+// --- Text from the system ---------------------------------------------------------------
+namespace {
+// The encoding of the C library's locale, as its name ("UTF-8", "ISO-8859-15"); the
+// program's windowing part sets the locale from the environment at start.
+std::string LocaleCodeset() {
+    const char* name = nl_langinfo(CODESET);
+    return name != nullptr ? name : "";
+}
+
+// UTF-8 itself, and the plain locales (C, POSIX) that declare no encoding of their own:
+// their file names and texts are taken as UTF-8, as they normally are.
+bool TakenAsUtf8(const std::string& codeset) {
+    std::string n;
+    for (char c : codeset)
+        if (c != '-' && c != '_') n += AsciiUpper(c);
+    return n.empty() || n == "UTF8" || n == "ANSIX3.41968" || n == "ASCII" || n == "USASCII";
+}
+
+// Converts with iconv; false when the conversion cannot be made or the text is not valid
+// in `from`.
+bool Convert(const std::string& from, const std::string& to, std::string_view text, std::string& out) {
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in(text);
+    char* src = in.data();
+    size_t left = in.size();
+    out.assign(in.size() * 4 + 16, '\0');
+    char* dst = out.data();
+    size_t room = out.size();
+    const size_t rc = iconv(cd, &src, &left, &dst, &room);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1)) return false;
+    out.resize(out.size() - room);
+    return true;
+}
+}  // namespace
+
+std::string SystemTextToCp1252(std::string_view text) {
+    const std::string codeset = LocaleCodeset();
+    std::string utf8;
+    if (!TakenAsUtf8(codeset) && Convert(codeset, "UTF-8", text, utf8)) return Utf8ToCp1252(utf8);
+    return Utf8ToCp1252(text);
+}
+
+std::string Cp1252ToSystemText(std::string_view cp1252) {
+    const std::string utf8 = Cp1252ToUtf8(cp1252);
+    const std::string codeset = LocaleCodeset();
+    std::string native;
+    if (!TakenAsUtf8(codeset) && Convert("UTF-8", codeset, utf8, native)) return native;
+    return utf8;
+}
+
+std::string SystemErrorText(int error) {
+    char buf[256];
+    // The GNU form: returns the text, which may or may not lie in buf.
+    const char* text = strerror_r(error, buf, sizeof buf);
+    return SystemTextToCp1252(text != nullptr ? text : "");
 }

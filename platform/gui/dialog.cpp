@@ -22,13 +22,9 @@
 #include "platform/window.h"
 
 // --- Mnemonics ------------------------------------------------------------------------------
-// Upper case of a Windows-1252 letter: a-z and the accented letters (0xE0..0xFE without
-// the division sign) fold, so that Alt+ö finds "&Öffnen".
-unsigned char FoldMnemonic(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-    return c;
-}
+// Upper case of a Windows-1252 letter, as the program folds names, so that Alt+ö finds
+// "&Öffnen".
+unsigned char FoldMnemonic(unsigned char c) { return static_cast<unsigned char>(Cp1252Upper(static_cast<char>(c))); }
 
 // The character after the single "&" of a control text ("&&" is a plain "&"); 0 for none.
 unsigned char MnemonicOf(const std::string& text) {
@@ -741,7 +737,7 @@ int DlgDirList(HWND dlg, char* pathSpec, int listId, int staticId, UINT attrs) {
     if (!IsWindow(dlg) || pathSpec == nullptr) return FALSE;
     // The spec is program text, like the names the list shows (typed into a field, or handed
     // back by DlgDirSelect): Windows-1252, turned into the native path here.
-    std::string spec = Cp1252ToUtf8(pathSpec);
+    std::string spec = Cp1252ToSystemText(pathSpec);
     // Split into the directory part and the file pattern after the last separator.
     std::string dirPart, pattern;
     const size_t cut = spec.find_last_of("/\\");
@@ -780,7 +776,7 @@ int DlgDirList(HWND dlg, char* pathSpec, int listId, int staticId, UINT attrs) {
             SendMessage(list, LB_RESETCONTENT, 0, 0);
             if (!(attrs & DDL_EXCLUSIVE)) {
                 for (const std::string& f : FindFiles(cwd, pattern)) {
-                    const std::string shown = Utf8ToCp1252(f);
+                    const std::string shown = SystemTextToCp1252(f);
                     SendMessage(list, LB_ADDSTRING, 0, PtrLParam(shown.c_str()));
                 }
             }
@@ -795,7 +791,7 @@ int DlgDirList(HWND dlg, char* pathSpec, int listId, int staticId, UINT attrs) {
                     if (e.is_directory(ec2)) dirs.push_back(name);
                 }
                 for (const std::string& d : dirs) {
-                    const std::string shown = "[" + Utf8ToCp1252(d) + "]";
+                    const std::string shown = "[" + SystemTextToCp1252(d) + "]";
                     SendMessage(list, LB_ADDSTRING, 0, PtrLParam(shown.c_str()));
                 }
             }
@@ -808,10 +804,10 @@ int DlgDirList(HWND dlg, char* pathSpec, int listId, int staticId, UINT attrs) {
             }
         }
     }
-    if (staticId != 0) SetDlgItemText(dlg, staticId, Utf8ToCp1252(ShownDirectory(cwd)).c_str());
+    if (staticId != 0) SetDlgItemText(dlg, staticId, SystemTextToCp1252(ShownDirectory(cwd)).c_str());
     // The pattern is a tail of what was given, or "*.*" (which fits any path buffer).
     const int room = std::max(static_cast<int>(std::strlen(pathSpec)) + 1, 4);
-    CopyLimited(pathSpec, Utf8ToCp1252(pattern), room);
+    CopyLimited(pathSpec, SystemTextToCp1252(pattern), room);
     return TRUE;
 }
 

@@ -2,12 +2,16 @@
 // and the modifier state in lParam), and keys the queue took from a Qt control are replayed
 // to it.
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <cstdint>
 #include <string>
+
+#include <xcb/xcb.h>
 
 #include "platform/gui/controls.h"
 #include "platform/gui/internal.h"
@@ -65,7 +69,8 @@ protected:
             e->accept();
             return true;
         }
-        if (e->type() == QEvent::MouseButtonPress) g_altAlone = false;  // Alt+click is no menu key
+        // Alt+click is no menu key, nor Alt with a key that took the focus away (Alt+Tab).
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusOut) g_altAlone = false;
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
         if (g_replaying || !obj->isWidgetType()) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
@@ -187,12 +192,32 @@ private:
 };
 KeyFilter* g_keyFilter = nullptr;
 
+// On X11 a key that the window manager takes (Alt+F4, Alt+Tab) never reaches the program; the
+// server only tells the focus window that a grab began. Alt released after it is no menu key.
+class GrabWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || message == nullptr) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const std::uint8_t kind = event->response_type & 0x7F;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT) return false;
+        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+        if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED ||
+            focus->mode == XCB_NOTIFY_MODE_UNGRAB)
+            g_altAlone = false;
+        return false;
+    }
+};
+GrabWatch* g_grabWatch = nullptr;
+
 }  // namespace
 
 void InstallKeyFilter() {
     if (g_keyFilter != nullptr || qApp == nullptr) return;
     g_keyFilter = new KeyFilter();
     qApp->installEventFilter(g_keyFilter);
+    g_grabWatch = new GrabWatch();
+    qApp->installNativeEventFilter(g_grabWatch);
     QObject::connect(qApp, &QApplication::focusChanged, g_keyFilter,
                      [](QWidget*, QWidget* now) { NoteFocusChange(now); });
 }

@@ -331,9 +331,18 @@ bool Choosable(const MenuItemRec* item) {
     return !(item->flags & (MF_GRAYED | MF_DISABLED)) && item->action != nullptr && BarOfPopup(item) != nullptr;
 }
 
-// Opens a popup as a click on its title would; WM_INITMENUPOPUP comes from its aboutToShow.
+// Opens a popup as a click on its title would (WM_INITMENUPOPUP comes from its aboutToShow)
+// and, as the keyboard opened it, highlights its first item that can be chosen, as Qt does
+// when the arrows move from one popup to the next.
 void OpenPopup(MenuItemRec* item) {
     BarOfPopup(item)->setActiveAction(item->action);
+    QMenu* qm = item->sub->qmenu;
+    if (qm == nullptr || !qm->isVisible()) return;
+    for (QAction* a : qm->actions()) {
+        if (a->isSeparator() || !a->isEnabled() || !a->isVisible()) continue;
+        qm->setActiveAction(a);
+        return;
+    }
 }
 }  // namespace
 

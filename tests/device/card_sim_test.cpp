@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "device/device_link.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
@@ -129,6 +131,19 @@ TEST_F(CardTest, PortsThatCannotBeOpenedSelectTheSimulation) {
     EXPECT_EQ(ReadInputs(), 0x81);
     EXPECT_EQ(MessageBoxLog().size(), 1u);
     EXPECT_TRUE(card.log.empty());
+}
+
+// Without the test's card the real /dev/port is opened; where it is missing the reason is
+// shown in the message's own encoding ("Gerät", not its UTF-8 bytes).
+TEST_F(CardTest, MissingPortDeviceIsNamedInTheMessagesEncoding) {
+    card.Remove();
+    if (access("/dev/port", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/port";
+    EXPECT_EQ(ResetInterface(), 1);
+    ASSERT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_NE(MessageBoxLog()[0].find("das Ger\xE4t ist auf diesem System nicht vorhanden."), std::string::npos)
+        << MessageBoxLog()[0];
+    EXPECT_EQ(MessageBoxLog()[0].find('\xC3'), std::string::npos) << "UTF-8 in the message";
+    EXPECT_EQ(g_link.kind, kKindSimulation);
 }
 
 class SimulationTest : public CardTest {

@@ -274,6 +274,19 @@ TEST_F(ProgramFileTest, UnreadableFileChangesNothing) {
     EXPECT_EQ(editor.captions, 0);
 }
 
+// The name in the question is upper-cased as Windows-1252, accented letters included.
+TEST_F(ProgramFileTest, OverwriteQuestionUpperCasesAccentedLetters) {
+    const fs::path target = dir / "m\xC3\xBCller.vxt";
+    Write(target, "alt");
+    VectorListing listing({"PROGRAMM", "ENDE."});
+    std::string path = target.string();
+    g_defaultMessageBoxAnswer = IDCANCEL;
+    EXPECT_EQ(SaveProgram(path, listing, &editor), 0);
+    ASSERT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_EQ(MessageBoxLog()[0], "Datei M\xDCLLER.VXT\nexistiert bereits.\n\n\xDC" "berschreiben?");
+    g_defaultMessageBoxAnswer = IDOK;
+}
+
 TEST_F(ProgramFileTest, OverwriteIsAskedAndCancelLeavesTheFile) {
     const fs::path target = dir / "test.vxt";
     Write(target, "alt");

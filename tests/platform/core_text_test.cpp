@@ -1,6 +1,8 @@
 // Windows-1252 text: conversion to and from UTF-8, byte-wise case folding, bounded copies.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <clocale>
 #include <string>
 
 #include "platform/text.h"
@@ -75,5 +77,37 @@ TEST(Text, CopyLimitedCutsAndTerminates) {
     EXPECT_EQ(one[0], '\0');
     CopyLimited(one, "abc", 0);  // no room: nothing written
     CopyLimited(nullptr, "abc", 5);
+}
+}  // namespace
+
+namespace {
+TEST(Text, UpperCaseOfNamesFoldsTheAccentedLettersToo) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"m\xFCller.vxt", "M\xDCLLER.VXT"},           // ü
+        {"\xE4\xF6\xFC\xE0\xE9\xFE", "\xC4\xD6\xDC\xC0\xC9\xDE"},
+        {"stra\xDF" "e", "STRA\xDF" "E"},              // ß has no capital
+        {"\xF7\xB5\xAA", "\xF7\xB5\xAA"},              // ÷, µ, ª stay
+        {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"},      // š œ ž ÿ
+        {"ABC 123", "ABC 123"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UpperCp1252(c.in), c.out) << c.in;
+}
+
+// A text from the system (an error reason, a file name) comes in as the locale writes it and
+// is turned into Windows-1252 once.
+TEST(Text, SystemTextIsConvertedFromTheLocalesEncoding) {
+    const std::string saved = setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C.UTF-8", "C"}) {
+        ASSERT_NE(setlocale(LC_ALL, locale), nullptr) << locale;
+        EXPECT_EQ(SystemTextToCp1252("das Ger\xC3\xA4t fehlt"), "das Ger\xE4t fehlt") << locale;
+        EXPECT_EQ(SystemTextToCp1252("\xE2\x82\xAC \xF0\x9F\x98\x80"), "\x80 ?") << locale;  // € and a face
+        EXPECT_EQ(Cp1252ToSystemText("M\xDCLLER.VXT"), "M\xC3\x9CLLER.VXT") << locale;
+        EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory") << locale;
+    }
+    setlocale(LC_ALL, saved.c_str());
 }
 }  // namespace

@@ -303,10 +303,10 @@ TEST_F(MenuTest, F10AndAltAloneOpenTheMenuBarAndTheArrowsReachEveryPopup) {
         KeyToQt(popup, key);
     }
     EXPECT_EQ(g_popups, (std::vector<int>{0, 1, 2, 0, 2}));
-    // Down and Enter choose the first item; the popup closes.
+    // The popup opened by the keyboard has its first item highlighted: Enter chooses it and
+    // the popup closes.
     QWidget* help = QApplication::activePopupWidget();
     ASSERT_NE(help, nullptr);
-    KeyToQt(help, Qt::Key_Down);
     KeyToQt(help, Qt::Key_Return);
     EXPECT_EQ(g_commands, (std::vector<int>{901}));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

@@ -254,6 +254,35 @@ TEST(Screenshot, WritesAPictureAndLeavesTheSettingsAlone) {
     fs::remove_all(base);
 }
 
+// SIGTERM, SIGHUP and SIGINT end the program as "Beenden" does: it exits normally and the
+// shutdown writes the connection back ("Com=7" chose the simulation, stored as -9).
+TEST(EndSignals, EndTheProgramAsQuitDoes) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const fs::path base = fs::path(testing::TempDir()) / ("vexo-signal-" + std::to_string(getpid()));
+        fs::remove_all(base);
+        fs::create_directories(base / "run");
+        fs::permissions(base / "run", fs::perms::owner_all);
+        fs::copy_file(VEXO_EXECUTABLE, base / "vexo");
+        std::ofstream(base / "VEXO.INI") << "[Vexo]\nCom=7\nAdr=1008\n";
+        const pid_t pid = Spawn(base / "vexo", base / "run");
+        const fs::path socket = base / "run" / ("vexo-" + std::to_string(getuid()));
+        for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(fs::exists(socket)) << "the program did not start";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // into its message loop
+        kill(pid, sig);
+        const int status = WaitExit(pid, 15000);
+        EXPECT_EQ(status, 0) << "killed by the signal, or still running";
+        if (status == -1) {
+            kill(pid, SIGKILL);
+            WaitExit(pid, 5000);
+        }
+        EXPECT_EQ(GetPrivateProfileInt("Vexo", "Com", 12345, (base / "VEXO.INI").string()), -9);
+        EXPECT_EQ(GetPrivateProfileInt("Vexo", "Adr", 12345, (base / "VEXO.INI").string()), 1008);
+        fs::remove_all(base);
+    }
+}
+
 int g_activations = 0;
 void CountActivation() { ++g_activations; }
 

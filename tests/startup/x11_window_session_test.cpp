@@ -1,0 +1,203 @@
+// The main window on a private X server with a window manager, used by keyboard and by its
+// frame as a pupil would: the close box and Alt+F4 do nothing while a modal dialog is open,
+// a second start brings back a minimised window as it was (maximised), and every menu, the
+// help and its window are reached without the mouse. The program runs as its own process (a
+// copy of vexo in a test folder); xdotool presses the keys and clicks.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/support/test_directory.h"
+#include "tests/support/x_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class X11WindowSession : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!PrivateXServer::OnPath("Xvfb") || !PrivateXServer::OnPath("xdotool") ||
+            !PrivateXServer::OnPath("openbox") || !PrivateXServer::OnPath("xprop")) {
+            GTEST_SKIP() << "no Xvfb, xdotool, openbox or xprop here";
+        }
+        ASSERT_TRUE(x_.Start(true)) << "no X server could be started";
+        root_ = FreshTestDirectory("vexo-x11-window");
+        fs::create_directories(root_ / "home");
+        fs::create_directories(root_ / "app");
+        fs::create_directories(root_ / "runtime");
+        fs::permissions(root_ / "runtime", fs::perms::owner_all);
+        fs::copy_file(VEXO_EXECUTABLE, root_ / "app" / "vexo");
+    }
+    void TearDown() override {
+        PrivateXServer::StopChild(vexo_);
+        x_.Stop();
+        if (!root_.empty()) fs::remove_all(root_);
+    }
+
+    pid_t Start() {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("DISPLAY", x_.Name().c_str(), 1);
+            setenv("HOME", (root_ / "home").c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+            const std::string exe = (root_ / "app" / "vexo").string();
+            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
+    }
+    // Starts the program and waits for its main window; returns the window's id.
+    std::string StartVexo() {
+        vexo_ = Start();
+        const std::string main = x_.WaitForWindow("^Vexo$");
+        EXPECT_FALSE(main.empty()) << "the main window did not appear";
+        EXPECT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return main;
+    }
+    void Keys(const std::string& keys) {
+        int status = 0;
+        x_.Xdotool("key --delay 60 " + keys, &status);
+        EXPECT_EQ(status, 0) << keys;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // Presses `open` and waits until a popup menu is on the screen.
+    bool OpensAPopup(const std::string& open) {
+        const int before = x_.CountWindows("vexo");
+        Keys(open);
+        for (int i = 0; i < 100 && x_.CountWindows("vexo") <= before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return x_.CountWindows("vexo") > before;
+    }
+    // The exit status of a process, or -1 when it still runs after `ms`.
+    static int WaitExit(pid_t& pid, int ms) {
+        for (int waited = 0; waited <= ms; waited += 50) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+    std::string WindowState(const std::string& window) const {
+        const std::string cmd = "DISPLAY=" + x_.Name() + " xprop -id " + window + " _NET_WM_STATE 2>/dev/null";
+        std::string out;
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            char buf[512];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+            pclose(p);
+        }
+        return out;
+    }
+    bool WaitForState(const std::string& window, bool hidden, bool maximised) const {
+        for (int i = 0; i < 100; ++i) {
+            const std::string s = WindowState(window);
+            const bool isHidden = s.find("_NET_WM_STATE_HIDDEN") != std::string::npos;
+            const bool isMax = s.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos;
+            if (isHidden == hidden && isMax == maximised) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    PrivateXServer x_;
+    pid_t vexo_ = -1;
+    fs::path root_;
+};
+
+TEST_F(X11WindowSession, CloseBoxAndAltF4DoNothingWhileAModalDialogIsOpen) {
+    const std::string main = StartVexo();
+    ASSERT_FALSE(main.empty());
+    ASSERT_TRUE(OpensAPopup("alt+e"));
+    Keys("e");  // Extras - Einstellungen ...
+    const std::string settings = x_.WaitForWindow("^Einstellungen$");
+    ASSERT_FALSE(settings.empty()) << "the settings dialog did not open";
+
+    // The close box of the main window: the right end of its title bar, above the client.
+    const std::string geometry = x_.Xdotool("getwindowgeometry --shell " + main);
+    const auto value = [&geometry](const char* key) {
+        const size_t at = geometry.find(key);
+        return at == std::string::npos ? -1 : std::stoi(geometry.substr(at + std::string(key).size()));
+    };
+    const int x = value("X="), y = value("Y="), width = value("WIDTH=");
+    ASSERT_GT(width, 0) << geometry;
+    x_.Xdotool("mousemove " + std::to_string(x + width - 8) + " " + std::to_string(std::max(1, y - 10)) + " click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    x_.Xdotool("windowactivate --sync " + main);
+    Keys("alt+F4");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(WaitExit(vexo_, 0), -1) << "the program ended under its dialog";
+    EXPECT_FALSE(fs::exists(root_ / "app" / "VEXO.INI")) << "the settings were written";
+    EXPECT_FALSE(x_.WaitForWindow("^Einstellungen$", 2).empty()) << "the dialog went away";
+
+    // The dialog comes back to the front; once it is closed, Alt+F4 ends the program.
+    x_.Xdotool("windowactivate --sync " + settings);
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Einstellungen$").empty());
+    Keys("Escape");
+    ASSERT_TRUE(x_.WaitForWindowGone("^Einstellungen$"));
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty());
+    Keys("alt+F4");
+    EXPECT_EQ(WaitExit(vexo_, 15000), 0);
+    EXPECT_TRUE(fs::exists(root_ / "app" / "VEXO.INI"));
+}
+
+TEST_F(X11WindowSession, SecondStartBringsBackAMinimisedWindowMaximised) {
+    const std::string main = StartVexo();
+    ASSERT_FALSE(main.empty());
+    ASSERT_TRUE(WaitForState(main, false, true)) << WindowState(main);
+    x_.Xdotool("windowminimize --sync " + main);
+    ASSERT_TRUE(WaitForState(main, true, true)) << WindowState(main);
+    pid_t second = Start();
+    EXPECT_EQ(WaitExit(second, 15000), 0);
+    EXPECT_TRUE(WaitForState(main, false, true)) << "not restored as it was: " << WindowState(main);
+    Keys("alt+F4");
+    EXPECT_EQ(WaitExit(vexo_, 15000), 0);
+}
+
+TEST_F(X11WindowSession, MenusHelpAndItsWindowWithoutTheMouse) {
+    ASSERT_FALSE(StartVexo().empty());
+    // F10 opens "Datei"; Right twice is "Extras", whose first item, highlighted, is the
+    // settings.
+    ASSERT_TRUE(OpensAPopup("F10"));
+    Keys("Right Right Return");
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Einstellungen$").empty()) << "the settings did not open";
+    Keys("Escape");
+    ASSERT_TRUE(x_.WaitForWindowGone("^Einstellungen$"));
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty());
+
+    // Alt alone opens the bar too; Left from "Datei" is the help menu "?" at the right end.
+    ASSERT_TRUE(OpensAPopup("alt"));
+    Keys("Left Return");  // "?" - Index
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo-Hilfe$").empty()) << "the help did not open";
+    Keys("Escape");
+    ASSERT_TRUE(x_.WaitForWindowGone("^Vexo-Hilfe$")) << "Escape did not close the help";
+
+    // F1 in the main window, and in the settings dialog.
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty());
+    Keys("F1");
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo-Hilfe$").empty()) << "F1 showed no help";
+    Keys("Escape");
+    ASSERT_TRUE(x_.WaitForWindowGone("^Vexo-Hilfe$"));
+
+    // Escape leaves a menu opened by its letter, and the next command still works.
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty());
+    ASSERT_TRUE(OpensAPopup("alt+f"));
+    Keys("Escape Escape");
+    ASSERT_TRUE(OpensAPopup("alt+d"));
+    Keys("b");  // Datei - Beenden
+    EXPECT_EQ(WaitExit(vexo_, 15000), 0);
+}
+}  // namespace

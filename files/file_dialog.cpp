@@ -36,6 +36,7 @@ struct Selector {
     std::string directory;       // after OK: the directory as shown, ending with its separator
     std::string name;            // file name, at most kNameLimit characters
     std::string pattern;         // file pattern, replaced by a wildcard entry the user confirms
+    std::string extension;       // given to the chosen name: that of the caller's pattern
     std::string caption;         // text of control 19
     std::string fullPath;        // after OK: native path of the chosen file
     std::string startDirectory;  // native current directory when the dialog opened
@@ -48,6 +49,22 @@ std::string CurrentDirectory() {
 }
 
 bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+
+// Everything from the name's last point becomes `extension`, or it is appended.
+void ForceExtensionTo(std::string& name, const std::string& extension) {
+    const size_t point = name.find_last_of('.');
+    if (point != std::string::npos) name.erase(point);
+    name += extension;
+}
+
+// The extension a pattern such as "*.CSV" names (".CSV"); the program files' own for a
+// pattern without one, or with a wildcard in it.
+std::string ExtensionOfPattern(const std::string& pattern) {
+    const size_t point = pattern.find_last_of('.');
+    if (point != std::string::npos && point + 1 < pattern.size() && !HasWildcard(pattern.substr(point)))
+        return pattern.substr(point);
+    return LoadStringText(kExtensionText);
+}
 
 // Lists `pathSpec` (a directory part and a pattern, Windows-1252) into the list and the path
 // field; the current directory moves into the directory part. On success pathSpec holds the
@@ -147,7 +164,7 @@ void FinishSelector(HWND dlg) {
         MessageBeep(0);
         return;
     }
-    ForceExtension(text);
+    ForceExtensionTo(text, g_selector.extension);
     const std::string here = CurrentDirectory();
     const std::string typed = Cp1252ToUtf8(text);
     std::string onDisk = FindEntryNoCase(here, typed);
@@ -189,12 +206,7 @@ BOOL SelectorCommand(HWND dlg, WPARAM wParam) {
 
 }  // namespace
 
-void ForceExtension(std::string& name) {
-    const std::string extension = LoadStringText(kExtensionText);
-    const size_t point = name.find_last_of('.');
-    if (point != std::string::npos) name.erase(point);
-    name += extension;
-}
+void ForceExtension(std::string& name) { ForceExtensionTo(name, LoadStringText(kExtensionText)); }
 
 BOOL FILE_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
@@ -209,6 +221,7 @@ int ChooseFile(HWND owner, std::string& directory, const char* pattern, std::str
                std::string& fullPath, const char* caption) {
     g_selector.caption = caption != nullptr ? caption : "";
     g_selector.pattern = pattern != nullptr ? pattern : "";
+    g_selector.extension = ExtensionOfPattern(g_selector.pattern);
     g_selector.name = name.substr(0, kNameLimit);
     HWND focus = GetFocus();
     const int result = RunBwccDialog(GetInstance(), "SELECTOR", owner, FILE_PROC);

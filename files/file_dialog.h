@@ -13,6 +13,8 @@
 // After OK returns 1 with `name` (as shown, Windows-1252), `directory` (the directory as
 // shown, ending with its separator) and `fullPath` (the native path of the file, found
 // without regard to case when it exists); after Cancel returns 0 and changes none of them.
+// The chosen name gets the extension of `pattern` (".VXT" for "*.VXT", and for a pattern
+// without a plain extension), in place of any it was typed with.
 int ChooseFile(HWND owner, std::string& directory, const char* pattern, std::string& name,
                std::string& fullPath, const char* caption);
 

@@ -5,6 +5,7 @@
 // Linked from the vexo_test_support library, which the product's windows never need.
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -25,6 +26,14 @@ void TypeKeyWith(HWND hwnd, int vk, char ch, UINT modifiers);
 // Opens popup `pos` of the window's menu (sending WM_INITMENUPOPUP) and chooses the item
 // with `id` as a user would.
 void ChooseMenuItem(HWND hwnd, int popupPos, int id);
+// A right click at (x, y) of a window (client coordinates), as the platform reports it.
+void RightClickWindow(HWND hwnd, int x, int y);
+// The items of the open shortcut menu (TrackPopupMenu), "" for a separator; empty when none
+// is open. Choosing one closes the menu; false when no open item has the id.
+std::vector<std::string> OpenPopupMenuItems();
+bool ChoosePopupMenuItem(UINT id);
+// Closes every open shortcut menu, as Escape does.
+void ClosePopupMenus();
 // Under the offscreen platform: the physical state that the queries report.
 void SetPhysicalKey(int vk, bool down);
 void SetPhysicalCursor(POINT screenPt);

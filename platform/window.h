@@ -143,6 +143,13 @@ UINT CheckMenuItem(HMENU menu, UINT item, UINT flags);
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 int GetMenuString(HMENU menu, UINT item, char* buf, int size, UINT flags);
 BOOL DrawMenuBar(HWND hwnd);
+// Shortcut menus: an empty popup menu, items appended to it (MF_STRING with `text` and command
+// `id`, MF_SEPARATOR, MF_GRAYED), shown at screen point (x, y). TrackPopupMenu returns at
+// once; the menu stays open while the message loop runs on, and the item chosen arrives at
+// `owner` as WM_COMMAND. The menu may be destroyed as soon as TrackPopupMenu returns.
+HMENU CreatePopupMenu();
+BOOL AppendMenu(HMENU menu, UINT flags, UINT id, const char* text);
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rc);
 
 // --- Scroll bars --------------------------------------------------------------
 // Scroll bar controls (bar SB_CTL). The bar never moves itself: user actions send
@@ -166,3 +173,8 @@ void SetApplicationActive(bool active);
 // The text shown when the pointer rests on a window (a tool tip); "" removes it.
 void SetWindowHelpText(HWND hwnd, const char* text);
 std::string GetWindowHelpText(HWND hwnd);
+
+// --- Pictures of windows ------------------------------------------------------------
+// The area `area` (client coordinates) of a window with its children drawn in, as PNG
+// bytes in `png`, `scale` times its size in pixels. FALSE for an empty area or a failure.
+BOOL WindowAreaPng(HWND hwnd, const RECT* area, int scale, std::string* png);

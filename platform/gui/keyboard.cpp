@@ -234,6 +234,7 @@ Qt::Key QtKeyOf(int vk, bool shift) {
     case VK_CONTROL: return Qt::Key_Control;
     case VK_MENU: return Qt::Key_Alt;
     case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_APPS: return Qt::Key_Menu;
     case VK_SPACE: return Qt::Key_Space;
     case VK_PRIOR: return Qt::Key_PageUp;
     case VK_NEXT: return Qt::Key_PageDown;

@@ -124,6 +124,7 @@ QMenu* MakePopup(MenuItemRec& item, HWND hwnd, int pos, QWidget* parent) {
 QAction* MakeCommand(MenuItemRec& item, HWND hwnd, QWidget* parent) {
     auto* a = new QAction(MenuText(item.text), parent);
     const UINT id = item.id;
+    a->setData(id);  // the command id, for the test support
     QObject::connect(a, &QAction::triggered, a, [hwnd, id]() {
         if (IsWindow(hwnd)) PostMessage(hwnd, WM_COMMAND, CommandWParam(static_cast<int>(id), 0), 0);
     });
@@ -190,6 +191,38 @@ HMENU LoadMenu(HINSTANCE, const char* name) {
     const MenuTemplate* t = name != nullptr ? FindMenuTemplate(name) : nullptr;
     if (t == nullptr) return nullptr;
     return Build(t->items);
+}
+
+HMENU CreatePopupMenu() {
+    auto* m = new MenuRec();
+    g_menus.insert(m);
+    return m;
+}
+
+BOOL AppendMenu(HMENU menu, UINT flags, UINT id, const char* text) {
+    if (!IsMenu(menu) || (flags & MF_POPUP) != 0) return FALSE;
+    MenuItemRec item;
+    item.flags = flags;
+    if ((flags & MF_SEPARATOR) == 0) {
+        item.id = id;
+        item.text = text != nullptr ? text : "";
+    }
+    menu->items.push_back(item);
+    return TRUE;
+}
+
+// The menu is shown at once and the call returns: the message loop goes on while it is open
+// (timers keep ticking), and the item chosen arrives at `owner` as WM_COMMAND.
+BOOL TrackPopupMenu(HMENU menu, UINT, int x, int y, int, HWND owner, const RECT*) {
+    if (!IsMenu(menu) || !IsWindow(owner) || menu->items.empty()) return FALSE;
+    QWidget* parent = TopLevelOf(owner) != nullptr ? TopLevelOf(owner)->frame : nullptr;
+    auto* qm = new QMenu(parent);
+    qm->setAttribute(Qt::WA_DeleteOnClose);
+    Fill(qm, menu, owner);
+    // The Qt menu holds copies of the items; the record may be destroyed while it is open.
+    for (MenuItemRec& item : menu->items) item.action = nullptr;
+    qm->popup(QPoint(x, y));
+    return TRUE;
 }
 
 BOOL SetMenu(HWND hwnd, HMENU menu) {

@@ -2,7 +2,9 @@
 // code reaches the windowing part (message boxes, active and focus window, key flushing).
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -33,10 +35,28 @@ void AskEndSession(QSessionManager& manager) {
 
 int g_appActive = -1;  // -1 until the desktop first tells
 
+// A deactivation counts once it has lasted this long: while the input moves from one of the
+// program's windows to another (a dialog opening or closing), Qt may report the program
+// inactive for a moment, and that is no switch to another application.
+constexpr int kDeactivationMs = 150;
+QTimer* g_deactivation = nullptr;
+
 // The desktop activated or deactivated the program (another application took the input).
 void NoteApplicationState(Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) SetApplicationActive(true);
-    else if (state == Qt::ApplicationInactive || state == Qt::ApplicationHidden) SetApplicationActive(false);
+    if (state == Qt::ApplicationActive) {
+        if (g_deactivation != nullptr) g_deactivation->stop();
+        SetApplicationActive(true);
+        return;
+    }
+    if (state != Qt::ApplicationInactive && state != Qt::ApplicationHidden) return;
+    if (g_deactivation == nullptr) {
+        g_deactivation = new QTimer();
+        g_deactivation->setSingleShot(true);
+        QObject::connect(g_deactivation, &QTimer::timeout, [] {
+            if (QGuiApplication::applicationState() != Qt::ApplicationActive) SetApplicationActive(false);
+        });
+    }
+    g_deactivation->start(kDeactivationMs);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 // the help window's page, and window images. Built into vexo_test_support only.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -248,4 +249,53 @@ BOOL SaveWindowImage(HWND hwnd, const char* pngPath) {
     const QPixmap shot = f->grab();
     const QImage image = r->parent == nullptr ? WithWindowFrame(r, shot.toImage()) : shot.toImage();
     return image.save(QString::fromLocal8Bit(pngPath), "PNG") ? TRUE : FALSE;
+}
+
+void RightClickWindow(HWND hwnd, int x, int y) {
+    WindowRec* r = Rec(hwnd);
+    if (r == nullptr) return;
+    QWidget* target = r->widget;
+    const QPoint local(x, y);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+    ++g_qtDispatchDepth;
+    QCoreApplication::sendEvent(target, &e);
+    --g_qtDispatchDepth;
+}
+
+namespace {
+// The visible shortcut menus: top-level QMenus that belong to no menu bar.
+std::vector<QMenu*> OpenPopups() {
+    std::vector<QMenu*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* m = qobject_cast<QMenu*>(w);
+        if (m != nullptr && m->isVisible() && m->testAttribute(Qt::WA_DeleteOnClose)) out.push_back(m);
+    }
+    return out;
+}
+}  // namespace
+
+std::vector<std::string> OpenPopupMenuItems() {
+    std::vector<std::string> items;
+    for (QMenu* m : OpenPopups()) {
+        for (QAction* a : m->actions()) items.push_back(a->isSeparator() ? std::string() : Cp1252FromQString(a->text()));
+    }
+    return items;
+}
+
+bool ChoosePopupMenuItem(UINT id) {
+    for (QMenu* m : OpenPopups()) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator() || a->data().toUInt() != id || !a->isEnabled()) continue;
+            a->trigger();
+            m->close();
+            PumpQtEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClosePopupMenus() {
+    for (QMenu* m : OpenPopups()) m->close();
+    PumpQtEvents();
 }

@@ -126,6 +126,7 @@ HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, i
         return nullptr;
     }
     InstallKeyFilter();
+    InstallContextMenuFilter();
 
     auto* r = new WindowRec();
     HWND hwnd = r;
@@ -808,6 +809,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: SystemCommand(hwnd, static_cast<UINT>(wParam) & 0xFFF0, lParam); return 0;
     case WM_QUERYENDSESSION: return TRUE;
+    case WM_CONTEXTMENU:
+        // A child that shows no menu of its own leaves it to its parent.
+        if (r->parent != nullptr) return SendMessage(r->parent, msg, wParam, lParam);
+        return 0;
     case WM_PAINT: {
         // Nobody draws: the invalid area gets the class background.
         bool erase = false;

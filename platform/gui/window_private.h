@@ -1,7 +1,7 @@
 #pragma once
 // What the window files share among themselves: window.cpp (the core), window_frame.cpp (the
 // client, frame and caption widgets), window_class.cpp, window_paint.cpp (backing image and
-// invalid areas), keyboard.cpp, and the test support (test_support.cpp). Nothing else
+// invalid areas), keyboard.cpp, context_menu.cpp, and the test support (test_support.cpp). Nothing else
 // includes this header.
 
 #include <QRect>
@@ -59,6 +59,8 @@ RECT RectOf(const QRect& r);
 constexpr LPARAM kKeyAltAlone = LPARAM(1) << 28;
 // Key presses for our own windows become messages in the queue (once per application).
 void InstallKeyFilter();
+// Right clicks and the menu key become WM_CONTEXTMENU (context_menu.cpp).
+void InstallContextMenuFilter();
 // The Qt key and text of a virtual key, for keys replayed or typed by tests.
 Qt::Key QtKeyOf(int vk, bool shift);
 QString KeyText(int vk, char ch);

@@ -117,6 +117,19 @@ TEST_F(FileDialogTest, ListsProgramFilesFoldersAndDrivesAndTakesATypedName) {
     EXPECT_EQ(fullPath_, (dir_ / "neu.VXT").string());
 }
 
+// Another pattern gives the chosen name its own extension.
+TEST_F(FileDialogTest, NameTakesTheExtensionOfThePattern) {
+    runner_.Post([](HWND dlg, const std::string&) {
+        EXPECT_EQ(GetDlgItemString(dlg, 16), "*.CSV");
+        Type(dlg, "messung.txt");
+        Ok(dlg);
+    });
+    name_.clear();
+    EXPECT_EQ(ChooseFile(runner_.window, directory_, "*.CSV", name_, fullPath_, "Messwerte speichern:"), 1);
+    EXPECT_EQ(name_, "messung.CSV");
+    EXPECT_EQ(fullPath_, (dir_ / "messung.CSV").string());
+}
+
 TEST_F(FileDialogTest, ForceExtensionReplacesTheLastExtension) {
     const struct {
         const char* in;

@@ -52,6 +52,7 @@ FONT 8, "helv"
 )";
 
 std::vector<int> g_commands;
+std::vector<std::pair<HWND, LPARAM>> g_contextMenus;  // WM_CONTEXTMENU: window and point
 std::vector<int> g_popups;
 bool g_graySave = false;
 std::vector<std::pair<int, int>> g_sizes;
@@ -67,6 +68,17 @@ LRESULT MAIN_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SIZE: g_sizes.push_back({LOWORD(lParam), HIWORD(lParam)}); return 0;
+    case WM_CONTEXTMENU: {
+        g_contextMenus.push_back({WindowOf(wParam), lParam});
+        HMENU m = CreatePopupMenu();
+        AppendMenu(m, MF_STRING, 401, "&Kopieren");
+        AppendMenu(m, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(m, MF_STRING | MF_GRAYED, 402, "&Einf\xFCgen");
+        AppendMenu(m, MF_STRING, 403, "&Speichern");
+        TrackPopupMenu(m, 0, 10, 10, 0, hwnd, nullptr);
+        DestroyMenu(m);
+        return 0;
+    }
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -97,6 +109,7 @@ protected:
         }
         UseVirtualClock(0);
         g_commands.clear();
+        g_contextMenus.clear();
         g_popups.clear();
         g_sizes.clear();
         g_graySave = false;
@@ -134,6 +147,37 @@ TEST_F(MenuTest, LoadedMenuKeepsItsItemsAndStates) {
     EXPECT_STREQ(buf, "&\xD6" "ffnen ...");
     EXPECT_EQ(CheckMenuItem(menu_, 201, MF_UNCHECKED), MF_CHECKED);
     EXPECT_EQ(GetMenuState(menu_, 201, MF_BYCOMMAND), MF_UNCHECKED);
+}
+
+// A right click on a child reaches the parent as WM_CONTEXTMENU; the shortcut menu it shows
+// stays open while the loop runs on, and its choice arrives as a posted command.
+TEST_F(MenuTest, ShortcutMenuOfAChild) {
+    HWND child = CreateWindow("button", "Taste", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 40, 80, 24, main_,
+                              reinterpret_cast<HMENU>(77), GetInstance(), nullptr);
+    ProcessPendingMessages();
+    RightClickWindow(child, 5, 6);
+    ASSERT_EQ(g_contextMenus.size(), 1u);
+    EXPECT_EQ(g_contextMenus[0].first, child);
+    POINT pt{5, 6};
+    ClientToScreen(child, &pt);
+    EXPECT_EQ(g_contextMenus[0].second, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+    EXPECT_EQ(OpenPopupMenuItems(), (std::vector<std::string>{"&Kopieren", "", "&Einf\xFCgen", "&Speichern"}));
+    RunMessagesFor(50);
+    EXPECT_EQ(OpenPopupMenuItems().size(), 4u);
+    EXPECT_FALSE(ChoosePopupMenuItem(402));  // grayed
+    EXPECT_TRUE(ChoosePopupMenuItem(403));
+    EXPECT_TRUE(OpenPopupMenuItems().empty());
+    EXPECT_TRUE(g_commands.empty());  // posted, not sent
+    ProcessPendingMessages();
+    EXPECT_EQ(g_commands, std::vector<int>{403});
+
+    // The menu key: from the keyboard, the point is -1.
+    TypeKey(child, VK_APPS);
+    ASSERT_EQ(g_contextMenus.size(), 2u);
+    EXPECT_EQ(g_contextMenus[1].second, static_cast<LPARAM>(static_cast<DWORD>(0xFFFFFFFFu)));
+    ClosePopupMenus();
+    EXPECT_TRUE(OpenPopupMenuItems().empty());
+    DestroyWindow(child);
 }
 
 TEST_F(MenuTest, ChoosingAnItemPostsItsCommand) {

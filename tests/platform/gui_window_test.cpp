@@ -264,6 +264,28 @@ TEST_F(WindowTest, TimerDoesNotPileUpBehindASlowHandlerOrALongPause) {
     KillTimer(top_, 1);
 }
 
+// An area of a window as PNG bytes, with the children drawn in, at its size or twice it.
+TEST_F(WindowTest, AreaPictureHoldsTheChildren) {
+    HWND box = CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 40, 20, 10, 10, top_, nullptr,
+                            GetInstance(), nullptr);
+    ProcessPendingMessages();
+    const RECT area{30, 10, 130, 60};
+    for (int scale : {1, 2}) {
+        std::string png;
+        ASSERT_TRUE(WindowAreaPng(top_, &area, scale, &png));
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+        EXPECT_EQ(image.width(), 100 * scale);
+        EXPECT_EQ(image.height(), 50 * scale);
+        EXPECT_EQ(QColor(image.pixel(5 * scale, 5 * scale)), QColor(255, 255, 255)) << scale;
+        EXPECT_EQ(QColor(image.pixel(15 * scale, 15 * scale)), QColor(0, 0, 0)) << scale;  // the child
+    }
+    const RECT empty{5, 5, 5, 20};
+    std::string png;
+    EXPECT_FALSE(WindowAreaPng(top_, &empty, 1, &png));
+    DestroyWindow(box);
+}
+
 TEST_F(WindowTest, TimerOfPeriodZeroIsBoundedToAMillisecond) {
     SetTimer(top_, 9, 0, nullptr);
     RunMessagesFor(20);

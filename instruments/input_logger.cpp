@@ -6,6 +6,8 @@
 #include "instruments/measurement_time.h"
 #include "instruments/plot_grid.h"
 #include "instruments/recorder_scale.h"
+#include "instruments/recording.h"
+#include "instruments/recording_export.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 
@@ -50,6 +52,8 @@ struct InputLoggerRun {
     DWORD durationMs = 10000;  // measurement time, milliseconds (never 0)
     HPEN red = nullptr;        // traces
     HPEN grey = nullptr;       // divisions and lane separators
+    Recording recording;       // the samples of the sweep, cleared whenever the logger clears
+                               // the plot (a repaint after a covering window keeps it)
 };
 InputLoggerRun g_log;
 
@@ -62,6 +66,13 @@ void StoreRadios(HWND dlg) {
 void StoreDurationIndex(HWND dlg) {
     const LRESULT sel = SendDlgItemMessage(dlg, kDuration, CB_GETCURSEL, 0, 0);
     if (sel >= 0) g_inputLogger.durationIndex = static_cast<int>(sel);
+}
+
+void SaveValues(HWND dlg) { SaveRecordingValues(dlg, InputRecordingCsv(g_log.recording)); }
+
+void SavePicture(HWND dlg) {
+    const int labels[] = {150, 151, 152, 153, 154, 155, 156, 157, kTimeLabel};
+    SavePlotPicture(dlg, PlotPictureArea(dlg, kPlot, labels, 9));
 }
 
 void ShowStopped(HWND dlg) {
@@ -100,6 +111,7 @@ void Start(HWND dlg) {
     if (index >= 0) g_inputLogger.durationIndex = index;
     const DWORD ms = MeasurementMs(text);
     if (ms != 0) g_log.durationMs = ms;
+    ClearRecording(g_log.recording);
     SetTimer(dlg, kTimer, 0, nullptr);
     RestartElapsedClock();
     g_log.x = 0;
@@ -110,6 +122,7 @@ void NextSweep(HWND dlg) {
     g_log.x = 0;
     g_log.prevX = 0;
     RepaintPlot(dlg, kPlot);
+    ClearRecording(g_log.recording);
     RestartElapsedClock();
 }
 
@@ -148,6 +161,8 @@ BOOL Command(HWND dlg, WPARAM wParam) {
         SendMessage(dlg, WM_CLOSE, 0, 0);
         return TRUE;
     case kHelp: ShowHelp(dlg, kHelpInputLogger); return TRUE;
+    case kCmdSaveValues: SaveValues(dlg); return TRUE;
+    case kCmdSavePicture: SavePicture(dlg); return TRUE;
     }
     return FALSE;  // 106 and 107 are read at the end of a sweep and stored at closing
 }
@@ -160,7 +175,8 @@ void Tick(HWND dlg) {
     const int inputs = ReadInputs();
     if (inputs < 0) return;
     g_log.inputs = static_cast<std::int16_t>(inputs);
-    g_log.x = SweepX(ElapsedMs(), g_log.plot.right, g_log.durationMs);
+    const DWORD elapsed = ElapsedMs();
+    g_log.x = SweepX(elapsed, g_log.plot.right, g_log.durationMs);
     HGDIOBJ old = SelectObject(g_log.surface, g_log.red);
     if (Checked(dlg, kStart) != 0) {
         for (int bit = 0; bit < 8; ++bit) {
@@ -176,6 +192,7 @@ void Tick(HWND dlg) {
             LineTo(g_log.surface, g_log.prevX, y);
         }
         g_inputLogger.prevInputs = static_cast<std::uint16_t>(inputs);
+        AddSample(g_log.recording, elapsed, inputs, 0);
         if (g_log.x >= g_log.plot.right) {
             if (Checked(dlg, kContinuous) != 0) {
                 SendMessage(dlg, WM_COMMAND, CommandWParam(kNextSweep, 0), 0);
@@ -206,6 +223,7 @@ void ApplicationSwitched(HWND dlg) {
     g_log.x = 0;
     g_log.prevX = 0;
     RepaintPlot(dlg, kPlot);
+    ClearRecording(g_log.recording);
     ShowStopped(dlg);
     RestartElapsedClock();
 }
@@ -219,6 +237,7 @@ BOOL DATA_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER: Tick(dlg); return TRUE;
     case WM_DRAWITEM: return Repaint(DrawItemOf(lParam));
     case WM_ACTIVATEAPP: ApplicationSwitched(dlg); return TRUE;
+    case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, kPlot, wParam, lParam);
     case WM_CLOSE:
     case WM_DESTROY: Close(dlg); return TRUE;
     }

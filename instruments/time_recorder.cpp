@@ -6,6 +6,8 @@
 #include "instruments/measurement_time.h"
 #include "instruments/plot_grid.h"
 #include "instruments/recorder_scale.h"
+#include "instruments/recording.h"
+#include "instruments/recording_export.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 
@@ -47,6 +49,8 @@ struct TimeRecorderRun {
     HPEN red = nullptr;       // input A
     HPEN green = nullptr;     // input B
     HPEN grey = nullptr;      // the grid
+    Recording recording;      // the samples of the sweep, cleared whenever the recorder
+                              // clears the plot (a repaint after a covering window keeps it)
 };
 TimeRecorderRun g_yt;
 
@@ -69,6 +73,16 @@ void TakeDuration(HWND dlg, char* label, int size) {
     if (index >= 0) g_timeRecorder.durationIndex = index;
     const DWORD ms = MeasurementMs(label);
     if (ms != 0) g_yt.durationMs = ms;
+}
+
+// Counts to volts as the plot's scale shows them: 5 V, or 2.5 V on the rear inputs.
+VoltScale Scale() { return VoltScale{FullScaleCounts(Bits()), g_link.rearInputs != 0 ? 2.5 : 5.0}; }
+
+void SaveValues(HWND dlg) { SaveRecordingValues(dlg, AnalogRecordingCsv(g_yt.recording, Scale())); }
+
+void SavePicture(HWND dlg) {
+    const int labels[] = {kFullScaleLabel, kTimeLabel};
+    SavePlotPicture(dlg, PlotPictureArea(dlg, kPlot, labels, 2));
 }
 
 void SetStoppedButtons(HWND dlg) {
@@ -126,6 +140,7 @@ void Start(HWND dlg) {
     }
     char text[200];
     TakeDuration(dlg, text, sizeof text);
+    ClearRecording(g_yt.recording);
     SetTimer(dlg, kTimer, 0, nullptr);
     RestartElapsedClock();
     ReadPrevious();
@@ -137,6 +152,7 @@ void NextSweep(HWND dlg) {
     g_yt.x = 0;
     g_yt.prevX = 0;
     RepaintPlot(dlg, kPlot);
+    ClearRecording(g_yt.recording);
     RestartElapsedClock();
 }
 
@@ -144,6 +160,7 @@ void ScaleChanged(HWND dlg) {
     g_timeRecorder.logScale = Checked(dlg, kLog);
     g_timeRecorder.linearScale = Checked(dlg, kLinear);
     RepaintPlot(dlg, kPlot);  // the grid of the new scale; the run and its clock go on
+    ClearRecording(g_yt.recording);
 }
 
 void ControlVoltageChanged(HWND dlg) {
@@ -201,6 +218,8 @@ BOOL Command(HWND dlg, WPARAM wParam) {
     case kClose:
     case IDCANCEL: SendMessage(dlg, WM_CLOSE, 0, 0); return TRUE;
     case kHelp: ShowHelp(dlg, kHelpTimeRecorder); return TRUE;
+    case kCmdSaveValues: SaveValues(dlg); return TRUE;
+    case kCmdSavePicture: SavePicture(dlg); return TRUE;
     }
     return FALSE;
 }
@@ -231,6 +250,7 @@ void SampleStep(HWND dlg) {
     if (s.channelB != 0 && s.linearScale != 0) DrawTrace(g_yt.green, LinearY, g_yt.prevB, g_yt.b);
     if (s.channelA != 0 && s.logScale != 0) DrawTrace(g_yt.red, LogY, g_yt.prevA, g_yt.a);
     if (s.channelB != 0 && s.logScale != 0) DrawTrace(g_yt.green, LogY, g_yt.prevB, g_yt.b);
+    AddSample(g_yt.recording, elapsed, g_yt.a, g_yt.b);
     g_yt.prevA = g_yt.a;
     g_yt.prevB = g_yt.b;
     g_yt.prevX = g_yt.x;
@@ -259,6 +279,7 @@ void ApplicationSwitched(HWND dlg) {
     g_yt.x = 0;
     g_yt.prevX = 0;
     RepaintPlot(dlg, kPlot);
+    ClearRecording(g_yt.recording);
     SetStoppedButtons(dlg);
     RestartElapsedClock();
 }
@@ -272,6 +293,7 @@ BOOL YT_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER: SampleStep(dlg); return TRUE;
     case WM_DRAWITEM: return Repaint(dlg, DrawItemOf(lParam));
     case WM_ACTIVATEAPP: ApplicationSwitched(dlg); return TRUE;
+    case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, kPlot, wParam, lParam);
     case WM_CLOSE:
     case WM_DESTROY: Close(dlg); return TRUE;
     }

@@ -4,8 +4,11 @@
 
 #include "config/help.h"
 #include "device/device_link.h"
+#include "instruments/elapsed_clock.h"
 #include "instruments/plot_grid.h"
 #include "instruments/recorder_scale.h"
+#include "instruments/recording.h"
+#include "instruments/recording_export.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 
@@ -44,6 +47,7 @@ struct XyRecorderRun {
     HPEN green = nullptr;        // hair line of B
     HPEN grey = nullptr;         // grid
     HPEN cyan = nullptr;         // trace
+    Recording recording;         // the points of the trace on the sheet, times from its taking
 };
 XyRecorderRun g_xy;
 
@@ -69,6 +73,24 @@ void DrawHairLines(HDC surface, int a, int b) {
     DrawSegment(surface, g_xy.red, xp, r.top, xp, r.bottom);
     DrawSegment(surface, g_xy.green, r.left, yp, r.right, yp);
 }
+
+// A drawn segment goes into the recording: its start when it does not continue the last
+// point kept (after opening, a new sheet or the pen lifted), then its end.
+void RecordSegment(int fromA, int fromB, int toA, int toB) {
+    Recording& r = g_xy.recording;
+    const DWORD ms = ElapsedMs();
+    const std::size_t n = SampleCount(r);
+    if (n == 0 || SampleAt(r, n - 1).a != fromA || SampleAt(r, n - 1).b != fromB) AddSample(r, ms, fromA, fromB);
+    AddSample(r, ms, toA, toB);
+}
+
+void SaveValues(HWND dlg) {
+    // The volts as the recorder shows them: 5 V at full scale.
+    const VoltScale scale{FullScaleCounts(Bits()), 5.0};
+    SaveRecordingValues(dlg, AnalogRecordingCsv(g_xy.recording, scale));
+}
+
+void SavePicture(HWND dlg) { SavePlotPicture(dlg, PlotPictureArea(dlg, kPlot, nullptr, 0)); }
 
 void ShowVolts(HWND dlg, int id, int counts) {
     char text[20];
@@ -99,6 +121,7 @@ BOOL Open(HWND dlg) {
     FillSheetBlack();
     SelectObject(g_xy.sheet, GetStockObject(BLACK_PEN));
     g_xy.open = true;
+    RestartElapsedClock();
 
     SetTimer(dlg, kTimer, 0, nullptr);
     g_xy.valueX = 0;
@@ -132,6 +155,7 @@ void Tick(HWND dlg) {
             const int y2 = PixelY(g_xy.valueY);
             DrawSegment(g_xy.sheet, g_xy.cyan, x1, y1, x2, y2);
             DrawSegment(g_xy.surface, g_xy.cyan, x1, y1, x2, y2);
+            RecordSegment(g_xy.prevValueX, g_xy.prevValueY, g_xy.valueX, g_xy.valueY);
         }
         if (g_xyRecorder.displayOn != 0) DrawHairLines(g_xy.surface, g_xy.valueX, g_xy.valueY);
     }
@@ -156,6 +180,8 @@ void NewSheet(HWND dlg, int grid) {
     std::snprintf(counter, sizeof counter, "%03d", 0);
     SetDlgItemText(dlg, kPointCounter, counter);
     FillSheetBlack();
+    ClearRecording(g_xy.recording);
+    RestartElapsedClock();
     RepaintPlot(dlg, kPlot);
 }
 
@@ -191,6 +217,8 @@ BOOL Command(HWND dlg, WPARAM wParam) {
     case kClose:
     case IDCANCEL: SendMessage(dlg, WM_CLOSE, 0, 0); return TRUE;
     case kHelp: ShowHelp(dlg, kHelpXyRecorder); return TRUE;
+    case kCmdSaveValues: SaveValues(dlg); return TRUE;
+    case kCmdSavePicture: SavePicture(dlg); return TRUE;
     }
     return TRUE;  // every other command, 3 among them, does nothing
 }
@@ -203,6 +231,7 @@ BOOL XY_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: return Command(dlg, wParam);
     case WM_TIMER: Tick(dlg); return TRUE;
     case WM_DRAWITEM: return Repaint(DrawItemOf(lParam));
+    case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, kPlot, wParam, lParam);
     case WM_CLOSE:
     case WM_DESTROY: Close(dlg); return TRUE;
     }

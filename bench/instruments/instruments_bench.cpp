@@ -1,7 +1,8 @@
 // Costs of the gauge's value update and of one I/O panel tick, on the offscreen platform
 // with the panel's own 77 x 72 dialog-unit gauges; the time recorder's cost per sample and
 // its sample rate on the real message loop, in simulation and over the paced quib-emu (a
-// separate process). Counters of the recorder runs:
+// separate process), and what keeping a sample for the export adds. Counters of the
+// recorder runs:
 //   rate_ratio  samples a second / 1000 (simulation; goal: at least 1)
 //   cpu_ratio   CPU share of this process / 0.25 (simulation; goal: under 1)
 //   line_ratio  analog-pair reads a second / the line-limited rate of 4 bytes at 19200 baud
@@ -25,6 +26,7 @@
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
 #include "instruments/io_panel.h"
+#include "instruments/recording.h"
 #include "instruments/time_recorder.h"
 #include "platform/platform.h"
 #include "platform/test_support.h"
@@ -145,6 +147,20 @@ void BM_TimeRecorderSample(benchmark::State& state) {
     UseRealClock();
 }
 BENCHMARK(BM_TimeRecorderSample);
+
+// What keeping one sample costs the time recorder: one addition to a recording that fills
+// up to its limit and then runs as a ring (compare with BM_TimeRecorderSample).
+void BM_RecordingAddSample(benchmark::State& state) {
+    Recording r;
+    DWORD ms = 0;
+    for (auto _ : state) {
+        ++ms;
+        AddSample(r, ms, static_cast<int>(ms & 0xFF), 100);
+        benchmark::DoNotOptimize(r.samples.data());
+    }
+    state.counters["kept"] = static_cast<double>(SampleCount(r));
+}
+BENCHMARK(BM_RecordingAddSample)->Iterations(3000000);
 
 void BM_TimeRecorderSimulation(benchmark::State& state) {
     g_link = DeviceLink{};

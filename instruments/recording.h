@@ -1,0 +1,50 @@
+#pragma once
+// What a recorder's current sheet shows, kept as numbers so that it can leave the program:
+// the samples drawn since the sheet was last cleared, each with its time from the recorder's
+// clock and the values in counts, and their text as a CSV file for a German spreadsheet.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// One drawn sample. The analog recorders keep inputs A and B; the input logger keeps the
+// input byte in `a`.
+struct RecordedSample {
+    DWORD ms = 0;        // milliseconds since the sweep (or the sheet) began
+    std::int16_t a = 0;  // counts of input A, or the input byte
+    std::int16_t b = 0;  // counts of input B
+};
+
+// At most this many samples are kept (8 MB); beyond it each new sample replaces the oldest,
+// so the file holds the last million samples of the sheet.
+constexpr std::size_t kRecordingLimit = 1000000;
+
+struct Recording {
+    std::vector<RecordedSample> samples;  // grows up to the limit, then used as a ring
+    std::size_t oldest = 0;               // index of the oldest sample once the ring is full
+    std::size_t dropped = 0;              // samples given up for newer ones since the clearing
+    std::size_t limit = kRecordingLimit;  // the bound (smaller in tests)
+};
+
+void ClearRecording(Recording& r);
+void AddSample(Recording& r, DWORD ms, int a, int b);
+std::size_t SampleCount(const Recording& r);
+// The i-th kept sample, oldest first.
+const RecordedSample& SampleAt(const Recording& r, std::size_t i);
+
+// How the counts become volts: full scale in counts (255 or 1023) is `fullScaleVolts`.
+struct VoltScale {
+    double fullScaleCounts = 255.0;
+    double fullScaleVolts = 5.0;
+};
+
+// The CSV text: a header line naming the columns with their units, then one line per
+// sample; fields separated by ";", decimal commas, lines ended by CR LF. Times in seconds
+// with three decimals, volts with three.
+//   analog:  "Zeit/s;A-Eingang/V;B-Eingang/V"
+//   inputs:  "Zeit/s;E7;E6;E5;E4;E3;E2;E1;E0", each input 0 or 1
+std::string AnalogRecordingCsv(const Recording& r, const VoltScale& scale);
+std::string InputRecordingCsv(const Recording& r);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/recovery.h"
 #include "app/startup.h"
 #include "platform/platform.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     EndOnSignals();
     if (StartUp(SW_SHOWNORMAL, InstanceCheck::Guard) == 0) return 0;
     if (!pdfFile.empty()) SetPrintToFile(pdfFile);
+    OfferRecovery();
     RunMessageLoop();
     ShutDown();
     return 0;

@@ -4,6 +4,7 @@
 
 #include "app/dialog_table.h"
 #include "app/main_window.h"
+#include "app/recovery.h"
 #include "config/settings.h"
 #include "device/device_link.h"
 #include "editor/editor_window.h"
@@ -69,7 +70,12 @@ int StartUp(int showCmd, InstanceCheck check) {
 namespace {
 // Runs from the message loop, never inside the signal handler. A modal dialog's loop ends on
 // the quit message too and passes it on, so every open dialog closes on the way out.
-void EndSessionOnSignal(int) { PostQuitMessage(0); }
+// A changed program is then kept for the next start by the shutdown.
+bool g_endedBySignal = false;
+void EndSessionOnSignal(int) {
+    g_endedBySignal = true;
+    PostQuitMessage(0);
+}
 }  // namespace
 
 void EndOnSignals() { WatchEndSignals(EndSessionOnSignal); }
@@ -85,6 +91,7 @@ int RunMessageLoop() {
 }
 
 void ShutDown() {
+    if (g_endedBySignal) KeepChangedProgram();
     WriteSetting("Adr", g_link.cardBase);
     // The kind is written before the port is closed: closing sets it to the card. A port
     // that could not be opened stays configured, so the next start tries it again.

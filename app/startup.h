@@ -15,14 +15,16 @@ int StartUp(int showCmd, InstanceCheck check);
 
 // From now on SIGTERM, SIGHUP and SIGINT end the message loop as "Beenden" does, so that the
 // shutdown after it writes the settings and closes the port. The question about a changed
-// program is not asked: whoever sent the signal is not there to answer it.
+// program is not asked: whoever sent the signal is not there to answer it; the program is
+// kept in the recovery file instead, which the next start offers to open.
 void EndOnSignals();
 
 // Fetches and dispatches messages until the quit message; the editor dialog sees each
 // message first. Returns the quit code.
 int RunMessageLoop();
 
-// Writes "Adr" and "Com", closes the serial port, destroys the editor and the menus.
+// After a signal, keeps a changed program in the recovery file; writes "Adr" and "Com",
+// closes the serial port, destroys the editor and the menus.
 void ShutDown();
 
 // Closes the port and frees the windows without writing the settings (screenshot mode).

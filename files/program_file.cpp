@@ -378,3 +378,9 @@ int SaveProgram(std::string& path, const ListingReader& listing, EditorFileLink*
     Refresh(editor);
     return 1;
 }
+
+int WriteRecoveryFile(const std::string& path, const ListingReader& listing) {
+    // Only the user may read what the program held.
+    constexpr mode_t kPrivateFile = 0600;
+    return ReplaceFileAtomically(path, FileContent(g_programInfo.file, listing), kPrivateFile) ? 1 : 0;
+}

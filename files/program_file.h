@@ -40,6 +40,11 @@ int LoadProgram(const std::string& path, ListingWriter& listing, EditorFileLink*
 // program stays marked changed.
 int SaveProgram(std::string& path, const ListingReader& listing, EditorFileLink* editor);
 
+// Writes the listing and g_programInfo to path as a program file, without a question or a
+// message: the header's file line keeps the program's own file. For the recovery file that
+// an ending without a chance to ask leaves behind. Returns 1 when written.
+int WriteRecoveryFile(const std::string& path, const ListingReader& listing);
+
 // The "Info" value as the header stores it: line breaks, the escape character itself and
 // blanks at either end are written as kInfoEscape and a letter ("n", "r", "s", "t") or a
 // second kInfoEscape, so the text stays on one line and comes back unchanged. Every other

@@ -1,0 +1,62 @@
+#include "app/recovery.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "app/main_window.h"
+#include "config/dialog_services.h"
+#include "config/settings.h"
+#include "editor/editor_window.h"
+#include "files/program_file.h"
+#include "files/program_info.h"
+#include "platform/file_write.h"
+#include "platform/profile.h"
+#include "platform/resource.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace {
+const char* const kRecoveryName = "VEXO-RETTUNG.VXT";
+constexpr unsigned kTextCaption = 1000;  // "Vexo"
+const char* const kQuestion =
+    "Vexo wurde zuletzt beendet, ohne dass das ge\xE4nderte Programm %s gesichert werden "
+    "konnte. Es wurde aufbewahrt.\n\nSoll es wieder ge\xF6" "ffnet werden?";
+
+// The part of a path after its last separator.
+std::string FileNamePart(const std::string& path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+}  // namespace
+
+std::string RecoveryPath() { return DirectoryOf(g_settingsPath) + "/" + kRecoveryName; }
+
+int KeepChangedProgram() {
+    if (g_programInfo.modified == 0 || EditorWindow() == nullptr) return 0;
+    return WriteRecoveryFile(RecoveryPath(), EditorListing());
+}
+
+int OfferRecovery() {
+    const std::string path = RecoveryPath();
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || EditorWindow() == nullptr) return 0;
+    // The header's file line names the program the recovered lines belong to.
+    const std::string file = Cp1252ToSystemText(GetPrivateProfileText("Vexo", "Datei", "", path));
+    const std::string shown = SystemTextToCp1252(FileNamePart(file));
+    const std::string_view format = kQuestion;
+    const std::size_t at = format.find("%s");
+    const std::string question = std::string(format.substr(0, at)) + shown + std::string(format.substr(at + 2));
+    const std::string caption = LoadStringText(kTextCaption);
+    if (BwccMessageBox(g_mainWindow, question.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        unlink(path.c_str());
+        return 0;
+    }
+    if (LoadProgram(path, EditorListing(), &EditorFiles()) == 0) return 0;  // kept for another try
+    unlink(path.c_str());
+    if (!file.empty()) CopyLimited(g_programInfo.file, file, sizeof g_programInfo.file);
+    EditorFiles().SetModified(1);
+    EditorFiles().ShowFileName();
+    return 1;
+}

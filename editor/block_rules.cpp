@@ -14,7 +14,8 @@ enum : UINT {
     kWenn = 2049,
     kSonst = 2050,
     kEnde = 2051,
-    kProgramEnd = 2055,  // "ENDE."
+    kProgramStart = 2054,  // "PROGRAMM"
+    kProgramEnd = 2055,    // "ENDE."
     kLoopNotEmpty = 2105,
     kAskDeleteSonst = 2106,
     kIfNotEmpty = 2107,
@@ -90,6 +91,13 @@ int IsEndeLine(const EditListing& listing, int index) { return Test(listing, ind
 
 // A line right after a "Wiederhole", "Wenn" or "Sonst" line goes one level deeper; after
 // any other line it takes that line's depth.
+void FillEmptyProgram(EditListing& listing) {
+    listing.Clear();
+    listing.AppendLine(LoadStringText(kProgramStart));
+    listing.AppendLine(LoadStringText(kProgramEnd));
+    listing.SelectLine(1);
+}
+
 int NewLineDepth(const EditListing& listing, int pos) {
     if (pos <= 0) return 0;
     const int before = pos - 1;

@@ -44,6 +44,10 @@ int IsWennLine(const EditListing& listing, int index);
 int IsSonstLine(const EditListing& listing, int index);
 int IsEndeLine(const EditListing& listing, int index);
 
+// Makes the listing the empty program: "PROGRAMM" and "ENDE.", with "ENDE." selected, so
+// that the first insertion goes before it.
+void FillEmptyProgram(EditListing& listing);
+
 // Number of tabs that a new line inserted before `pos` gets.
 int NewLineDepth(const EditListing& listing, int pos);
 

@@ -63,7 +63,6 @@ enum : UINT {
     kTextDann = 2052,
     kTextEndeWenn = 2053,
     kTextProgramLine = 2054,
-    kTextEndLine = 2055,
     kTextLineInfo = 2129,   // "Programmzeile: %d\n%s\nTiefe: %d"
     kTextSchreibe = 2028,
 };
@@ -165,10 +164,7 @@ BOOL OpenEditor(HWND dlg) {
         const std::string text = LoadStringText(static_cast<UINT>(type));
         SendMessage(commands, LB_ADDSTRING, 0, PtrLParam(text.c_str()));
     }
-    g_listing.Clear();
-    g_listing.AppendLine(LoadStringText(kTextProgramLine));
-    g_listing.AppendLine(LoadStringText(kTextEndLine));
-    g_listing.SelectLine(1);
+    FillEmptyProgram(g_listing);
     SendMessage(commands, LB_SETCURSEL, 0, 0);
     SendDlgItemMessage(dlg, kOutputGaugeA, AM_SETRANGE, 0, MeterRange(0, 255));
     SendDlgItemMessage(dlg, kOutputGaugeB, AM_SETRANGE, 0, MeterRange(0, 255));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/dialog_services.h"
+#include "editor/block_rules.h"
 #include "editor/editor_state.h"
 #include "files/file_dialog.h"
 #include "files/print_program.h"
@@ -21,8 +22,6 @@ namespace {
 
 enum : UINT {
     kTextProduct = 1000,      // "Vexo"
-    kTextProgram = 2054,      // "PROGRAMM"
-    kTextEnd = 2055,          // "ENDE."
     kTextOpenCaption = 2103,  // "Datei öffnen:"
     kTextSaveCaption = 2104,  // "Datei sichern:"
     kTextPattern = 2202,      // "*.VXT"
@@ -86,10 +85,7 @@ void NewProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
     if (g_commandOpen) return;
     const OpenCommand open;
     if (g_programInfo.modified != 0 && SavePromptCancels(listing, files)) return;
-    listing.Clear();
-    listing.AppendLine(LoadStringText(kTextProgram));
-    listing.AppendLine(LoadStringText(kTextEnd));
-    listing.SelectLine(1);
+    FillEmptyProgram(listing);
     ResetProgramInfo();
     SendMessage(dlg, WM_SHOWWINDOW, TRUE, 0);  // the title names the new file
     SetModified(0);

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,45 +17,8 @@
 
 namespace {
 
-pid_t g_xvfb = -1;
-
-bool OnPath(const char* tool) {
-    const std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-// Starts Xvfb on a display number of this process's own (tests run side by side); returns
-// the display number once the server listens, -1 when none could be started.
-int StartXvfb() {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const int display = 300 + (getpid() * 7 + attempt * 131) % 2000;
-        const std::string name = ":" + std::to_string(display);
-        g_xvfb = fork();
-        if (g_xvfb == 0) {
-            DetachTestChild();
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        bool exited = false;
-        for (int i = 0; i < 150 && !exited; ++i) {
-            exited = waitpid(g_xvfb, nullptr, WNOHANG) == g_xvfb;  // display taken: next one
-            if (exited) break;
-            if (access(socket.c_str(), F_OK) == 0) {
-                const std::string probe = "DISPLAY=" + name + " xdotool getmouselocation >/dev/null 2>&1";
-                if (std::system(probe.c_str()) == 0) return display;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!exited) {
-            kill(g_xvfb, SIGTERM);
-            waitpid(g_xvfb, nullptr, 0);
-        }
-        g_xvfb = -1;
-    }
-    return -1;
-}
+// The private X server of the whole suite.
+PrivateXServer g_x;
 
 void Xdotool(const std::vector<std::string>& args) {
     std::string cmd = "xdotool";
@@ -79,10 +39,9 @@ bool Within2s(F pred) {
 class X11Input : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!OnPath("Xvfb") || !OnPath("xdotool")) return;
-        const int display = StartXvfb();
-        if (display < 0) return;
-        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        if (!PrivateXServer::OnPath("Xvfb") || !PrivateXServer::OnPath("xdotool")) return;
+        if (!g_x.Start(false)) return;
+        setenv("DISPLAY", g_x.Name().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
         static char name[] = "gui_x11_input_test";
@@ -90,12 +49,7 @@ protected:
         InitPlatform(argc, argv);
         ready_ = true;
     }
-    static void TearDownTestSuite() {
-        if (g_xvfb > 0) {
-            kill(g_xvfb, SIGTERM);
-            waitpid(g_xvfb, nullptr, 0);
-        }
-    }
+    static void TearDownTestSuite() { g_x.Stop(); }
     void SetUp() override {
         if (!ready_) GTEST_SKIP() << "no Xvfb or xdotool here";
     }

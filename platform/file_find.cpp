@@ -118,14 +118,10 @@ std::string JoinNoCase(const std::string& nativeDir, std::string_view relative) 
     return AppendComponents(StripTrailingSlash(nativeDir), relative);
 }
 
-std::string FindEntryNoCase(const std::string& nativeDir, std::string_view name) {
-    if (name.empty()) return std::string();
-    const std::string exact = nativeDir + (nativeDir.empty() || nativeDir.back() == '/' ? "" : "/") +
-                              std::string(name);
-    struct stat st{};
-    if (lstat(exact.c_str(), &st) == 0) return std::string(name);
-    DIR* dir = opendir(nativeDir.empty() ? "." : nativeDir.c_str());
-    if (dir == nullptr) return std::string();
+namespace {
+// Reads the open directory through and closes it: the entry that equals `name` with a-z
+// and A-Z alike (the first in byte order when several do), empty when none does.
+std::string TakeNameNoCase(DIR* dir, std::string_view name) {
     std::string best;
     while (const dirent* entry = readdir(dir)) {
         const std::string_view candidate = entry->d_name;
@@ -134,6 +130,18 @@ std::string FindEntryNoCase(const std::string& nativeDir, std::string_view name)
     }
     closedir(dir);
     return best;
+}
+}  // namespace
+
+std::string FindEntryNoCase(const std::string& nativeDir, std::string_view name) {
+    if (name.empty()) return std::string();
+    const std::string exact = nativeDir + (nativeDir.empty() || nativeDir.back() == '/' ? "" : "/") +
+                              std::string(name);
+    struct stat st{};
+    if (lstat(exact.c_str(), &st) == 0) return std::string(name);
+    DIR* dir = opendir(nativeDir.empty() ? "." : nativeDir.c_str());
+    if (dir == nullptr) return std::string();
+    return TakeNameNoCase(dir, name);
 }
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern) {
@@ -198,14 +206,7 @@ std::string FindEntryNoCaseAt(int dirFd, std::string_view name) {
         close(listFd);
         return std::string();
     }
-    std::string best;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view candidate = entry->d_name;
-        if (!EqualsNoCase(candidate, name)) continue;
-        if (best.empty() || candidate < best) best = candidate;
-    }
-    closedir(dir);
-    return best;
+    return TakeNameNoCase(dir, name);
 }
 
 int OpenDirectoryBelow(int baseFd, std::string_view relative, BelowMode mode, std::string* stoppedAt) {

@@ -11,7 +11,6 @@
 #include "editor/editor_window.h"
 #include "editor/program_commands.h"
 #include "instruments/analog_meter.h"
-#include "instruments/input_gauges.h"
 #include "instruments/input_logger.h"
 #include "instruments/io_panel.h"
 #include "instruments/time_recorder.h"
@@ -216,7 +215,7 @@ void HiddenWordChar(HWND hwnd, char c) {
 
 void ShowEditor(HWND hwnd) {
     if (g_editorDialog == nullptr) return;  // the editor could not be made
-    SetUpInputGauges(g_editorDialog, kEditorGaugeA, kEditorGaugeB);
+    SetUpEditorGauges(g_editorDialog);
     ShowWindow(g_editorDialog, SW_SHOW);
     g_editorListing = GetDlgItem(g_editorDialog, kEditorListingId);
     g_editorTarget = g_editorDialog;

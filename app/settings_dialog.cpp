@@ -4,8 +4,10 @@
 #include <string>
 
 #include "config/help.h"
+#include "config/settings.h"
 #include "device/device_link.h"
 #include "instruments/check_bits.h"
+#include "instruments/volts.h"
 #include "lang/write_output.h"
 #include "platform/window.h"
 
@@ -27,9 +29,12 @@ enum : int {
     kAnalogDec = 205,
     kAnalogBin = 206,
     kAddress = 300,
+    kReadoutCounts = 3501,  // the gauges' digital fields show counts ...
+    kReadoutVolts = 3502,   // ... or volts
 };
 
 constexpr std::uint16_t kDefaultCardBase = 768;
+const char* const kReadoutKey = "Anzeige";  // VEXO.INI: 0 counts, 1 volts
 constexpr int kAddressChars = 8;  // read at most this many characters of the address
 
 // The address and the radio button of the current connection.
@@ -63,6 +68,8 @@ BOOL Open(HWND dlg) {
     CheckFormat(dlg, kNumberDec, g_writeFormat.number);
     CheckFormat(dlg, kInputsDec, g_writeFormat.inputs);
     CheckFormat(dlg, kAnalogDec, g_writeFormat.analog);
+    CheckRadioButton(dlg, kReadoutCounts, kReadoutVolts,
+                     g_gaugeReadout == GaugeReadout::Volts ? kReadoutVolts : kReadoutCounts);
     SetFocus(GetDlgItem(dlg, IDOK));
     return TRUE;
 }
@@ -88,6 +95,8 @@ void TakeOver(HWND dlg) {
     g_writeFormat.analog = IsChecked(dlg, kAnalogBin) != 0 ? 1 : 0;
     g_link.rearInputs = IsChecked(dlg, kRearInputs) != 0 ? 1 : 0;
     g_link.tenBit = IsChecked(dlg, kTenBit) != 0 ? 1 : 0;
+    g_gaugeReadout = IsChecked(dlg, kReadoutVolts) != 0 ? GaugeReadout::Volts : GaugeReadout::Counts;
+    WriteSetting(kReadoutKey, static_cast<int>(g_gaugeReadout));
     EndDialog(dlg, 1);
 }
 
@@ -112,6 +121,10 @@ BOOL Command(HWND dlg, WPARAM wParam) {
 }
 
 }  // namespace
+
+void LoadDisplaySettings() {
+    g_gaugeReadout = ReadSetting(kReadoutKey, 0) == 1 ? GaugeReadout::Volts : GaugeReadout::Counts;
+}
 
 std::uint16_t ParseCardAddress(std::string_view text, std::uint16_t current) {
     const std::string s(text.substr(0, kAddressChars));

@@ -1,6 +1,7 @@
 #pragma once
 // The settings dialog COMTREE: the connection (acting at once), the card address, the
-// Write command's formats and the two measuring options (taken over with OK).
+// Write command's formats, the two measuring options and the gauges' readout (taken over
+// with OK; the readout is kept in VEXO.INI).
 
 #include <cstdint>
 #include <string_view>
@@ -8,6 +9,9 @@
 #include "platform/types.h"
 
 BOOL COM_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Takes the display choices of VEXO.INI: "Anzeige" (0 the gauges show counts, 1 volts).
+void LoadDisplaySettings();
 
 // The card address typed into the dialog: "$" and hexadecimal digits, or a decimal number,
 // each read as far as it is a number. A text without a number keeps `current`; 0 becomes

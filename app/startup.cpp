@@ -5,6 +5,7 @@
 #include "app/dialog_table.h"
 #include "app/main_window.h"
 #include "app/recovery.h"
+#include "app/settings_dialog.h"
 #include "config/settings.h"
 #include "device/device_link.h"
 #include "editor/editor_window.h"
@@ -41,6 +42,7 @@ int StartUp(int showCmd, InstanceCheck check) {
     g_link.reopenFailedPort = 1;
     InitSettingsPaths(GetModuleFileName());
     SetPrintToFile(GetPrivateProfileText("Vexo", kPrintFileKey, "", g_settingsPath));
+    LoadDisplaySettings();
     g_mainMenu = LoadMenu(g_instance, "MENU_1");
     g_editorMenu = LoadMenu(g_instance, "NCMENU");
 

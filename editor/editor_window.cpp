@@ -18,6 +18,7 @@
 #include "files/program_info.h"
 #include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
+#include "instruments/input_gauges.h"
 #include "platform/gdi.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
@@ -166,8 +167,7 @@ BOOL OpenEditor(HWND dlg) {
     }
     FillEmptyProgram(g_listing);
     SendMessage(commands, LB_SETCURSEL, 0, 0);
-    SendDlgItemMessage(dlg, kOutputGaugeA, AM_SETRANGE, 0, MeterRange(0, 255));
-    SendDlgItemMessage(dlg, kOutputGaugeB, AM_SETRANGE, 0, MeterRange(0, 255));
+    SetUpEditorGauges(dlg);
     SetTimer(dlg, kTimer, kTickMs, nullptr);
     return TRUE;
 }
@@ -566,6 +566,11 @@ BOOL NC_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 HWND CreateEditorWindow(HINSTANCE instance, HWND owner) {
     return CreateBwccDialog(instance, "NCTREE", owner, NC_PROC);
+}
+
+void SetUpEditorGauges(HWND dlg) {
+    SetUpInputGauges(dlg, kEditorGaugeA, kEditorGaugeB);
+    SetUpOutputGauges(dlg, kOutputGaugeA, kOutputGaugeB);
 }
 
 HWND EditorWindow() { return g_window.dlg; }

@@ -25,6 +25,9 @@ BOOL NC_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 // Creates the editor from NCTREE, owned by (and a child of) `owner`, hidden. Returns the
 // editor window, null when it cannot be made.
 HWND CreateEditorWindow(HINSTANCE instance, HWND owner);
+// Sets the editor's four gauges to the measurement and readout in force (the input gauges'
+// labels and range follow the rear-input and 10-bit settings).
+void SetUpEditorGauges(HWND dlg);
 // The editor window, null before it exists.
 HWND EditorWindow();
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "instruments/analog_meter_geometry.h"
+#include "instruments/volts.h"
 #include "platform/platform.h"
 
 namespace {
@@ -35,6 +36,8 @@ struct AnalogMeterState {
     MeterTick* ticks = nullptr;  // tickCount entries: inner and outer end of each tick
     int tipX = 0, tipY = 0;      // needle tip; tipX 0: no needle drawn yet
     int layoutPending = 0;       // 1: recompute the geometry before the next drawing
+    int fullScaleMillivolts = 0; // the display shows volts at this full scale; 0: the value
+    int shown = 0;               // the value in the display
     // The caption rendered once per layout in the text colour on the window colour, so
     // that a needle move, which always crosses it, copies it instead of drawing text.
     HDC captionDc = nullptr;
@@ -61,10 +64,18 @@ std::string MeterText(HWND hwnd) {
     return text;
 }
 
-void SetNumber(HWND window, int v) {
+// The display's text for v: the value, or its volts when the gauge has a full scale.
+void ShowNumber(AnalogMeterState* st, int v) {
+    st->shown = v;
+    if (st->display == nullptr) return;
+    if (st->fullScaleMillivolts > 0 && st->maximum > 0) {
+        const VoltScale scale{static_cast<double>(st->maximum), st->fullScaleMillivolts / 1000.0};
+        SetWindowText(st->display, VoltText(CountsToVolts(v, scale)).c_str());
+        return;
+    }
     char buf[20];
     std::snprintf(buf, sizeof buf, "%d", v);
-    SetWindowText(window, buf);
+    SetWindowText(st->display, buf);
 }
 
 void PlaceNeedle(AnalogMeterState* st, int v) {
@@ -81,7 +92,7 @@ void ArrangeDisplay(HWND hwnd, AnalogMeterState* st) {
                                    0, 0, hwnd, nullptr, GetInstance(), nullptr);
         if (st->display != nullptr) {
             SendMessage(st->display, WM_SETFONT, reinterpret_cast<WPARAM>(st->font), 0);
-            SetNumber(st->display, st->minimum);
+            ShowNumber(st, st->minimum);
             SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style | WS_CLIPCHILDREN));
         }
     } else if ((style & AMS_DISPLAY) == 0 && st->display != nullptr) {
@@ -288,7 +299,7 @@ void SetValue(HWND hwnd, AnalogMeterState* st, int v) {
     const RECT now = NeedleRect(st, st->tipX, st->tipY);
     InvalidateRect(hwnd, &now, FALSE);
     UpdateWindow(hwnd);
-    if (st->display != nullptr) SetNumber(st->display, v);
+    ShowNumber(st, v);
 }
 
 LRESULT Create(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -374,6 +385,10 @@ LRESULT ANAMTRWNDFN(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         MarkPending(hwnd, st, TRUE);
         return 0;
     }
+    case AM_SETVOLTS:
+        st->fullScaleMillivolts = static_cast<int>(wParam);
+        ShowNumber(st, st->shown);
+        return 0;
     case AM_GETRANGE:
         return MAKELONG(static_cast<WORD>(st->minimum), static_cast<WORD>(st->maximum));
     case AM_GETTICKS:

@@ -12,6 +12,9 @@ constexpr UINT AM_SETRANGE = WM_USER + 1;  // lParam: low word minimum, high wor
 constexpr UINT AM_SETTICKS = WM_USER + 2;  // wParam: tick count; negative: the style's count
 constexpr UINT AM_GETRANGE = WM_USER + 3;  // result: low word minimum, high word maximum
 constexpr UINT AM_GETTICKS = WM_USER + 4;  // result: tick count
+// wParam: the volts at the range's maximum, in millivolts; the display then shows each
+// value in volts ("2,41 V"). 0 (the default) shows the value itself.
+constexpr UINT AM_SETVOLTS = WM_USER + 5;
 
 // Style bits of the low word.
 constexpr DWORD AMS_TICKMASK = 0x007F;  // tick marks at creation, 0..127

@@ -7,6 +7,7 @@
 #include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
 #include "instruments/input_gauges.h"
+#include "instruments/volts.h"
 #include "platform/window.h"
 
 namespace {
@@ -38,7 +39,7 @@ PanelState g_panel;
 // An analog output value in volts, "0.00" to "5.00".
 void ShowVolts(HWND dlg, int id, int value) {
     char buf[20];
-    std::snprintf(buf, sizeof buf, "%01.2lf", value * 5.0 / 255.0);
+    std::snprintf(buf, sizeof buf, "%01.2lf", CountsToVolts(value, OutputVoltScale()));
     SetDlgItemText(dlg, id, buf);
 }
 

@@ -15,7 +15,6 @@ int LogRow(double volts, int h) {
 
 }  // namespace
 
-double FullScaleCounts(AnalogBits bits) { return bits == AnalogBits::Ten ? 1023.0 : 255.0; }
 double CountsPerVolt(AnalogBits bits) { return bits == AnalogBits::Ten ? 204.8 : 51.2; }
 
 std::int16_t SweepX(DWORD elapsedMs, int width, DWORD durationMs) {
@@ -79,7 +78,7 @@ int XyPixelY(int counts, const RECT& plot, AnalogBits bits) {
     return static_cast<int>(plot.bottom - counts / FullScaleCounts(bits) * (plot.bottom - 1));
 }
 
-double XyVolts(int counts, AnalogBits bits) { return counts / FullScaleCounts(bits) * 5.0; }
+VoltScale XyVoltScale(AnalogBits bits) { return InputVoltScale(bits, false); }
 
 int LaneHeight(const RECT& plot) { return plot.bottom / 8; }
 int LaneBase(const RECT& plot, int bit) { return LaneHeight(plot) * (bit + 1); }

@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "instruments/volts.h"
 #include "platform/types.h"
 
-// Scale of the analog inputs: 8-bit (0..255) or 10-bit (0..1023) measurement.
-enum class AnalogBits { Eight, Ten };
-
-double FullScaleCounts(AnalogBits bits);  // 255.0 or 1023.0
 double CountsPerVolt(AnalogBits bits);    // 51.2 or 204.8 (logarithmic plot)
 
 // Horizontal position of a sample `elapsedMs` into a sweep of `durationMs` on a plot
@@ -39,8 +36,8 @@ std::vector<int> GridRowsLog(const RECT& plot);
 // B full scale on row 1, B = 0 on row `bottom` (one below the last visible row).
 int XyPixelX(int counts, const RECT& plot, AnalogBits bits);
 int XyPixelY(int counts, const RECT& plot, AnalogBits bits);
-// The volts shown for a value: counts / full scale × 5.0, also on the rear inputs.
-double XyVolts(int counts, AnalogBits bits);
+// The volts the XY recorder shows: 5 V at full scale, also on the rear inputs.
+VoltScale XyVoltScale(AnalogBits bits);
 
 // Input logger: lane height = bottom div 8; input bit i has its base row at lane × (i + 1)
 // (bit 0 on top); high is drawn 7 pixels above the base row.

@@ -45,14 +45,13 @@ void AppendSeconds(std::string& out, DWORD ms) { AppendNumber(out, ms / 1000.0, 
 std::string AnalogRecordingCsv(const Recording& r, const VoltScale& scale) {
     std::string out = "Zeit/s;A-Eingang/V;B-Eingang/V\r\n";
     out.reserve(out.size() + SampleCount(r) * 20);
-    const double voltsPerCount = scale.fullScaleVolts / scale.fullScaleCounts;
     for (std::size_t i = 0; i < SampleCount(r); ++i) {
         const RecordedSample& s = SampleAt(r, i);
         AppendSeconds(out, s.ms);
         out += ';';
-        AppendNumber(out, s.a * voltsPerCount, 3);
+        AppendNumber(out, CountsToVolts(s.a, scale), 3);
         out += ';';
-        AppendNumber(out, s.b * voltsPerCount, 3);
+        AppendNumber(out, CountsToVolts(s.b, scale), 3);
         out += "\r\n";
     }
     return out;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "instruments/volts.h"
 #include "platform/types.h"
 
 // One drawn sample. The analog recorders keep inputs A and B; the input logger keeps the
@@ -34,12 +35,6 @@ void AddSample(Recording& r, DWORD ms, int a, int b);
 std::size_t SampleCount(const Recording& r);
 // The i-th kept sample, oldest first.
 const RecordedSample& SampleAt(const Recording& r, std::size_t i);
-
-// How the counts become volts: full scale in counts (255 or 1023) is `fullScaleVolts`.
-struct VoltScale {
-    double fullScaleCounts = 255.0;
-    double fullScaleVolts = 5.0;
-};
 
 // The CSV text: a header line naming the columns with their units, then one line per
 // sample; fields separated by ";", decimal commas, lines ended by CR LF. Times in seconds

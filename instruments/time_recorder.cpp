@@ -76,7 +76,7 @@ void TakeDuration(HWND dlg, char* label, int size) {
 }
 
 // Counts to volts as the plot's scale shows them: 5 V, or 2.5 V on the rear inputs.
-VoltScale Scale() { return VoltScale{FullScaleCounts(Bits()), g_link.rearInputs != 0 ? 2.5 : 5.0}; }
+VoltScale Scale() { return InputVoltScale(Bits(), g_link.rearInputs != 0); }
 
 void SaveValues(HWND dlg) { SaveRecordingValues(dlg, AnalogRecordingCsv(g_yt.recording, Scale())); }
 

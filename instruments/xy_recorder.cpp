@@ -86,15 +86,14 @@ void RecordSegment(int fromA, int fromB, int toA, int toB) {
 
 void SaveValues(HWND dlg) {
     // The volts as the recorder shows them: 5 V at full scale.
-    const VoltScale scale{FullScaleCounts(Bits()), 5.0};
-    SaveRecordingValues(dlg, AnalogRecordingCsv(g_xy.recording, scale));
+    SaveRecordingValues(dlg, AnalogRecordingCsv(g_xy.recording, XyVoltScale(Bits())));
 }
 
 void SavePicture(HWND dlg) { SavePlotPicture(dlg, PlotPictureArea(dlg, kPlot, nullptr, 0)); }
 
 void ShowVolts(HWND dlg, int id, int counts) {
     char text[20];
-    std::snprintf(text, sizeof text, "%01.2lf", XyVolts(counts, Bits()));
+    std::snprintf(text, sizeof text, "%01.2lf", CountsToVolts(counts, XyVoltScale(Bits())));
     SetDlgItemText(dlg, id, text);
 }
 

@@ -13,6 +13,7 @@
 #include "app/settings_dialog.h"
 #include "device/device_link.h"
 #include "instruments/check_bits.h"
+#include "instruments/volts.h"
 #include "lang/write_output.h"
 #include "platform/platform.h"
 #include "platform/test_support.h"
@@ -181,6 +182,33 @@ TEST_F(SettingsDialogTest, OkTakesAddressFormatsAndOptions) {
     EXPECT_EQ(g_link.tenBit, 1);
     EXPECT_EQ(g_link.kind, kKindSimulation);  // OK in simulation resets nothing
     EXPECT_TRUE(boxes_.empty());
+}
+
+// The gauges' readout is taken with OK and kept in VEXO.INI for the next start.
+TEST_F(SettingsDialogTest, ReadoutIsTakenWithOkAndKept) {
+    g_gaugeReadout = GaugeReadout::Counts;
+    Open();
+    EXPECT_TRUE(IsChecked(dlg_, 3501));
+    Click(3502);
+    Press(IDCANCEL);
+    EXPECT_EQ(g_gaugeReadout, GaugeReadout::Counts);
+    EXPECT_EQ(ReadSetting("Anzeige", -1), -1);
+
+    Open();
+    Click(3502);
+    Press(IDOK);
+    EXPECT_EQ(g_gaugeReadout, GaugeReadout::Volts);
+    EXPECT_EQ(ReadSetting("Anzeige", -1), 1);
+    DestroyWindow(dlg_);
+    Open();
+    EXPECT_TRUE(IsChecked(dlg_, 3502));
+
+    g_gaugeReadout = GaugeReadout::Counts;
+    LoadDisplaySettings();
+    EXPECT_EQ(g_gaugeReadout, GaugeReadout::Volts);
+    WriteSetting("Anzeige", 7);  // an unknown value reads as the counts
+    LoadDisplaySettings();
+    EXPECT_EQ(g_gaugeReadout, GaugeReadout::Counts);
 }
 
 TEST_F(SettingsDialogTest, HelpShowsTheSettingsTopic) {

@@ -126,6 +126,17 @@ TEST_F(MeterTest, NumericDisplayFollowsTheStyle) {
     EXPECT_EQ(GetWindowTextString(p.display), "-7");
     SendMessage(withDisplay, AM_SETVALUE, MeterValue(300), 0);
     EXPECT_EQ(GetWindowTextString(p.display), "300");
+    // With a full scale in volts the display reads volts of the range's maximum; 0 turns
+    // them off again.
+    SendMessage(withDisplay, AM_SETVALUE, MeterValue(128), 0);
+    SendMessage(withDisplay, AM_SETVOLTS, 5000, 0);
+    EXPECT_EQ(GetWindowTextString(p.display), "2,51 V");
+    SendMessage(withDisplay, AM_SETRANGE, 0, MeterRange(0, 1023));
+    SendMessage(withDisplay, AM_SETVOLTS, 2500, 0);
+    SendMessage(withDisplay, AM_SETVALUE, MeterValue(1023), 0);
+    EXPECT_EQ(GetWindowTextString(p.display), "2,50 V");
+    SendMessage(withDisplay, AM_SETVOLTS, 0, 0);
+    EXPECT_EQ(GetWindowTextString(p.display), "1023");
     // The display sits inside the grey panel below the scale.
     RECT rc;
     GetWindowRect(p.display, &rc);

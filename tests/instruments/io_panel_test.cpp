@@ -18,6 +18,7 @@
 #include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
 #include "instruments/io_panel.h"
+#include "instruments/volts.h"
 #include "platform/platform.h"
 #include "platform/test_support.h"
 #include "tests/app/dialog_runner.h"
@@ -104,6 +105,22 @@ TEST_F(PanelTest, RearInputsAndTenBitChangeTheScales) {
     EXPECT_EQ(GetDlgItemString(dlg_, 1001), "B-Eingang;0;0.5;1;1.5;2;2.5");
     EXPECT_EQ(SendDlgItemMessage(dlg_, 1000, AM_GETRANGE, 0, 0), MAKELONG(0, 1023));
     EXPECT_EQ(SendDlgItemMessage(dlg_, 1001, AM_GETRANGE, 0, 0), MAKELONG(0, 1023));
+}
+
+// "Anzeige: Volt" turns the gauges' digital fields into volts of the measurement in force;
+// the output fields keep their own format.
+TEST_F(PanelTest, VoltReadoutFollowsTheInputScale) {
+    g_link.rearInputs = 1;
+    g_link.tenBit = 1;
+    g_link.fixedAnalogA = 1023;
+    g_link.fixedAnalogB = 0;
+    g_link.analogOutA = 255;
+    g_gaugeReadout = GaugeReadout::Volts;
+    Open();
+    g_gaugeReadout = GaugeReadout::Counts;
+    EXPECT_EQ(Display(1000), "2,50 V");
+    EXPECT_EQ(Display(1001), "0,00 V");
+    EXPECT_EQ(GetDlgItemString(dlg_, 900), "5.00");
 }
 
 TEST(PanelScroll, ScrollCodes) {

@@ -104,9 +104,9 @@ TEST(XyMapping, EdgesOfTheSheet) {
         EXPECT_EQ(XyPixelX(c.counts, plot, c.bits), c.x) << c.counts;
         EXPECT_EQ(XyPixelY(c.counts, plot, c.bits), c.y) << c.counts;
     }
-    EXPECT_DOUBLE_EQ(XyVolts(255, AnalogBits::Eight), 5.0);
-    EXPECT_DOUBLE_EQ(XyVolts(1023, AnalogBits::Ten), 5.0);
-    EXPECT_NEAR(XyVolts(128, AnalogBits::Eight), 2.51, 0.005);
+    EXPECT_DOUBLE_EQ(CountsToVolts(255, XyVoltScale(AnalogBits::Eight)), 5.0);
+    EXPECT_DOUBLE_EQ(CountsToVolts(1023, XyVoltScale(AnalogBits::Ten)), 5.0);
+    EXPECT_NEAR(CountsToVolts(128, XyVoltScale(AnalogBits::Eight)), 2.51, 0.005);
 }
 
 TEST(Lanes, HeightNotAMultipleOfEight) {

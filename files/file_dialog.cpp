@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "config/dialog_services.h"
 #include "platform/file_find.h"
@@ -50,9 +51,11 @@ std::string CurrentDirectory() {
 
 bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
-// Everything from the name's last point becomes `extension`, or it is appended.
+// A name whose extension is `extension` in any case keeps it as typed ("zeit1.csv" for
+// ".CSV"); otherwise everything from the last point becomes `extension`, or it is appended.
 void ForceExtensionTo(std::string& name, const std::string& extension) {
     const size_t point = name.find_last_of('.');
+    if (point != std::string::npos && EqualsNoCase(std::string_view(name).substr(point), extension)) return;
     if (point != std::string::npos) name.erase(point);
     name += extension;
 }

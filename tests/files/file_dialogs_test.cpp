@@ -130,11 +130,24 @@ TEST_F(FileDialogTest, NameTakesTheExtensionOfThePattern) {
     EXPECT_EQ(fullPath_, (dir_ / "messung.CSV").string());
 }
 
+// A typed extension that is the pattern's in another case is kept as typed.
+TEST_F(FileDialogTest, TypedExtensionInAnyCaseIsKept) {
+    runner_.Post([](HWND dlg, const std::string&) {
+        Type(dlg, "zeit1.csv");
+        Ok(dlg);
+    });
+    EXPECT_EQ(ChooseFile(runner_.window, directory_, "*.CSV", name_, fullPath_, "Messwerte speichern:"), 1);
+    EXPECT_EQ(name_, "zeit1.csv");
+    EXPECT_EQ(fullPath_, (dir_ / "zeit1.csv").string());
+}
+
 TEST_F(FileDialogTest, ForceExtensionReplacesTheLastExtension) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"PROG", "PROG.VXT"}, {"prog.txt", "prog.VXT"}, {"a.b.c", "a.b.VXT"}, {"x.", "x.VXT"}};
+    } cases[] = {{"PROG", "PROG.VXT"}, {"prog.txt", "prog.VXT"}, {"a.b.c", "a.b.VXT"}, {"x.", "x.VXT"},
+                 {"prog.vxt", "prog.vxt"}, {"prog.Vxt", "prog.Vxt"}, {"prog.vxt.bak", "prog.vxt.VXT"},
+                 {"prog.vx", "prog.VXT"}, {"vxt", "vxt.VXT"}};
     for (const auto& c : cases) {
         std::string n = c.in;
         ForceExtension(n);

@@ -185,7 +185,7 @@ TEST_F(RecordingExportTest, PictureEqualsThePlotPixels) {
         for (int x = 0; x < plot.right; ++x) shown.push_back(Pixel(x, y));
     }
     SaveThroughMenu(kCmdSavePicture, "kurve.png");
-    const fs::path file = dir_ / "kurve.PNG";  // the pattern's extension
+    const fs::path file = dir_ / "kurve.png";  // the typed extension, the pattern's in another case
     ASSERT_TRUE(fs::exists(file));
 
     const int labels[] = {250, 500};

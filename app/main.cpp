@@ -1,57 +1,64 @@
 // Entry of the main program.
 //
-//   vexo                          runs the program
+//   vexo [PROGRAMM.VXT]           runs the program; the file opens in the program editor
 //   vexo --screenshot NAME FILE   starts as usual, renders the main window ("main") or the
 //                                 dialog with template NAME into FILE (PNG) and ends without
 //                                 writing the settings file
 //   vexo --pdf FILE               prints into the PDF file FILE instead of the printer
 //                                 (overrides the key "Druckdatei" of VEXO.INI)
+//   vexo --help, vexo --version   answered before any window system is started
+//
+// When vexo runs already, a later start hands the program file and --pdf to it.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/main_window.h"
 #include "app/recovery.h"
 #include "app/startup.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 
 namespace {
-int Usage() {
-    std::fprintf(stderr, "Aufruf: vexo [--pdf DATEI.pdf] [--screenshot NAME DATEI.png]\n");
-    return 2;
+void Print(std::FILE* stream, const std::string& cp1252) {
+    const std::string text = Cp1252ToUtf8(cp1252);
+    std::fwrite(text.data(), 1, text.size(), stream);
 }
+
+constexpr int kExitUsage = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
-    InitPlatform(argc, argv);
-
-    std::string shotName;
-    std::string shotFile;
-    std::string pdfFile;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc) {
-            shotName = argv[i + 1];
-            shotFile = argv[i + 2];
-            i += 2;
-        } else if (std::strcmp(argv[i], "--pdf") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
-            pdfFile = argv[++i];
-        } else {
-            return Usage();
-        }
+    const CommandLine cl = ParseCommandLine(argc, argv);
+    switch (cl.action) {
+    case StartAction::Help: Print(stdout, UsageText()); return 0;
+    case StartAction::Version: Print(stdout, VersionText()); return 0;
+    case StartAction::UsageError:
+        Print(stderr, "vexo: " + cl.problem + "\nHilfe: vexo --help\n");
+        return kExitUsage;
+    case StartAction::Run:
+    case StartAction::Screenshot: break;
     }
+    StartRequest request;
+    request.programFile = AbsoluteCommandPath(cl.programFile);
+    request.pdfFile = AbsoluteCommandPath(cl.pdfFile);
 
-    if (!shotName.empty()) {
-        if (StartUp(SW_SHOWNORMAL, InstanceCheck::Skip) == 0) return 0;
-        if (!pdfFile.empty()) SetPrintToFile(pdfFile);
-        const int rc = TakeScreenshot(shotName, shotFile);
+    InitPlatform(argc, argv);
+    if (cl.action == StartAction::Screenshot) {
+        request.kind = SessionKind::Screenshot;
+        if (StartUp(SW_SHOWNORMAL, InstanceCheck::Skip, request) == 0) return 0;
+        const int rc = TakeScreenshot(cl.shotName, cl.shotFile);
         AbandonSession();
         return rc;
     }
 
     EndOnSignals();
-    if (StartUp(SW_SHOWNORMAL, InstanceCheck::Guard) == 0) return 0;
-    if (!pdfFile.empty()) SetPrintToFile(pdfFile);
+    int exitCode = 0;
+    if (StartUp(SW_SHOWNORMAL, InstanceCheck::Guard, request, &exitCode) == 0) return exitCode;
     OfferRecovery();
+    if (!request.programFile.empty()) OpenGivenProgram(request.programFile);
+    ReadyForGivenPrograms();
     RunMessageLoop();
     ShutDown();
     return 0;

@@ -40,6 +40,7 @@ enum : int {
     kCmdEditor = 301,
     kCmdSettings = 901,
     kCmdAbout = 999,
+    kCmdOpenGiven = 3700,  // posted: open the program file named from outside
     kCmdHelpIndex = 13200,
     kCmdHelpMenus = 13201,
     kCmdHelpUsing = 13202,
@@ -254,6 +255,21 @@ void EnableEditorMenu(HMENU menu) {
 
 // --- Commands ----------------------------------------------------------------
 
+// The program file that waits for kCmdOpenGiven, and whether the start-up is done.
+std::string g_givenProgram;
+bool g_givenReady = false;
+
+void OpenWaitingProgram(HWND hwnd) {
+    std::string path;
+    path.swap(g_givenProgram);
+    if (path.empty() || ModalLoopsRunning() > 0 || EditorCommandOpen() != 0) return;
+    if (g_editorTarget == nullptr) {
+        if (!ConnectionOrNotice(hwnd)) return;
+        ShowEditor(hwnd);
+    }
+    if (g_editorDialog != nullptr) OpenProgramFileCommand(g_editorDialog, EditorListing(), EditorFiles(), path);
+}
+
 // Asks whether the changed program is to be saved before the window closes; 1 cancels the
 // close.
 int SaveChangesCancelled() { return ConfirmEditorSaveChanges(EditorListing(), EditorFiles()); }
@@ -288,6 +304,9 @@ void Command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return;
     case kCmdAbout:
         RunModalDialog(hwnd, OVER_PROC, "OVERTREE");
+        return;
+    case kCmdOpenGiven:
+        OpenWaitingProgram(hwnd);
         return;
     case kCmdHelpIndex:
     case kCmdEditorHelpIndex:
@@ -370,6 +389,23 @@ HWND CreateMainWindow(HINSTANCE instance, int showCmd) {
     ShowWindow(hwnd, showCmd);
     UpdateWindow(hwnd);
     return hwnd;
+}
+
+void OpenGivenProgram(const std::string& path) {
+    g_givenProgram = path;
+    if (g_givenReady && g_mainWindow != nullptr)
+        PostMessage(g_mainWindow, WM_COMMAND, CommandWParam(kCmdOpenGiven, 0), 0);
+}
+
+void ReadyForGivenPrograms() {
+    g_givenReady = true;
+    if (!g_givenProgram.empty()) OpenGivenProgram(g_givenProgram);
+}
+
+bool CanOpenGivenProgram() {
+    // During the start-up the file waits for its end.
+    if (!g_givenReady) return g_givenProgram.empty();
+    return g_givenProgram.empty() && ModalLoopsRunning() == 0 && EditorCommandOpen() == 0;
 }
 
 int ConnectionOrNotice(HWND parent) {

@@ -1,6 +1,8 @@
 #pragma once
 // The main window of class "Vexo": banner, menus, connection check, help, hidden word.
 
+#include <string>
+
 #include "platform/types.h"
 
 extern HWND g_mainWindow;    // the application window
@@ -26,6 +28,16 @@ int RunModalDialog(HWND parent, DLGPROC proc, const char* templateName);
 
 // CheckConnection; when it fails, shows the notice LSP over `parent`. Returns its result.
 int ConnectionOrNotice(HWND parent);
+
+// A program file named on the command line or by a later start: opened in the editor from
+// the message loop (shown first, after the connection check as "Programm ..." does), with
+// the save prompt when the program in the editor is changed.
+// Until ReadyForGivenPrograms the file waits (the start-up is not done yet).
+void OpenGivenProgram(const std::string& path);
+void ReadyForGivenPrograms();
+// False while a dialog or message box is open, or another such file waits: a file named now
+// would not be opened.
+bool CanOpenGivenProgram();
 
 // The about box OVERTREE and the not-connected notice LSP.
 BOOL OVER_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -15,15 +15,23 @@
 #include "platform/platform.h"
 #include "platform/signals.h"
 #include "platform/test_support.h"
+#include "platform/text.h"
 
 HINSTANCE g_instance = nullptr;
 
 namespace {
-// Name of the single-instance socket; one per user.
+// Name of the single-instance lock and socket; one per user.
 const char* const kInstanceName = "vexo";
 
 // The key of VEXO.INI that sends printing into a PDF file instead of the printer.
 const char* const kPrintFileKey = "Druckdatei";
+
+// The words of a later start's request. ORDER: the first is always one of the two activation
+// words; "pdf" and "open" are each followed by an absolute path.
+const char* const kAskActivate = "activate";
+const char* const kAskLeave = "leave";
+const char* const kAskPdf = "pdf";
+const char* const kAskOpen = "open";
 
 // A later start asked this instance to come to the front.
 void BringToFront() { ActivateWindowOrPopup(g_mainWindow); }
@@ -33,32 +41,80 @@ void OpenConfiguredConnection() {
     g_link.cardBase = static_cast<std::uint16_t>(ReadSetting("Adr", 768));
     OpenConnection(KindOfComSetting(ReadSetting("Com", -10)), CardOutputs::Reset);
 }
+
+void PrintError(const std::string& cp1252) {
+    const std::string text = Cp1252ToUtf8("vexo: " + cp1252 + "\n");
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
 }  // namespace
 
-int StartUp(int showCmd, InstanceCheck check) {
+std::vector<std::string> InstanceRequestFor(const StartRequest& request, int showCmd) {
+    // A start that asks to stay minimised and inactive does not bring the other forward.
+    std::vector<std::string> words{showCmd != SW_SHOWMINNOACTIVE ? kAskActivate : kAskLeave};
+    if (!request.pdfFile.empty()) words.insert(words.end(), {kAskPdf, request.pdfFile});
+    if (!request.programFile.empty()) words.insert(words.end(), {kAskOpen, request.programFile});
+    return words;
+}
+
+std::string TakeInstanceRequest(const std::vector<std::string>& request) {
+    bool activate = false;
+    std::string pdf;
+    std::string program;
+    for (std::size_t i = 0; i < request.size(); ++i) {
+        const std::string& word = request[i];
+        const bool hasPath = i + 1 < request.size() && !request[i + 1].empty() && request[i + 1][0] == '/';
+        if (i == 0 && (word == kAskActivate || word == kAskLeave)) {
+            activate = word == kAskActivate;
+        } else if (word == kAskPdf && hasPath) {
+            pdf = request[++i];
+        } else if (word == kAskOpen && hasPath) {
+            program = request[++i];
+        } else {
+            // Another version of the program may ask for what this one does not know.
+            return "Das laufende Vexo versteht die Anfrage \"" + SystemTextToCp1252(word) + "\" nicht.";
+        }
+    }
+    if (!program.empty() && !CanOpenGivenProgram()) {
+        return "Das laufende Vexo kann die Datei " + SystemTextToCp1252(program) +
+               " jetzt nicht \xF6" "ffnen: ein Dialog oder ein anderes Programm ist dort noch offen.";
+    }
+    if (!pdf.empty()) SetPrintToFile(pdf);
+    if (activate) BringToFront();
+    if (!program.empty()) OpenGivenProgram(program);
+    return {};
+}
+
+int StartUp(int showCmd, InstanceCheck check, const StartRequest& request, int* exitCode) {
+    if (exitCode != nullptr) *exitCode = 0;
     g_instance = GetInstance();
     g_link.probeEnabled = 1;
     // An adapter pulled out and plugged back while an instrument is open is taken up again.
     g_link.reopenFailedPort = 1;
-    InitSettingsPaths(GetModuleFileName());
-    SetPrintToFile(GetPrivateProfileText("Vexo", kPrintFileKey, "", g_settingsPath));
-    LoadDisplaySettings();
+    const std::string exePath = GetModuleFileName();
+    InitSettingsPaths(exePath);
     g_mainMenu = LoadMenu(g_instance, "MENU_1");
     g_editorMenu = LoadMenu(g_instance, "NCMENU");
 
     if (check == InstanceCheck::Guard) {
-        // A start that asks to stay minimised and inactive does not bring the other forward.
-        const OtherInstance request =
-            showCmd != SW_SHOWMINNOACTIVE ? OtherInstance::Activate : OtherInstance::LeaveAsItIs;
-        if (OtherInstanceRuns(kInstanceName, request)) {
+        std::string answer;
+        const InstanceClaim claim =
+            ClaimInstance(kInstanceName, InstanceRequestFor(request, showCmd), TakeInstanceRequest, answer);
+        if (claim == InstanceClaim::HandedOver || claim == InstanceClaim::Refused || claim == InstanceClaim::NoAnswer) {
             DestroyMenu(g_mainMenu);
             DestroyMenu(g_editorMenu);
             g_mainMenu = g_editorMenu = nullptr;
+            if (claim == InstanceClaim::Refused) PrintError(answer);
+            if (claim == InstanceClaim::NoAnswer) PrintError("Vexo l\xE4uft schon, antwortet aber nicht.");
+            if (exitCode != nullptr) *exitCode = claim == InstanceClaim::HandedOver ? 0 : 1;
             return 0;
         }
-        ListenAsFirstInstance(kInstanceName, BringToFront);
     }
 
+    if (request.kind == SessionKind::Session) BeginSettingsFromPreset(exePath);
+    SetPrintToFile(GetPrivateProfileText("Vexo", kPrintFileKey, "", g_settingsPath));
+    LoadDisplaySettings();
+    // The command line wins over the key.
+    if (!request.pdfFile.empty()) SetPrintToFile(request.pdfFile);
     RegisterMainClasses(g_instance);  // "Vexo" and "AnalogMeter"; a failure is ignored
     ResetProgramInfo();
     OpenConfiguredConnection();
@@ -99,6 +155,7 @@ void ShutDown() {
     // that could not be opened stays configured, so the next start tries it again.
     WriteSetting("Com", StoredComSetting());
     AbandonSession();
+    ReleaseInstance();
 }
 
 void AbandonSession() {

@@ -1,8 +1,13 @@
 #include "config/settings.h"
 
+#include "platform/file_write.h"
 #include "platform/module.h"
 #include "platform/profile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <string>
 
 std::string g_settingsPath;
@@ -25,6 +30,25 @@ void InitSettingsPaths(const std::string& exePath) {
     // A DOS-style path (tests of the path rule) names no Linux directory to check.
     const bool dosPath = dir.back() == '\\';
     g_settingsPath = (dosPath ? dir : SettingsDirectory(dir)) + "VEXO.INI";
+}
+
+std::string SystemSettingsPath() {
+    const char* path = std::getenv("VEXO_SYSTEM_INI");
+    return path != nullptr && path[0] != '\0' ? path : "/etc/vexo/VEXO.INI";
+}
+
+int BeginSettingsFromPreset(const std::string& exePath) {
+    struct stat st {};
+    if (g_settingsPath.empty() || lstat(g_settingsPath.c_str(), &st) == 0 || errno != ENOENT) return 0;
+    // A settings file is no large file; anything bigger is no preset.
+    constexpr std::size_t kMaxPresetBytes = 1024 * 1024;
+    const std::string besideExe = DirectoryOf(exePath) + "/VEXO.INI";
+    std::string bytes;
+    int error = 0;
+    const bool found = (besideExe != g_settingsPath && ReadRegularFile(besideExe, bytes, kMaxPresetBytes, error)) ||
+                       ReadRegularFile(SystemSettingsPath(), bytes, kMaxPresetBytes, error);
+    if (!found) return 0;
+    return ReplaceFileAtomically(g_settingsPath, bytes, NewFileMode()) ? 1 : 0;
 }
 
 int ReadSetting(const char* key, int def) {

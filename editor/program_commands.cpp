@@ -91,17 +91,15 @@ void NewProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
     SetModified(0);
 }
 
-void OpenProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
-    if (g_commandOpen) return;
-    const OpenCommand open;
-    std::string path;
-    if (!ChooseProgramFile(dlg, kTextOpenCaption, path)) return;
+namespace {
+// Loads the chosen file after the save prompt; the listing and the program information stay
+// as they were when it cannot be loaded.
+void OpenChosenFile(HWND dlg, EditListing& listing, EditorFileLink& files, const std::string& path) {
     if (g_programInfo.modified != 0 && SavePromptCancels(listing, files)) return;
     if (LoadProgram(path, listing, &files) == 1) return;
-    // The listing and the program information stay as they were. A file that was refused
-    // after opening has been named by the loading itself; one that cannot be opened at all
-    // is named here.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A file that was refused after opening has been named by the loading itself; one that
+    // cannot be opened at all is named here. The look never waits: a FIFO opens at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const int error = errno;
     if (fd >= 0) {
         ::close(fd);
@@ -112,6 +110,29 @@ void OpenProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
                                              : "Die Datei " + name + " kann nicht gelesen werden.";
     BwccMessageBox(dlg, text.c_str(), LoadStringText(kTextProduct).c_str(), MB_OK | MB_ICONSTOP);
 }
+}  // namespace
+
+void OpenProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
+    if (g_commandOpen) return;
+    const OpenCommand open;
+    std::string path;
+    if (!ChooseProgramFile(dlg, kTextOpenCaption, path)) return;
+    OpenChosenFile(dlg, listing, files, path);
+}
+
+void OpenProgramFileCommand(HWND dlg, EditListing& listing, EditorFileLink& files, const std::string& path) {
+    if (g_commandOpen) return;
+    const OpenCommand open;
+    const std::size_t cut = path.find_last_of('/');
+    if (cut != std::string::npos) {
+        // As after OK in the file selection: its folder becomes the current one.
+        const std::string folder = cut == 0 ? "/" : path.substr(0, cut);
+        if (::chdir(folder.c_str()) == 0) g_fileName = Utf8ToCp1252(path.substr(cut + 1));
+    }
+    OpenChosenFile(dlg, listing, files, path);
+}
+
+int EditorCommandOpen() { return g_commandOpen ? 1 : 0; }
 
 void SaveProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
     if (g_commandOpen) return;

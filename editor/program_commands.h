@@ -3,6 +3,8 @@
 // "Drucken" and "Programm Start". Each works on the editor window `dlg`, its listing and
 // what loading and saving tell it.
 
+#include <string>
+
 #include "editor/edit_listing.h"
 #include "files/program_file.h"
 #include "platform/types.h"
@@ -15,6 +17,12 @@ void NewProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files);
 // "Öffnen ...": a file chosen in the file selection dialog replaces the program, after the
 // save prompt. A file that cannot be read is named in a message and changes nothing.
 void OpenProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files);
+// A program file named from outside (the command line, another start): replaces the
+// program as a file chosen in "Öffnen ..." does, after the save prompt; the file selection
+// then starts in its folder with its name. Does nothing while a command has a dialog open.
+void OpenProgramFileCommand(HWND dlg, EditListing& listing, EditorFileLink& files, const std::string& path);
+// 1 while one of these commands has a dialog or question open.
+int EditorCommandOpen();
 // "Speichern ...": the program saved under a file chosen in the file selection dialog.
 void SaveProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files);
 // "Drucken": the program printed under the main window's title.

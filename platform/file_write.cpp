@@ -23,6 +23,41 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t limit, int& error) {
+    bytes.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > limit) {
+        error = !S_ISREG(st.st_mode) ? EINVAL : EFBIG;
+        close(fd);
+        return false;
+    }
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        if (bytes.size() > limit) {
+            error = EFBIG;
+            close(fd);
+            return false;
+        }
+    }
+    close(fd);
+    error = 0;
+    return true;
+}
+
 std::string DirectoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";

@@ -7,6 +7,11 @@
 #include <cstddef>
 #include <string>
 
+// Reads a whole regular file without ever waiting on it: the path is opened non-blocking, so
+// a FIFO or a device named there returns at once (EINVAL), as does a file larger than
+// `limit` bytes (EFBIG). False with the errno in `error`.
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t limit, int& error);
+
 // Writes all `size` bytes to fd, retrying after interruptions and short writes. False when
 // the system refuses part of it.
 bool WriteAll(int fd, const char* data, std::size_t size);

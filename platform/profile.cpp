@@ -51,17 +51,14 @@ void ParseProfile(std::string_view bytes, ProfileFile& file) {
 // Reads the whole file; false when it cannot be read (a missing file reads as empty).
 bool ReadProfile(const std::string& path, ProfileFile& file) {
     file = ProfileFile{};
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    // Never waits on the path: a FIFO or a device there reads as no file.
+    constexpr std::size_t kMaxProfileBytes = 16u * 1024 * 1024;
     std::string bytes;
-    char chunk[8192];
-    for (;;) {
-        const ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(chunk, static_cast<size_t>(n));
+    int error = 0;
+    if (!ReadRegularFile(path, bytes, kMaxProfileBytes, error)) {
+        errno = error;  // ENOENT: no file yet, which a write may create
+        return false;
     }
-    close(fd);
     ParseProfile(bytes, file);
     return true;
 }

@@ -48,6 +48,8 @@ HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetDesktopWindow();
 HWND FindWindow(const char* className, const char* title);
 HWND GetLastActivePopup(HWND owner);
+// How many modal loops (dialog boxes and message boxes) run at this moment.
+int ModalLoopsRunning();
 HWND WindowFromPoint(POINT screenPt);
 HWND ChildWindowFromPoint(HWND parent, POINT clientPt);
 HWND SetActiveWindow(HWND hwnd);

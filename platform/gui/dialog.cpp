@@ -378,8 +378,21 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
     return dlg;
 }
 
+namespace {
+int g_modalLoops = 0;
+struct ModalLoopCount {
+    ModalLoopCount() { ++g_modalLoops; }
+    ~ModalLoopCount() { --g_modalLoops; }
+    ModalLoopCount(const ModalLoopCount&) = delete;
+    ModalLoopCount& operator=(const ModalLoopCount&) = delete;
+};
+}  // namespace
+
+int ModalLoopsRunning() { return g_modalLoops; }
+
 int RunModalLoop(HWND dlg, HWND owner) {
     if (!IsWindow(dlg)) return -1;
+    const ModalLoopCount counted;
     HWND top = TopLevelOf(owner);
     // Only the owner itself is disabled: a dialog owned by a control (the editor's lists)
     // leaves the rest of the window around it usable.

@@ -4,6 +4,8 @@
 // A page opens with StartPage or, as after the old start-of-document escape, with the first
 // drawing call after StartDoc or EndPage; EndDoc closes a page still open.
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -64,6 +66,9 @@ void SetPrintToFile(const std::string& pdfPath) { g_printFile = pdfPath; }
 HDC CreatePrinterDC() {
     auto job = std::make_unique<PrintJob>();
     if (!g_printFile.empty()) {
+        // Writing would wait on a FIFO or a device there; only a regular file is replaced.
+        struct stat st {};
+        if (stat(g_printFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
         job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         job->printer->setOutputFormat(QPrinter::PdfFormat);
         job->printer->setOutputFileName(QString::fromLocal8Bit(g_printFile.c_str()));

@@ -19,6 +19,7 @@
 #include "app/main_window.h"
 #include "config/settings.h"
 #include "app/startup.h"
+#include "platform/print.h"
 #include "device/device_link.h"
 #include "platform/instance.h"
 #include "platform/platform.h"
@@ -227,6 +228,90 @@ TEST(SingleInstance, SecondStartEndsAtOnceAndWritesNothing) {
     fs::remove_all(base);
 }
 
+// Ten starts at once: exactly one stays and shows its window, the nine others hand their
+// start over to it and end with 0.
+TEST(SingleInstance, TenStartsAtOnceLeaveOneInstance) {
+    const fs::path base = fs::path(testing::TempDir()) / ("vexo-ten-" + std::to_string(getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "run");
+    fs::permissions(base / "run", fs::perms::owner_all);
+    fs::copy_file(VEXO_EXECUTABLE, base / "vexo");
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 10; ++i) pids.push_back(Spawn(base / "vexo", base / "run"));
+    int ended = 0;
+    std::vector<bool> done(pids.size(), false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ended < 9 && std::chrono::steady_clock::now() < deadline) {
+        for (std::size_t i = 0; i < pids.size(); ++i) {
+            int status = 0;
+            if (done[i] || waitpid(pids[i], &status, WNOHANG) != pids[i]) continue;
+            done[i] = true;
+            ++ended;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    pid_t running = -1;
+    for (std::size_t i = 0; i < pids.size(); ++i)
+        if (!done[i]) running = pids[i];
+    EXPECT_EQ(WaitExit(running, 300), -1) << "the instance itself ended";
+    EXPECT_EQ(ended, 9);
+    EXPECT_NE(running, -1) << "no instance stayed";
+    if (running != -1) {
+        kill(running, SIGKILL);
+        WaitExit(running, 5000);
+    }
+    fs::remove_all(base);
+}
+
+// Runs vexo with `args` and without any window system in its environment; its exit status and
+// standard output and error together.
+int RunWithoutDisplay(const std::vector<std::string>& args, std::string& output) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close(out[0]);
+        for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(var);
+        std::vector<char*> argv{const_cast<char*>(VEXO_EXECUTABLE)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(VEXO_EXECUTABLE, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    return WaitExit(pid, 10000);
+}
+
+// --help and --version need no display; a wrong command line is a usage error.
+TEST(CommandLine, AnsweredWithoutAWindowSystem) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Aufruf: vexo"},
+        {{"-h"}, 0, "\xC3\xB6" "ffnet die Programmdatei im Programm-Editor"},
+        {{"--version"}, 0, "Vexo 1.3"},
+        {{"--farbe"}, 2, "vexo: unbekannte Option --farbe"},
+        {{"--pdf"}, 2, "vexo: --pdf braucht eine Datei"},
+        {{"A.VXT", "B.VXT"}, 2, "nur eine Programmdatei kann ge\xC3\xB6" "ffnet werden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::string output;
+        EXPECT_EQ(RunWithoutDisplay(c.args, output), c.status);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+    }
+}
+
 std::string FileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -283,24 +368,133 @@ TEST(EndSignals, EndTheProgramAsQuitDoes) {
     }
 }
 
-int g_activations = 0;
-void CountActivation() { ++g_activations; }
-
-// In one process: the listening side hears a later start's request to come to the front.
-TEST_F(Session, LaterStartAsksTheFirstInstanceToComeToTheFront) {
+// In one process: the instance takes the requests of later starts, made by forked children,
+// and answers each; the texts arrive as they were sent, and a refusal's reason comes back.
+TEST_F(Session, LaterStartsHandTheirRequestsToTheInstance) {
     const fs::path run = dir_ / "run";
     fs::create_directories(run);
     fs::permissions(run, fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-    const std::string name = "vexo-activation-test";
-    EXPECT_FALSE(OtherInstanceRuns(name, OtherInstance::Activate)) << "nobody listens yet";
-    ASSERT_TRUE(ListenAsFirstInstance(name, CountActivation));
-    EXPECT_TRUE(OtherInstanceRuns(name, OtherInstance::LeaveAsItIs));
-    EXPECT_TRUE(OtherInstanceRuns(name, OtherInstance::Activate));
-    for (int i = 0; i < 100 && g_activations == 0; ++i) {
-        ProcessPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string name = "vexo-request-test";
+    std::vector<std::vector<std::string>> received;
+    std::string answer;
+    ASSERT_EQ(ClaimInstance(name, {}, [&received](const std::vector<std::string>& request) {
+        received.push_back(request);
+        return request.size() > 1 && request[1] == "refuse" ? std::string("nicht jetzt") : std::string();
+    }, answer), InstanceClaim::First);
+    EXPECT_TRUE(fs::exists(run / ("vexo-request-test-" + std::to_string(getuid()) + ".lock")));
+
+    struct Case {
+        std::vector<std::string> request;
+        InstanceClaim claim;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {{"activate"}, InstanceClaim::HandedOver, ""},
+        {{"activate", "open", "/tmp/zeilen\nmit \xC3\xA4 und \x01.VXT", ""}, InstanceClaim::HandedOver, ""},
+        {{"leave", "refuse"}, InstanceClaim::Refused, "nicht jetzt"},
+    };
+    for (const Case& c : cases) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeFds[0]);
+            std::string got;
+            const InstanceClaim claim = ClaimInstance(name, c.request, nullptr, got);
+            if (write(pipeFds[1], got.data(), got.size()) < 0) _exit(100);
+            _exit(static_cast<int>(claim));
+        }
+        close(pipeFds[1]);
+        int status = -1;
+        for (int i = 0; i < 1000 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+            ProcessPendingMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        char buf[256];
+        const ssize_t n = read(pipeFds[0], buf, sizeof buf);
+        close(pipeFds[0]);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(c.claim));
+        EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), c.answer);
+        ASSERT_FALSE(received.empty());
+        EXPECT_EQ(received.back(), c.request);
     }
-    EXPECT_EQ(g_activations, 1) << "only the start that asks to activate brings it forward";
+    EXPECT_EQ(received.size(), std::size(cases));
+    ReleaseInstance();
+    EXPECT_FALSE(fs::exists(run / ("vexo-request-test-" + std::to_string(getuid()))));
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The instance's folder: the runtime folder only when it is this user's and closed to others;
+// otherwise a private folder in the user's cache.
+TEST_F(Session, InstanceFolderIsPrivate) {
+    const fs::path runtime = dir_ / "runtime";
+    const fs::path cache = dir_ / "cache";
+    fs::create_directories(runtime);
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    struct Case {
+        const char* what;
+        fs::perms mode;
+        bool set;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"private runtime folder", fs::perms::owner_all, true, runtime},
+        {"runtime folder others may enter", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
+         true, cache / "vexo"},
+        {"no runtime folder", fs::perms::owner_all, false, cache / "vexo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(runtime, c.mode);
+        if (c.set) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        else unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(InstanceDirectory(), c.expected.string());
+    }
+    EXPECT_EQ(fs::status(cache / "vexo").permissions() & fs::perms::mask, fs::perms::owner_all);
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_CACHE_HOME");
+}
+
+// What the running instance takes from a later start: the PDF file; a word it does not know
+// refuses the whole request and changes nothing.
+TEST_F(Session, RunningInstanceTakesThePdfFileAndRefusesWhatItDoesNotKnow) {
+    ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);
+    SetPrintToFile("");
+    EXPECT_EQ(TakeInstanceRequest({"activate", "pdf", "/tmp/neu.pdf"}), "");
+    EXPECT_NE(DefaultPrinter().find("/tmp/neu.pdf"), std::string::npos);
+    EXPECT_NE(TakeInstanceRequest({"activate", "pdf", "/tmp/anders.pdf", "farbe", "rot"}), "");
+    EXPECT_NE(TakeInstanceRequest({"activate", "pdf", "relativ.pdf"}), "") << "only absolute paths";
+    EXPECT_NE(DefaultPrinter().find("/tmp/neu.pdf"), std::string::npos);
+    StartRequest request;
+    request.programFile = "/p/A.VXT";
+    request.pdfFile = "/p/a.pdf";
+    EXPECT_EQ(InstanceRequestFor(request, SW_SHOWNORMAL),
+              (std::vector<std::string>{"activate", "pdf", "/p/a.pdf", "open", "/p/A.VXT"}));
+    SetPrintToFile("");
+    EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
+}
+
+// Without a VEXO.INI of the user's, the session begins it from the preset, and the shutdown
+// adds "Adr" and "Com" to the school's keys; an existing file of the user's is left alone.
+TEST_F(Session, MissingSettingsFileIsBegunFromThePreset) {
+    const fs::path preset = dir_ / "etc" / "VEXO.INI";
+    fs::create_directories(preset.parent_path());
+    std::ofstream(preset) << "[Vexo]\ntempfangen=50\n[Ports]\nCOM1=/dev/ttyUSB0\n";
+    setenv("VEXO_SYSTEM_INI", preset.c_str(), 1);
+    ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);
+    EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
+    const std::string ini = (dir_ / "VEXO.INI").string();
+    EXPECT_EQ(GetPrivateProfileText("Ports", "COM1", "", ini), "/dev/ttyUSB0");
+    EXPECT_EQ(IniValue("tempfangen"), 50);
+    EXPECT_EQ(IniValue("Com"), -9);
+    EXPECT_EQ(IniValue("Adr"), 768);
+
+    WriteIni("[Vexo]\nCom=7\n");
+    ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);
+    EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
+    EXPECT_EQ(GetPrivateProfileText("Ports", "COM1", "", ini), "");
+    unsetenv("VEXO_SYSTEM_INI");
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/test_directory.h"
 #include "tests/support/x_server.h"
@@ -65,20 +66,48 @@ protected:
         if (!root_.empty()) fs::remove_all(root_);
     }
 
-    void StartVexo() {
+    // In a child: the program's environment, then vexo with `args`.
+    void ExecVexo(const std::vector<std::string>& args) {
+        setenv("DISPLAY", x_.Name().c_str(), 1);
+        setenv("HOME", home_.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        setenv("TMPDIR", (root_ / "runtime").c_str(), 1);
+        const std::string exe = (root_ / "app" / "vexo").string();
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    void StartVexo(const std::vector<std::string>& args = {}) {
         vexo_ = fork();
         if (vexo_ == 0) {
             if (chdir(home_.c_str()) != 0) _exit(126);
-            setenv("DISPLAY", x_.Name().c_str(), 1);
-            setenv("HOME", home_.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
-            setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-            setenv("TMPDIR", (root_ / "runtime").c_str(), 1);
-            const std::string exe = (root_ / "app" / "vexo").string();
-            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+            ExecVexo(args);
         }
+    }
+    // A later start in the folder `cwd`: its exit status (-1 when it did not end in time) and
+    // what it wrote on standard error.
+    int LaterStart(const std::vector<std::string>& args, const fs::path& cwd, std::string& errors) {
+        int err[2];
+        if (pipe(err) != 0) return -1;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(err[1], STDERR_FILENO);
+            close(err[0]);
+            if (chdir(cwd.c_str()) != 0) _exit(126);
+            ExecVexo(args);
+        }
+        close(err[1]);
+        char buf[1024];
+        ssize_t n;
+        while ((n = read(err[0], buf, sizeof buf)) > 0) errors.append(buf, static_cast<std::size_t>(n));
+        close(err[0]);
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     }
     // Types keys (xdotool key syntax) into the window that has the focus, then lets the
     // program take them.
@@ -237,6 +266,47 @@ TEST_F(X11ProgramSession, DeleteThenCtrlZPutsTheLineBack) {
     EXPECT_EQ(WaitForExit(15), 0);
     const std::string saved = ReadAll(home_ / "Programme" / "Ampel.VXT");
     EXPECT_NE(saved.find("PROGRAMM\r\n\t Ausgang 1 = I\r\nENDE.\r\n"), std::string::npos) << saved;
+}
+
+// Öffnen on a FIFO: the file is refused with a message, and the program goes on answering
+// (opening the FIFO for a second look used to wait for a writer for good).
+TEST_F(X11ProgramSession, OpeningAFifoIsRefusedAndTheProgramStaysResponsive) {
+    ASSERT_EQ(mkfifo((home_ / "Programme" / "ROHR.VXT").c_str(), 0600), 0);
+    StartVexo();
+    OpenProgram("rohr");
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty()) << "no message about the FIFO";
+    Keys("Return");
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - OHNENAME.VXT$").empty()) << "the editor did not come back";
+    Menu("alt+d", "Escape");
+    Keys("Escape");
+    Keys("alt+F4");
+    EXPECT_EQ(WaitForExit(15), 0) << "the program did not end";
+}
+
+// A program file on the command line opens in the editor: in the first instance, and from a
+// later start (a relative name, in that start's own folder) in the running one, after the save
+// prompt for a changed program; while that prompt is open, another start's file is refused on
+// standard error.
+TEST_F(X11ProgramSession, ProgramFilesOnTheCommandLineOpenInTheRunningInstance) {
+    StartVexo({(home_ / "Programme" / "Ampel.VXT").string()});
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - Ampel.VXT$", 20).empty()) << "the first start's file did not open";
+
+    std::string errors;
+    EXPECT_EQ(LaterStart({"Warten.VXT"}, home_ / "Programme", errors), 0) << errors;
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - Warten.VXT$").empty()) << "the later start's file did not open";
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Keys("Down Delete");  // the program is changed
+    EXPECT_EQ(LaterStart({"Programme/Ampel.VXT"}, home_, errors), 0) << errors;
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty()) << "no save prompt for the changed program";
+
+    errors.clear();
+    EXPECT_EQ(LaterStart({"Programme/Ampel.VXT"}, home_, errors), 1);
+    EXPECT_NE(errors.find("jetzt nicht"), std::string::npos) << errors;
+
+    Keys("Escape");  // Abbrechen: the changed program stays
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - Warten.VXT$").empty());
+    EXPECT_EQ(WaitForExit(0), -1) << "the instance goes on";
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ protected:
     void SetUp() override {
         dir_ = FreshTestDirectory("vexo-session");
         SetModuleFileNameOverride((dir_ / "vexo").string());
+        // A preset of this machine's must not leak into the sessions.
+        setenv("VEXO_SYSTEM_INI", (dir_ / "no-preset.ini").c_str(), 1);
         boxes_.clear();
         savedHook_ = Hooks().messageBox;
         Hooks().messageBox = [this](HWND, const std::string& text, const std::string& caption, UINT) {
@@ -54,6 +56,7 @@ protected:
     }
 
     void TearDown() override {
+        unsetenv("VEXO_SYSTEM_INI");
         Hooks().messageBox = savedHook_;
         SetModuleFileNameOverride("");
     }
@@ -185,6 +188,7 @@ pid_t Spawn(const fs::path& exe, const fs::path& runtimeDir, const std::vector<s
     if (pid == 0) {
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("VEXO_SYSTEM_INI", "/nonexistent/VEXO.INI", 1);
         std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -495,6 +499,5 @@ TEST_F(Session, MissingSettingsFileIsBegunFromThePreset) {
     ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);
     EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
     EXPECT_EQ(GetPrivateProfileText("Ports", "COM1", "", ini), "");
-    unsetenv("VEXO_SYSTEM_INI");
 }
 }  // namespace

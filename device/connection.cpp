@@ -1,6 +1,7 @@
 #include "device/connection.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "config/settings.h"
 #include "device/device_link.h"
@@ -15,6 +16,28 @@ namespace {
 
 constexpr UINT kCaptionId = 1000;   // "Vexo"
 constexpr UINT kOpenErrorId = 2204; // "RS232-Fehler an %s.\n\nSimulation aktiviert."
+constexpr UINT kNetOpenErrorId = 3200;  // "RS232-Fehler an %s (%s):\n%s.\n\nSimulation aktiviert."
+constexpr UINT kBadAddressId = 3201;    // what a server address looks like
+
+// Reasons a network port fails, by CommFault. ORDER COMM FAULTS (platform/comm.h)
+constexpr UINT kFaultTextIds[] = {
+    0,     // None
+    3202,  // HungUp
+    3203,  // NameUnknown: with the host name
+    3204,  // NameLookupFailed: with the host name
+    3205,  // Refused
+    3206,  // Unreachable
+    3207,  // TimedOut
+    3208,  // ServerClosed
+    3209,  // NoComPortOption
+    3210,  // NoBinaryMode
+    3211,  // NoConfirmation
+    3212,  // SettingRefused: with the setting, the value reported and the value asked for
+};
+// Names of the settings a server may refuse, by request number 1..4; 3217 for the purge.
+constexpr UINT kSettingNameIds[] = {0, 3213, 3214, 3215, 3216};
+constexpr UINT kPurgeNameId = 3217;
+constexpr UINT kParityNameIds[] = {0, 3218, 3219, 3220};  // by code: 1 none, 2 odd, 3 even
 
 // "Com" values of the card and of the ports COM1..COM4.
 constexpr int kComCard = 0;
@@ -39,11 +62,99 @@ PortFailure FailureOf(int openResult) {
     case IE_OPEN: return PortFailure::Busy;
     case IE_ACCESS: return PortFailure::NoPermission;
     case IE_HARDWARE: return PortFailure::NotSerial;
+    case IE_BADADDRESS: return PortFailure::BadAddress;
     default: return PortFailure::Missing;
     }
 }
 
+std::string Format(UINT id, const std::string& a, const std::string& b = {}, const std::string& c = {}) {
+    char text[512];
+    std::snprintf(text, sizeof text, LoadStringText(id).c_str(), a.c_str(), b.c_str(), c.c_str());
+    return text;
+}
+
+// A value of a setting as the server reported it: parity by name, the others as numbers.
+std::string SettingValueText(int setting, long value) {
+    if (setting == 3 && value >= 1 && value <= 3) return LoadStringText(kParityNameIds[value]);
+    return std::to_string(value);
+}
+
+// Set while a reopening runs: its own reset and probe come back to TendLostPort.
+bool g_reopening = false;
+
+// Opens the port and, once its connection stands, resets and probes the interface. A
+// server is waited for at most waitMs.
+int OpenPortOn(int index, const std::string& devicePath, const SerialSettings& settings, PortFailure& failure,
+               DWORD waitMs) {
+    const int cid = OpenComm(index, devicePath, settings.receiveQueue, settings.sendQueue);
+    if (cid < 0) {
+        failure = FailureOf(cid);
+        return -1;
+    }
+    SetCommState(cid, CommLineSettings{});  // 19200 8N2, binary, RTS and DTR off; result ignored
+    const CommLinkState state = IsCommNetworkPath(devicePath) ? WaitCommLink(cid, waitMs) : CommLinkState::Ready;
+    if (state == CommLinkState::Failed) {
+        g_link.portFault = GetCommFault(cid);
+        CloseComm(cid);
+        failure = PortFailure::Network;
+        return -1;
+    }
+    failure = PortFailure::None;
+    g_link.serial = settings;
+    g_link.devicePath = devicePath;
+    g_link.kind = static_cast<std::int16_t>(cid);
+    g_link.portLost = 0;
+    g_link.portFault = CommFaultInfo{};
+    g_link.repliesReceived = 0;
+    g_link.repliesMissing = 0;
+    g_link.portIndex = cid;
+    g_link.portConnecting = state == CommLinkState::Connecting ? 1 : 0;
+    g_link.lastReopenMs = NowMs();
+    if (g_link.portConnecting == 0) ResetInterface();
+    return g_link.kind;
+}
+
+// A network port whose connection is being made: reset and probed once it stands, lost
+// when it fails.
+void TendConnectingPort() {
+    switch (GetCommLinkState(g_link.kind)) {
+    case CommLinkState::Connecting: return;
+    case CommLinkState::Ready:
+        g_link.portConnecting = 0;
+        g_reopening = true;
+        ResetInterface();
+        g_reopening = false;
+        return;
+    case CommLinkState::Failed:
+        g_link.portFault = GetCommFault(g_link.kind);
+        CloseComm(g_link.kind);
+        g_link.portConnecting = 0;
+        g_link.portLost = 1;
+        return;
+    }
+}
+
 }  // namespace
+
+std::string PortFaultText(const CommFaultInfo& fault, const std::string& path) {
+    const int index = static_cast<int>(fault.fault);
+    if (index <= 0 || index >= static_cast<int>(std::size(kFaultTextIds))) return {};
+    CommAddress address;
+    ParseCommAddress(path, address);
+    switch (fault.fault) {
+    case CommFault::NameUnknown:
+    case CommFault::NameLookupFailed: return Format(kFaultTextIds[index], address.host);
+    case CommFault::SettingRefused: {
+        const bool known = fault.setting >= 1 && fault.setting < static_cast<int>(std::size(kSettingNameIds));
+        const std::string name = LoadStringText(known ? kSettingNameIds[fault.setting] : kPurgeNameId);
+        return Format(kFaultTextIds[index], name, SettingValueText(fault.setting, fault.reported),
+                      SettingValueText(fault.setting, fault.asked));
+    }
+    default: return LoadStringText(kFaultTextIds[index]);
+    }
+}
+
+std::string BadAddressText() { return LoadStringText(kBadAddressId); }
 
 SerialSettings ReadSerialSettings(const std::string& iniPath) {
     SerialSettings s;
@@ -112,36 +223,26 @@ int EnsureCardOrSimulation() {
 
 int TryOpenSerialPort(int index, const std::string& devicePath, const SerialSettings& settings,
                       PortFailure& failure) {
-    const int cid = OpenComm(index, devicePath, settings.receiveQueue, settings.sendQueue);
-    if (cid < 0) {
-        failure = FailureOf(cid);
-        return -1;
-    }
-    failure = PortFailure::None;
-    g_link.serial = settings;
-    g_link.devicePath = devicePath;
-    g_link.kind = static_cast<std::int16_t>(cid);
-    g_link.portLost = 0;
-    g_link.repliesReceived = 0;
-    g_link.repliesMissing = 0;
-    SetCommState(cid, CommLineSettings{});  // 19200 8N2, binary, RTS and DTR off; result ignored
-    ResetInterface();
-    g_link.portIndex = cid;
-    return g_link.kind;
+    return OpenPortOn(index, devicePath, settings, failure, g_link.connectWaitMs);
 }
 
 int SerialPortFailed() {
     if (g_link.kind < 0) return 0;
-    return g_link.portLost != 0 || IsCommFailed(g_link.kind) ? 1 : 0;
+    return g_link.portLost != 0 || g_link.portConnecting != 0 || IsCommFailed(g_link.kind) ? 1 : 0;
 }
 
 void TendLostPort() {
     // The reopening's own reset and probe come back here; they must not start another.
-    static bool reopening = false;
-    if (g_link.reopenFailedPort == 0 || g_link.kind < 0 || reopening) return;
+    if (g_link.kind < 0 || g_reopening) return;
+    if (g_link.portConnecting != 0) {
+        TendConnectingPort();
+        return;
+    }
+    if (g_link.reopenFailedPort == 0) return;
     const DWORD now = NowMs();
     if (g_link.portLost == 0) {
         if (!IsCommFailed(g_link.kind)) return;
+        g_link.portFault = GetCommFault(g_link.kind);
         // A USB adapter plugged in again gets a new device name while the old one is held.
         CloseComm(g_link.kind);
         g_link.portLost = 1;
@@ -150,13 +251,14 @@ void TendLostPort() {
     }
     if (static_cast<DWORD>(now - g_link.lastReopenMs) < kReopenIntervalMs) return;
     g_link.lastReopenMs = now;
-    reopening = true;
+    g_reopening = true;
     const std::string devicePath = g_link.devicePath;
     const SerialSettings settings = g_link.serial;
     PortFailure failure = PortFailure::None;
-    // On success the port is open again (portLost 0), reset and probed; else it stays lost.
-    TryOpenSerialPort(g_link.kind, devicePath, settings, failure);
-    reopening = false;
+    // On success the port is open again (portLost 0), reset and probed, or, on the network,
+    // connecting in the background; else it stays lost.
+    OpenPortOn(g_link.kind, devicePath, settings, failure, 0);
+    g_reopening = false;
 }
 
 int OpenSerialPort(int index) {
@@ -168,11 +270,17 @@ int OpenSerialPort(int index) {
         MessageBox(GetActiveWindow(), text.c_str(), LoadStringText(kCaptionId).c_str(), MB_OK | MB_ICONINFORMATION);
     }
     PortFailure failure = PortFailure::None;
-    if (TryOpenSerialPort(index, CommDevicePath(index, g_settingsPath), settings, failure) < 0) {
+    const std::string path = CommDevicePath(index, g_settingsPath);
+    if (TryOpenSerialPort(index, path, settings, failure) < 0) {
         SelectSimulation();
         g_link.missingPort = index;
-        char text[128];
-        std::snprintf(text, sizeof text, LoadStringText(kOpenErrorId).c_str(), PortName(index).c_str());
+        // A server names its address and why it was not reached.
+        std::string text = Format(kOpenErrorId, PortName(index));
+        if (failure == PortFailure::Network) {
+            text = Format(kNetOpenErrorId, PortName(index), path, PortFaultText(g_link.portFault, path));
+        } else if (failure == PortFailure::BadAddress) {
+            text = Format(kNetOpenErrorId, PortName(index), path, BadAddressText());
+        }
         ShowFailure(text);
         return -1;
     }
@@ -182,5 +290,6 @@ int OpenSerialPort(int index) {
 void CloseSerialPort() {
     if (g_link.kind >= 0 && g_link.portLost == 0) CloseComm(g_link.kind);
     g_link.portLost = 0;
+    g_link.portConnecting = 0;
     g_link.kind = kKindCard;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device/serial_transport.h"
+#include "platform/comm.h"
 #include "platform/types.h"
 
 // Connection codes: card -1, COM1..COM4 0..3 (the open port's index), simulation -10.
@@ -26,12 +27,19 @@ struct DeviceLink {
     std::uint16_t analogOutB = 0;         // last value of analog output B, 0..255
     std::uint16_t simulatedInputs = 0;    // input byte the simulation returns (low 8 bits)
     int portIndex = 0;                    // last port opened, 0 (COM1) .. 3 (COM4)
-    std::string devicePath;               // device of the last port opened (/dev/ttyUSB0)
+    std::string devicePath;               // device or server of the last port opened (/dev/ttyUSB0, rfc2217://lab:4001)
     SerialSettings serial;                // settings of the open port
     // A port that fails for good (unplugged adapter) is closed and reopened by itself: 1 in
     // the main program, 0 where a failure ends the work (vexo-run).
     int reopenFailedPort = 0;
     int portLost = 0;                     // 1: the port failed and was closed; kind still names it
+    // 1: a port served over the network whose connection is still being made in the
+    // background; it is open, kind names it, and it takes no bytes yet.
+    int portConnecting = 0;
+    // How long an opening waits for the server of a network port, milliseconds. What takes
+    // longer goes on in the background (portConnecting), so the window is not held.
+    std::uint32_t connectWaitMs = 250;
+    CommFaultInfo portFault;              // why the port failed last; fault None while it has not
     std::uint32_t lastReopenMs = 0;       // NowMs of the closing or of the last reopening attempt
     // Port index 0..3 whose failed opening put the simulation in its place; -1: none.
     int missingPort = -1;
@@ -72,12 +80,15 @@ int EnsureCardOrSimulation();
 // "COM1".."COM4" for the port index 0..3.
 std::string PortName(int index);
 
-// Why a port could not be opened.
-enum class PortFailure { None, Missing, Busy, NoPermission, NotSerial };
+// Why a port could not be opened. Network: its server was not reached or refused the
+// settings (portFault says why); BadAddress: the "Ports" entry is no valid server address.
+enum class PortFailure { None, Missing, Busy, NoPermission, NotSerial, Network, BadAddress };
 
 // Opens the device at devicePath as port `index` with `settings`: line settings, then
 // ResetInterface (probe, outputs to rest). Shows nothing and changes nothing on failure:
-// the result is then -1 and `failure` says why. Else the new kind 0..3.
+// the result is then -1 and `failure` says why. Else the new kind 0..3. A server on the
+// network is waited for at most connectWaitMs; if it is not reached by then, the port is
+// open with portConnecting set, and TendLostPort finishes the opening when it is.
 int TryOpenSerialPort(int index, const std::string& devicePath, const SerialSettings& settings,
                       PortFailure& failure);
 
@@ -89,10 +100,13 @@ int SerialPortFailed();
 // Milliseconds between two attempts to reopen a lost port.
 constexpr std::uint32_t kReopenIntervalMs = 1000;
 
-// With reopenFailedPort set, called before every exchange: a port that has failed is closed
-// at once (so an adapter plugged in again gets its old device name) and is then opened
-// again, at most once every kReopenIntervalMs, on the same device with the same settings;
-// a successful reopening resets the interface and probes it. Nothing is shown.
+// Called before every exchange. A network port whose connection is being made is looked at
+// without waiting: once it stands the interface is reset and probed; when it fails the
+// port counts as lost. With reopenFailedPort set, a port that has failed is closed at once
+// (so an adapter plugged in again gets its old device name) and is then opened again, at
+// most once every kReopenIntervalMs, on the same device with the same settings (a server
+// without waiting for it); a successful reopening resets the interface and probes it.
+// Nothing is shown.
 void TendLostPort();
 
 // Serial transport.

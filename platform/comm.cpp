@@ -12,10 +12,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <algorithm>
+#include <deque>
+#include <memory>
 
 #include "platform/clock.h"
+#include "platform/comm_net.h"
+#include "platform/comm_test_support.h"
 #include "platform/profile.h"
 
 namespace {
@@ -23,7 +26,9 @@ namespace {
 // One open port. The receive queue of the port is kept here, with the size given at
 // opening: bytes that arrive while it is full are dropped, as a full driver queue drops them.
 struct CommPort {
-    int fd = -1;                // device, opened non-blocking
+    bool open = false;          // the index is in use
+    int fd = -1;                // device, opened non-blocking; -1 for a network port
+    std::unique_ptr<NetLink> net;  // the connection of a network port, else null
     WORD inQueue = 1;           // receive queue size, bytes
     WORD outQueue = 1;          // send queue size, bytes (all bytes go ahead of it)
     std::deque<BYTE> received;  // receive queue, oldest first
@@ -34,7 +39,7 @@ struct CommPort {
 CommPort g_ports[kCommPortCount];
 
 CommPort* PortOf(int cid) {
-    if (cid < 0 || cid >= kCommPortCount || g_ports[cid].fd < 0) return nullptr;
+    if (cid < 0 || cid >= kCommPortCount || !g_ports[cid].open) return nullptr;
     return &g_ports[cid];
 }
 
@@ -86,19 +91,36 @@ void MarkHungUp(CommPort& port) {
     port.errors |= CE_IOE;
 }
 
+void Enqueue(CommPort& port, const BYTE* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (port.received.size() < port.inQueue) {
+            port.received.push_back(bytes[i]);
+        } else {
+            port.errors |= CE_RXOVER;
+        }
+    }
+}
+
+// A network port whose connection has failed counts as hung up.
+bool NetFailed(CommPort& port) {
+    if (port.net == nullptr || port.hungUp) return port.hungUp;
+    if (NetLinkState(*port.net) == CommLinkState::Failed) MarkHungUp(port);
+    return port.hungUp;
+}
+
 // Moves what the device holds into the receive queue; bytes beyond its size are dropped.
 void DrainDevice(CommPort& port) {
+    if (port.net != nullptr) {
+        telnet::Bytes data;
+        if (!ReadNetLink(*port.net, data)) MarkHungUp(port);
+        Enqueue(port, data.data(), data.size());
+        return;
+    }
     BYTE buf[256];
     for (;;) {
         const ssize_t n = read(port.fd, buf, sizeof buf);
         if (n > 0) {
-            for (ssize_t i = 0; i < n; ++i) {
-                if (port.received.size() < port.inQueue) {
-                    port.received.push_back(buf[i]);
-                } else {
-                    port.errors |= CE_RXOVER;
-                }
-            }
+            Enqueue(port, buf, static_cast<std::size_t>(n));
             if (n < static_cast<ssize_t>(sizeof buf)) return;
             continue;
         }
@@ -169,9 +191,28 @@ std::string CommDevicePath(int index, const std::string& iniPath) {
     return GetPrivateProfileText("Ports", key, fallback, iniPath);
 }
 
+namespace {
+
+int OpenNetworkPort(int index, std::unique_ptr<NetLink> link, WORD inQueue, WORD outQueue) {
+    CommPort& port = g_ports[index];
+    port = CommPort{};
+    port.open = true;
+    port.net = std::move(link);
+    port.inQueue = inQueue > 0 ? inQueue : 1;
+    port.outQueue = outQueue > 0 ? outQueue : 1;
+    return index;
+}
+
+}  // namespace
+
 int OpenComm(int index, const std::string& devicePath, WORD inQueue, WORD outQueue) {
     if (index < 0 || index >= kCommPortCount || devicePath.empty()) return IE_BADID;
-    if (g_ports[index].fd >= 0) return IE_OPEN;
+    if (g_ports[index].open) return IE_OPEN;
+    if (IsCommNetworkPath(devicePath)) {
+        CommAddress address;
+        if (!ParseCommAddress(devicePath, address)) return IE_BADADDRESS;
+        return OpenNetworkPort(index, StartNetLink(address, CommLineSettings{}), inQueue, outQueue);
+    }
 
     const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -200,6 +241,7 @@ int OpenComm(int index, const std::string& devicePath, WORD inQueue, WORD outQue
 
     CommPort& port = g_ports[index];
     port = CommPort{};
+    port.open = true;
     port.fd = fd;
     port.inQueue = inQueue > 0 ? inQueue : 1;
     port.outQueue = outQueue > 0 ? outQueue : 1;
@@ -209,6 +251,11 @@ int OpenComm(int index, const std::string& devicePath, WORD inQueue, WORD outQue
 int CloseComm(int cid) {
     CommPort* port = PortOf(cid);
     if (port == nullptr) return -1;
+    if (port->net != nullptr) {
+        CloseNetLink(*port->net);
+        *port = CommPort{};
+        return 0;
+    }
     ioctl(port->fd, TIOCNXCL);  // the device may stay open elsewhere (an emulator's pty)
     flock(port->fd, LOCK_UN);
     close(port->fd);
@@ -219,6 +266,11 @@ int CloseComm(int cid) {
 int SetCommState(int cid, const CommLineSettings& settings) {
     CommPort* port = PortOf(cid);
     if (port == nullptr) return -1;
+    if (port->net != nullptr) {
+        // The server confirms the settings (or refuses them) while the connection is made.
+        SetNetLinkLine(*port->net, settings);
+        return NetFailed(*port) ? -1 : 0;
+    }
     termios tio{};
     if (tcgetattr(port->fd, &tio) != 0) return -1;
     cfmakeraw(&tio);  // binary: no line editing, no translation, no echo, no signals
@@ -256,6 +308,13 @@ int SetCommState(int cid, const CommLineSettings& settings) {
 BOOL TransmitCommChar(int cid, BYTE value) {
     CommPort* port = PortOf(cid);
     if (port == nullptr) return FALSE;
+    if (port->net != nullptr) {
+        const int handed = WriteNetLink(*port->net, value);
+        if (handed > 0) return TRUE;
+        if (handed < 0) MarkHungUp(*port);
+        if (NetLinkState(*port->net) == CommLinkState::Ready) port->errors |= CE_TXFULL;
+        return FALSE;
+    }
     if (!TransmitIdle(*port)) return FALSE;
     for (;;) {
         const ssize_t n = write(port->fd, &value, 1);
@@ -276,9 +335,22 @@ BOOL SleepUntil(DWORD untilMs) {
 }
 }  // namespace
 
+namespace {
+// A network port: the wait ends when the connection is up and the socket has taken every
+// byte handed over before. A byte on its way to the server's line is not waited for; the
+// server paces it.
+BOOL WaitNetTransmitReady(CommPort& port, DWORD untilMs) {
+    if (!NetFailed(port) && WaitNetLink(*port.net, NsUntil(untilMs), NetWant::Writable)) return TRUE;
+    if (NetFailed(port)) SleepNs(NsUntil(untilMs));
+    CatchUpVirtualClock(untilMs);
+    return FALSE;
+}
+}  // namespace
+
 BOOL WaitTransmitReady(int cid, DWORD untilMs) {
     CommPort* port = PortOf(cid);
     if (port == nullptr) return SleepUntil(untilMs);
+    if (port->net != nullptr) return WaitNetTransmitReady(*port, untilMs);
     // The driver tells no event for "the last byte left"; its queue is looked at in steps
     // of a fraction of a byte time (0.57 ms at 19200 baud). A device that takes nothing
     // (its buffer full: a pseudo-terminal nobody reads, where the queue always looks empty)
@@ -318,6 +390,12 @@ BOOL WaitCommReadable(int cid, DWORD untilMs) {
     CommPort* port = PortOf(cid);
     if (port == nullptr) return SleepUntil(untilMs);
     if (!port->received.empty()) return TRUE;
+    if (port->net != nullptr) {
+        if (!NetFailed(*port) && WaitNetLink(*port->net, NsUntil(untilMs), NetWant::Readable)) return TRUE;
+        if (NetFailed(*port)) SleepNs(NsUntil(untilMs));
+        CatchUpVirtualClock(untilMs);
+        return FALSE;
+    }
     const std::int64_t deadline = MonotonicNs() + NsUntil(untilMs);
     for (;;) {
         const std::int64_t left = deadline - MonotonicNs();
@@ -343,6 +421,13 @@ int FlushComm(int cid, int queue) {
     CommPort* port = PortOf(cid);
     if (port == nullptr) return -1;
     if (queue == kFlushReceive) {
+        if (port->net != nullptr) {
+            // What has come in is dropped; nothing is asked of the server, so a reply still on
+            // its way is kept.
+            DrainDevice(*port);
+            port->received.clear();
+            return 0;
+        }
         port->received.clear();
         tcflush(port->fd, TCIFLUSH);
         return 0;
@@ -364,6 +449,37 @@ UINT GetCommError(int cid) {
 BOOL IsCommOpen(int cid) { return PortOf(cid) != nullptr; }
 
 BOOL IsCommFailed(int cid) {
-    const CommPort* port = PortOf(cid);
-    return port != nullptr && port->hungUp;
+    CommPort* port = PortOf(cid);
+    return port != nullptr && NetFailed(*port);
+}
+
+CommLinkState GetCommLinkState(int cid) {
+    CommPort* port = PortOf(cid);
+    if (port == nullptr) return CommLinkState::Failed;
+    if (port->net != nullptr) AdvanceNetLink(*port->net);
+    if (NetFailed(*port)) return CommLinkState::Failed;
+    return port->net != nullptr ? NetLinkState(*port->net) : CommLinkState::Ready;
+}
+
+CommLinkState WaitCommLink(int cid, DWORD waitMs) {
+    CommPort* port = PortOf(cid);
+    if (port != nullptr && port->net != nullptr && !NetFailed(*port)) {
+        WaitNetLink(*port->net, static_cast<std::int64_t>(waitMs) * 1000000, NetWant::Settled);
+    }
+    return GetCommLinkState(cid);
+}
+
+CommFaultInfo GetCommFault(int cid) {
+    CommPort* port = PortOf(cid);
+    CommFaultInfo info;
+    if (port == nullptr || !NetFailed(*port)) return info;
+    if (port->net != nullptr && port->net->fault.fault != CommFault::None) return port->net->fault;
+    info.fault = port->net != nullptr ? CommFault::ServerClosed : CommFault::HungUp;
+    return info;
+}
+
+int OpenCommOnSocket(int index, int fd, CommProtocol protocol, WORD inQueue, WORD outQueue) {
+    if (index < 0 || index >= kCommPortCount || fd < 0) return IE_BADID;
+    if (g_ports[index].open) return IE_OPEN;
+    return OpenNetworkPort(index, AdoptNetLink(fd, protocol, CommLineSettings{}), inQueue, outQueue);
 }

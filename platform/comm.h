@@ -6,7 +6,15 @@
 //
 // Which device a name stands for comes from the section "Ports" of the settings file
 // (`COM1=/dev/ttyUSB0`); without an entry COM1 to COM4 are /dev/ttyS0 to /dev/ttyS3.
+//
+// An entry may also name a serial server on the network: `rfc2217://HOST:PORT` (Telnet with
+// the COM-PORT-OPTION, so that the line settings reach the server's serial port) or
+// `tcp://HOST:PORT` and `socket://HOST:PORT` (the bytes as they are). Such a port is a byte
+// port like a device: the same calls, the same queues, flushing and time-outs. Its name is
+// resolved and its connection made without any call blocking for it; until the server is
+// reached (or has failed) the port is open but Connecting (GetCommLinkState).
 
+#include <cstdint>
 #include <string>
 
 #include "platform/types.h"
@@ -19,7 +27,8 @@ enum : int {
     IE_OPEN = -2,     // already open, here or in another program
     IE_NOPEN = -3,    // the device cannot be opened (missing, or another reason)
     IE_ACCESS = -6,   // no permission to open the device
-    IE_HARDWARE = -10 // the device is not a serial line
+    IE_HARDWARE = -10, // the device is not a serial line
+    IE_BADADDRESS = -11 // a network address that is not SCHEME://HOST:PORT (see ParseCommAddress)
 };
 
 // Error bits returned by GetCommError.
@@ -87,3 +96,65 @@ BOOL IsCommOpen(int cid);
 // TRUE when the open port has failed for good: the device hung up, closed its end or
 // reported an I/O error. Only closing and opening it again can help.
 BOOL IsCommFailed(int cid);
+
+// --- Ports served over the network ----------------------------------------------------
+
+enum class CommProtocol {
+    Rfc2217,  // rfc2217://: Telnet in binary mode with the COM-PORT-OPTION
+    RawTcp,   // tcp:// or socket://: the bytes as they are
+};
+
+struct CommAddress {
+    CommProtocol protocol = CommProtocol::RawTcp;
+    std::string host;        // a name, an IPv4 address, or an IPv6 address (without brackets)
+    std::uint16_t port = 0;  // 1..65535
+};
+
+// TRUE when path is written as a network address: it begins with "rfc2217://", "tcp://" or
+// "socket://" (in any case), whether or not the rest is valid.
+BOOL IsCommNetworkPath(const std::string& path);
+
+// Parses SCHEME://HOST:PORT, HOST a name or an IPv4 address or [IPv6], PORT 1..65535, an
+// optional "/" at the end. False when the text is not such an address.
+bool ParseCommAddress(const std::string& text, CommAddress& address);
+
+// Where the connection of an open port stands. A device is Ready until it hangs up, then
+// Failed. A network port is Connecting while its name is looked up, the connection made
+// (at most a second) and, with RFC 2217, the Telnet options and the line settings agreed
+// with the server (at most a second); then Ready, or Failed with the reason in GetCommFault.
+// While Connecting the port takes and gives no bytes.
+enum class CommLinkState { Ready, Connecting, Failed };
+
+// Advances the connection as far as it can go without waiting, and returns its state.
+// A port that is not open is Failed.
+CommLinkState GetCommLinkState(int cid);
+
+// Sleeps until the connection of the port is Ready or Failed, at most waitMs milliseconds
+// of real time; returns the state then.
+CommLinkState WaitCommLink(int cid, DWORD waitMs);
+
+// Why a port failed.
+enum class CommFault {
+    None,
+    HungUp,            // the device hung up, closed its end or reported an I/O error
+    NameUnknown,       // the server's name does not resolve
+    NameLookupFailed,  // the name service could not be asked (no answer, no network)
+    Refused,           // nothing listens at the server's port
+    Unreachable,       // no route to the server, or another error while connecting
+    TimedOut,          // the server did not accept the connection within a second
+    ServerClosed,      // the server ended the connection (or reset it)
+    NoComPortOption,   // RFC 2217: the server refuses or ignores the COM-PORT-OPTION
+    NoBinaryMode,      // RFC 2217: the server refuses or ignores binary mode
+    NoConfirmation,    // RFC 2217: the server did not confirm a line setting within a second
+    SettingRefused,    // RFC 2217: the server reports another value than the one asked for
+};
+
+struct CommFaultInfo {
+    CommFault fault = CommFault::None;
+    int setting = 0;     // SettingRefused: the request, 1 baud rate, 2 data bits, 3 parity, 4 stop bits, 12 purge
+    long asked = 0;      // SettingRefused: the value asked for, as the request codes it
+    long reported = 0;   // SettingRefused: the value the server reported
+};
+
+// The reason the open port failed; fault None while it has not.
+CommFaultInfo GetCommFault(int cid);

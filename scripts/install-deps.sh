@@ -14,6 +14,8 @@ packages=(
   clang libclang-rt-dev
   # The Debian package: building it (icons from the SVG), checking it (lintian, AppStream, MIME type)
   dpkg-dev file lintian librsvg2-bin appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db groff-base
+  # The serial server that the tests of ports over the network start on loopback
+  ser2net
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ser2net.h"
 #include "tests/support/test_directory.h"
 #include "tools/quib-emu/emu_core.h"
 
@@ -350,6 +352,104 @@ TEST_F(EmulatorRun, SignalLeavesNoTemporaryFile) {
             if (entry.path().filename().string().rfind("vexo-run-", 0) != 0 || !entry.is_regular_file()) continue;
             EXPECT_EQ(ReadFile(entry.path()).find(pty.linkPath), std::string::npos) << entry.path();
         }
+    }
+}
+
+// vexo-run through ser2net serving the emulator's pseudo-terminal, with RFC 2217 and raw.
+class SerialServerRun : public EmulatorRun {
+protected:
+    void TearDown() override {
+        server.Stop();
+        EmulatorRun::TearDown();
+    }
+    // ser2net opens the device with a line of its own; with RFC 2217 the run must set it.
+    bool Serve(Ser2net::Mode mode) {
+        return server.Start(dir, pty.slavePath, mode, mode == Ser2net::Mode::Rfc2217 ? "9600e71" : "19200n82");
+    }
+    Ser2net server;
+};
+
+// 0xFF goes out (all outputs on) and comes back (all inputs on): it passes both ways.
+TEST_F(SerialServerRun, SameOutputAsOnTheDevice) {
+    Start(false);
+    {
+        std::lock_guard<std::mutex> lock(line.mutex);
+        line.device.inputs = 0xFF;
+        line.device.analogFront[1] = 52;
+    }
+    const std::string program = Program({"\t Ausg\xE4nge = IIIIIIII", "\t A-Ausgang = 255", "\t Schreibe Eing\xE4nge",
+                                         "\t Schreibe A-Eingang B-Eingang", "\t Ausgang 2 = O"});
+    const std::vector<std::string> options{"--fast", "--state", "--receive-timeout", "250", "--no-flush", "--port"};
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {pty.slavePath, program});
+    const ToolResult direct = Run(args);
+    ASSERT_EQ(direct.code, 0) << direct.err;
+    EXPECT_EQ(direct.out.substr(0, 9), "IIIIIIII\n");
+    const std::vector<int> directBytes = Received(16);
+    for (Ser2net::Mode mode : {Ser2net::Mode::Rfc2217, Ser2net::Mode::Raw}) {
+        ASSERT_TRUE(Serve(mode)) << server.Log();
+        SCOPED_TRACE(server.Url());
+        {
+            std::lock_guard<std::mutex> lock(line.mutex);
+            line.received.clear();
+        }
+        args = options;
+        args.insert(args.end(), {server.Url(), program});
+        const ToolResult r = Run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, direct.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(Received(16), directBytes) << "the same bytes reach the interface";
+        server.Stop();
+    }
+}
+
+// The line ser2net gives the pseudo-terminal is the one the run asked for; when the server
+// stops, the run ends with the device's exit code and names the server.
+TEST_F(SerialServerRun, LineSettingsAndServerStoppedMidRun) {
+    Start(false);
+    ASSERT_TRUE(Serve(Ser2net::Mode::Rfc2217)) << server.Log();
+    const std::string program = Program({"\t Wiederhole ", "\t\t Schreibe Eing\xE4nge", "\t Bis Zahl = 1"});
+    const pid_t pid = Spawn({"--fast", "--receive-timeout", "250", "--no-flush", "--max-steps", "1000000", "--port",
+                             server.Url(), program});
+    ASSERT_GT(pid, 0);
+    ASSERT_FALSE(Received(20).size() < 20) << "the run talks to the device through the server";
+    termios t{};
+    ASSERT_EQ(tcgetattr(pty.slaveHoldFd, &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), B19200);
+    EXPECT_EQ(cfgetispeed(&t), B19200);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB), static_cast<tcflag_t>(CSTOPB)) << "no parity, two stop bits";
+    server.Stop();
+    const ToolResult r = Wait(pid);
+    EXPECT_EQ(r.code, 5);
+    EXPECT_EQ(r.err, "vexo-run: die Verbindung zu " + server.Url() +
+                         " ist unterbrochen (der Server hat die Verbindung beendet); der Lauf wird abgebrochen.\n");
+    EXPECT_EQ(r.out.rfind("OIOIIOIO\n"), r.out.size() - 9) << "the last output line is a real reading";
+}
+
+// No server, an unknown name, a server without RFC 2217, an address that is none: each
+// ends the run before it starts, naming the address and the reason.
+TEST_F(SerialServerRun, ServersThatCannotBeUsed) {
+    Start(false);
+    ASSERT_TRUE(Serve(Ser2net::Mode::Raw)) << server.Log();
+    const std::string nobody = "rfc2217://127.0.0.1:" + std::to_string(Ser2net::FreePort());
+    const std::string rawAsRfc = "rfc2217://127.0.0.1:" + std::to_string(server.port);
+    const std::pair<std::string, std::string> cases[] = {
+        {nobody, "keine Verbindung zu " + nobody + ": der Server nimmt keine Verbindung an (Verbindung abgelehnt)."},
+        {"tcp://quib-labor.invalid:4001",
+         "keine Verbindung zu tcp://quib-labor.invalid:4001: der Rechnername quib-labor.invalid ist unbekannt."},
+        {rawAsRfc, "keine Verbindung zu " + rawAsRfc +
+                       ": der Server beherrscht RFC 2217 nicht (ohne RFC 2217: tcp://RECHNER:PORT)."},
+        {"tcp://labor", "tcp://labor: das ist keine g\xC3\xBCltige Server-Adresse (rfc2217://RECHNER:PORT, "
+                        "tcp://RECHNER:PORT oder socket://RECHNER:PORT)."},
+    };
+    const std::string program = Program({"\t Schreibe Eing\xE4nge"});
+    for (const auto& [address, message] : cases) {
+        const ToolResult r = Run({"--fast", "--port", address, program});
+        EXPECT_EQ(r.code, 5) << address;
+        EXPECT_EQ(r.err, "vexo-run: " + message + "\n");
+        EXPECT_EQ(r.out, "");
     }
 }
 

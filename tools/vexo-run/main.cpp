@@ -14,6 +14,7 @@
 #include <string_view>
 #include <thread>
 
+#include "device/connection.h"
 #include "device/device_link.h"
 #include "files/program_info.h"
 #include "files/program_file.h"
@@ -97,7 +98,9 @@ const OptionRule kOptions[] = {
     {Opt::Fast, "--fast", nullptr, "keine Pause (Befehlszeit) zwischen den Schritten"},
     {Opt::VirtualClock, "--virtual-clock", nullptr,
      "die Uhr beginnt bei 0 und l\xE4uft nur um Befehlszeit und Wartezeiten"},
-    {Opt::Port, "--port", "GER\xC4T", "serielles Ger\xE4t statt der Simulation (wie COM1 ge\xF6" "ffnet)"},
+    {Opt::Port, "--port", "GER\xC4T",
+     "serielles Ger\xE4t oder Server (rfc2217://RECHNER:PORT, tcp://RECHNER:PORT) statt der Simulation (wie COM1 ge\xF6"
+     "ffnet)"},
     {Opt::Inputs, "--inputs", "N", "simulierte Eing\xE4nge (0 bis 255)"},
     {Opt::Analog, "--analog", "A,B", "feste simulierte Analogwerte statt Sinus und Cosinus"},
     {Opt::RearInputs, "--rear-inputs", nullptr, "Messung an den hinteren Eing\xE4ngen"},
@@ -272,10 +275,17 @@ struct ConsoleMessages final : RunMessageSink {
     }
 };
 
+// How long the opening waits for a server on the network: its name lookup, the connection
+// and the settings; without a window there is nothing else to do meanwhile.
+constexpr std::uint32_t kServerWaitMs = 20000;
+
 // Why the device at `path` cannot be opened, as a sentence (Windows-1252).
 std::string OpenFailureText(const std::string& path, PortFailure failure) {
     const std::string device = "das Ger\xE4t " + Utf8ToCp1252(path);
     switch (failure) {
+    case PortFailure::Network:
+        return "keine Verbindung zu " + Utf8ToCp1252(path) + ": " + PortFaultText(g_link.portFault, path) + ".";
+    case PortFailure::BadAddress: return Utf8ToCp1252(path) + ": " + BadAddressText() + ".";
     case PortFailure::Busy: return device + " wird schon von einem anderen Programm benutzt.";
     case PortFailure::NoPermission:
         return "keine Berechtigung, " + device + " zu \xF6" "ffnen (Mitglied der Gruppe dialout?).";
@@ -291,6 +301,18 @@ void DeviceError(const std::string& text) {
     PrintLine(stderr, "vexo-run: " + text);
 }
 
+// The port failed during the run: a device hung up, or a server ended the connection.
+std::string LostText(const std::string& path) {
+    CommFaultInfo fault = GetCommFault(g_link.kind);
+    if (fault.fault == CommFault::None) fault = g_link.portFault;
+    if (IsCommNetworkPath(path)) {
+        return "die Verbindung zu " + Utf8ToCp1252(path) + " ist unterbrochen (" + PortFaultText(fault, path) +
+               "); der Lauf wird abgebrochen.";
+    }
+    return "die Verbindung zum Ger\xE4t " + Utf8ToCp1252(path) +
+           " ist unterbrochen (aufgelegt oder E/A-Fehler); der Lauf wird abgebrochen.";
+}
+
 // Opens the link: the simulation, or the device of --port as COM1. Returns -1 to go on,
 // else the exit code.
 int OpenDevice(const Options& o) {
@@ -301,6 +323,7 @@ int OpenDevice(const Options& o) {
     g_link.simulatedInputs = static_cast<std::uint16_t>(o.inputs);
     g_link.fixedAnalogA = o.analogA;
     g_link.fixedAnalogB = o.analogB;
+    g_link.connectWaitMs = kServerWaitMs;
     if (o.port.empty()) {
         SelectSimulation();
         return -1;
@@ -313,8 +336,13 @@ int OpenDevice(const Options& o) {
         DeviceError(OpenFailureText(o.port, failure));
         return kExitDevice;
     }
+    if (g_link.portConnecting != 0) {
+        DeviceError("der Server " + Utf8ToCp1252(o.port) + " meldet sich nicht.");
+        return kExitDevice;
+    }
     if (SerialPortFailed()) {
-        DeviceError("die Verbindung zum Ger\xE4t " + Utf8ToCp1252(o.port) + " ist unterbrochen.");
+        DeviceError(IsCommNetworkPath(o.port) ? LostText(o.port)
+                                              : "die Verbindung zum Ger\xE4t " + Utf8ToCp1252(o.port) + " ist unterbrochen.");
         return kExitDevice;
     }
     if (g_link.probeEnabled != 0 && g_link.repliesReceived == 0) {
@@ -420,8 +448,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (SerialPortFailed()) {
-            DeviceError("die Verbindung zum Ger\xE4t " + Utf8ToCp1252(o.port) +
-                        " ist unterbrochen (aufgelegt oder E/A-Fehler); der Lauf wird abgebrochen.");
+            DeviceError(LostText(o.port));
             code = kExitDevice;
             break;
         }

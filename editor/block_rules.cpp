@@ -177,7 +177,7 @@ int CopyBlock(EditListing& listing, BlockHost& host, int mode) {
 
     PutLinesOnClipboard(listing, host, sel);
     if (mode & kBlockDelete) {
-        for (auto it = sel.rbegin(); it != sel.rend(); ++it) listing.DeleteLine(*it);
+        listing.DeleteLines(first, last - first + 1);  // the block's lines are adjacent
         listing.ClearSelection();
         listing.SelectLine(first);
         host.SetModified(1);
@@ -201,19 +201,17 @@ void PasteBlock(EditListing& listing, BlockHost& host) {
     if (cur == 0) cur = 1;
     std::string text;
     if (!host.TakeClipboardText(text)) return;
-    const std::vector<std::string> lines = SplitClipboardText(text);
+    std::vector<std::string> lines = SplitClipboardText(text);
     if (lines.empty()) return;
 
     const int s = CountTabs(lines.front());
     int t = LineDepth(listing, cur) + IsBisLine(listing, cur) + IsSonstLine(listing, cur);
     if (IsEndeLine(listing, cur) && cur != listing.LineCount() - 1) ++t;
-    for (std::string line : lines) {
-        ShiftIndent(line, t - s);
-        // A line longer than a listing line is cut; the listing never holds more.
-        if (line.size() > static_cast<std::size_t>(kMaxLineLength)) line.resize(kMaxLineLength);
-        listing.InsertLine(cur, line);
-        ++cur;
-    }
+    for (std::string& line : lines) ShiftIndent(line, t - s);
+    // A line longer than a listing line is cut; the listing never holds more.
+    const int count = static_cast<int>(lines.size());
+    listing.InsertLines(cur, std::move(lines));
+    cur += count;
     listing.ClearSelection();
     listing.SelectLine(std::min(cur, listing.LineCount() - 1));
     host.SetModified(1);

@@ -12,22 +12,57 @@
 // Longest listing line, without the terminator.
 constexpr int kMaxLineLength = 255;
 
+struct EditListing;
+
+// Told of each change made through an EditListing just before it is made (the undo history
+// keeps what changed from this), with the positions already checked.
+struct ListingObserver {
+    virtual ~ListingObserver() = default;
+    // The current line or the selection may change.
+    virtual void BeforeSelectionChange(const EditListing& listing) = 0;
+    // `lines` go in before `index` (0 <= index <= LineCount()).
+    virtual void BeforeInsert(const EditListing& listing, int index, const std::vector<std::string>& lines) = 0;
+    // Lines first .. first + count - 1 (all valid, count > 0) go.
+    virtual void BeforeDelete(const EditListing& listing, int first, int count) = 0;
+};
+
 struct EditListing : ListingWriter {
     // Inserts a line before `index`; index == LineCount() appends. The text is cut to
     // kMaxLineLength characters.
-    virtual void InsertLine(int index, std::string_view text) = 0;
-    virtual void DeleteLine(int index) = 0;
+    void InsertLine(int index, std::string_view text);
+    // Inserts lines before `index` as that many InsertLine calls at index, index + 1, ... do.
+    void InsertLines(int index, std::vector<std::string> lines);
+    void DeleteLine(int index) { DeleteLines(index, 1); }
+    // Deletes lines first .. first + count - 1 (cut to the listing) as deleting them one by one
+    // from the last does.
+    void DeleteLines(int first, int count);
+    void Clear() final;
+    void AppendLine(std::string_view text) final { InsertLine(LineCount(), text); }
+    // Selects only `index` and makes it the current line.
+    void SelectLine(int index) final;
+    void ClearSelection();
+    // Adds a line to the selection; the current line stays where it is.
+    void AddToSelection(int index);
+
     // The current line (the caret), -1 when the listing is empty.
     virtual int CurrentLine() const = 0;
     // The selected lines in ascending order.
     virtual std::vector<int> SelectedLines() const = 0;
-    virtual void ClearSelection() = 0;
-    // Adds a line to the selection; the current line stays where it is.
-    virtual void AddToSelection(int index) = 0;
-    // SelectLine (from ListingWriter) selects only `index` and makes it the current line.
 
     // The text of one line as a string.
     std::string Line(int index) const;
+
+    // Told of every change while set (by the undo history).
+    ListingObserver* observer = nullptr;
+
+protected:
+    // The changes themselves, with positions checked and texts cut.
+    virtual void DoInsertLines(int index, const std::vector<std::string>& lines) = 0;
+    virtual void DoDeleteLines(int first, int count) = 0;
+    virtual void DoClear() = 0;
+    virtual void DoSelectLine(int index) = 0;
+    virtual void DoClearSelection() = 0;
+    virtual void DoAddToSelection(int index) = 0;
 };
 
 // A listing held in a vector, for tests and for work away from the screen.
@@ -41,13 +76,14 @@ struct VectorEditListing final : EditListing {
 
     int LineCount() const override { return static_cast<int>(lines.size()); }
     int LineText(int index, char* buffer, int size) const override;
-    void Clear() override;
-    void AppendLine(std::string_view text) override { InsertLine(LineCount(), text); }
-    void SelectLine(int index) override;
-    void InsertLine(int index, std::string_view text) override;
-    void DeleteLine(int index) override;
     int CurrentLine() const override { return caret; }
     std::vector<int> SelectedLines() const override;
-    void ClearSelection() override;
-    void AddToSelection(int index) override;
+
+protected:
+    void DoInsertLines(int index, const std::vector<std::string>& lines) override;
+    void DoDeleteLines(int first, int count) override;
+    void DoClear() override;
+    void DoSelectLine(int index) override;
+    void DoClearSelection() override;
+    void DoAddToSelection(int index) override;
 };

@@ -29,26 +29,27 @@ int ListBoxListing::LineText(int index, char* buffer, int size) const {
     return n;
 }
 
-void ListBoxListing::Clear() { Send(list, LB_RESETCONTENT, 0, 0); }
+void ListBoxListing::DoClear() { Send(list, LB_RESETCONTENT, 0, 0); }
 
-void ListBoxListing::AppendLine(std::string_view text) { InsertLine(LineCount(), text); }
-
-void ListBoxListing::SelectLine(int index) {
+void ListBoxListing::DoSelectLine(int index) {
     if (index < 0 || index >= LineCount()) {
-        ClearSelection();
+        DoClearSelection();
         return;
     }
     // In a list with multiple selection this selects only the item and makes it the caret.
     Send(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-void ListBoxListing::InsertLine(int index, std::string_view text) {
-    const std::string line(text.substr(0, kMaxLineLength));
-    Send(list, LB_INSERTSTRING, static_cast<WPARAM>(std::clamp(index, 0, LineCount())), PtrLParam(line.c_str()));
+void ListBoxListing::DoInsertLines(int index, const std::vector<std::string>& lines) {
+    std::vector<const char*> texts;
+    texts.reserve(lines.size());
+    for (const std::string& line : lines) texts.push_back(line.c_str());
+    const ListBoxStrings strings{texts.data(), static_cast<int>(texts.size())};
+    Send(list, LB_INSERTSTRINGS, static_cast<WPARAM>(index), PtrLParam(&strings));
 }
 
-void ListBoxListing::DeleteLine(int index) {
-    if (index >= 0 && index < LineCount()) Send(list, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+void ListBoxListing::DoDeleteLines(int first, int count) {
+    Send(list, LB_DELETERANGE, static_cast<WPARAM>(first), count);
 }
 
 int ListBoxListing::CurrentLine() const {
@@ -67,9 +68,9 @@ std::vector<int> ListBoxListing::SelectedLines() const {
     return out;
 }
 
-void ListBoxListing::ClearSelection() { Send(list, LB_SETSEL, FALSE, -1); }
+void ListBoxListing::DoClearSelection() { Send(list, LB_SETSEL, FALSE, -1); }
 
-void ListBoxListing::AddToSelection(int index) {
+void ListBoxListing::DoAddToSelection(int index) {
     if (index < 0 || index >= LineCount()) return;
     const LRESULT caret = Send(list, LB_GETCARETINDEX, 0, 0);
     Send(list, LB_SETSEL, TRUE, index);

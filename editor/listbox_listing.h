@@ -9,13 +9,14 @@ struct ListBoxListing final : EditListing {
 
     int LineCount() const override;
     int LineText(int index, char* buffer, int size) const override;
-    void Clear() override;
-    void AppendLine(std::string_view text) override;
-    void SelectLine(int index) override;
-    void InsertLine(int index, std::string_view text) override;
-    void DeleteLine(int index) override;
     int CurrentLine() const override;
     std::vector<int> SelectedLines() const override;
-    void ClearSelection() override;
-    void AddToSelection(int index) override;
+
+protected:
+    void DoInsertLines(int index, const std::vector<std::string>& lines) override;
+    void DoDeleteLines(int first, int count) override;
+    void DoClear() override;
+    void DoSelectLine(int index) override;
+    void DoClearSelection() override;
+    void DoAddToSelection(int index) override;
 };

@@ -325,6 +325,17 @@ constexpr UINT LB_GETANCHORINDEX = 0x019D;
 constexpr UINT LB_SETCARETINDEX = 0x019E;
 constexpr UINT LB_GETCARETINDEX = 0x019F;
 constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+// Range operations of our own list box (beyond the Windows list box messages): as many
+// LB_INSERTSTRING or LB_DELETESTRING in a row, with one scroll-range update and one repaint.
+// LB_INSERTSTRINGS: wParam the index (-1 appends), lParam a ListBoxStrings*; returns the index
+// of the first new item or LB_ERR. LB_DELETERANGE: wParam the first item, lParam the count;
+// the items go as if deleted one by one from the last; returns the items left or LB_ERR.
+constexpr UINT LB_INSERTSTRINGS = 0x01C0;
+constexpr UINT LB_DELETERANGE = 0x01C1;
+struct ListBoxStrings {
+    const char* const* texts;  // `count` zero-terminated Windows-1252 strings
+    int count;
+};
 constexpr LRESULT LB_OKAY = 0;
 constexpr LRESULT LB_ERR = -1;
 constexpr LRESULT LB_ERRSPACE = -2;

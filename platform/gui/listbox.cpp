@@ -55,8 +55,10 @@ public:
     void UpdateScrollRange();
     void SetTop(int index);
     void EnsureVisible(int index);
-    int InsertAt(int index, const char* text);
-    int Delete(int index);
+    int InsertAt(int index, const char* text) { return InsertRange(index, &text, 1); }
+    int InsertRange(int index, const char* const* texts, int count);
+    int Delete(int index) { return DeleteRange(index, 1); }
+    int DeleteRange(int first, int count);
     void Reset();
     void SelectOnly(int index);
     void SelectRange(int from, int to, bool select);
@@ -150,34 +152,42 @@ void ListBoxWidget::EnsureVisible(int index) {
         SetTop(index - rows + 1);
 }
 
-int ListBoxWidget::InsertAt(int index, const char* text) {
-    ListItem item;
-    if (text != nullptr) item.text = text;
+// The indexes move as they would with `count` single insertions at index, index + 1, ...
+int ListBoxWidget::InsertRange(int index, const char* const* texts, int count) {
     if (index < 0 || index > Count()) index = Count();
-    items.insert(items.begin() + index, std::move(item));
-    if (kind == SelectionKind::Single && cursel >= index) ++cursel;
-    if (Count() > 1 && caret >= index) ++caret;
-    if (anchor >= index) ++anchor;
-    if (index < top) ++top;
+    std::vector<ListItem> added(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        if (texts[i] != nullptr) added[static_cast<size_t>(i)].text = texts[i];
+    const bool wasEmpty = Count() == 0;
+    items.insert(items.begin() + index, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    if (kind == SelectionKind::Single && cursel >= index) cursel += count;
+    if (!wasEmpty && caret >= index) caret += count;
+    if (anchor >= index) anchor += count;
+    if (index < top) top += count;
     UpdateScrollRange();
     Refresh();
     return index;
 }
 
-int ListBoxWidget::Delete(int index) {
-    items.erase(items.begin() + index);
-    if (kind == SelectionKind::Single) {
-        if (cursel == index)
-            cursel = -1;
-        else if (cursel > index)
-            --cursel;
+// The indexes move as they would with single deletions from the last item to the first.
+int ListBoxWidget::DeleteRange(int first, int count) {
+    int n = Count();
+    for (int index = first + count - 1; index >= first; --index) {
+        --n;
+        if (kind == SelectionKind::Single) {
+            if (cursel == index)
+                cursel = -1;
+            else if (cursel > index)
+                --cursel;
+        }
+        if (caret > index || caret >= n) caret = std::max(0, caret - 1);
+        if (anchor == index)
+            anchor = -1;
+        else if (anchor > index)
+            --anchor;
+        if (top > index) --top;
     }
-    if (caret > index || caret >= Count()) caret = std::max(0, caret - 1);
-    if (anchor == index)
-        anchor = -1;
-    else if (anchor > index)
-        --anchor;
-    if (top > index) --top;
+    items.erase(items.begin() + first, items.begin() + first + count);
     UpdateScrollRange();
     Refresh();
     return Count();
@@ -498,6 +508,18 @@ LRESULT DeleteString(ListBoxWidget& lb, int index) {
     return lb.Delete(index);
 }
 
+LRESULT InsertStrings(ListBoxWidget& lb, int index, const ListBoxStrings* strings) {
+    if (strings == nullptr || strings->count < 0 || index < -1 || index > lb.Count()) return LB_ERR;
+    if (strings->count == 0) return index < 0 ? lb.Count() : index;
+    return lb.InsertRange(index, strings->texts, strings->count);
+}
+
+LRESULT DeleteRange(ListBoxWidget& lb, int first, int count) {
+    if (count < 0 || first < 0 || first > lb.Count() - count) return LB_ERR;
+    if (count == 0) return lb.Count();
+    return lb.DeleteRange(first, count);
+}
+
 LRESULT GetText(const ListBoxWidget& lb, int index, LPARAM buffer) {
     if (!lb.Valid(index)) return LB_ERR;
     return lb.CopyText(index, buffer);
@@ -667,6 +689,8 @@ LRESULT LISTBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_ADDSTRING: return AddString(*lb, TextOf(lParam));
     case LB_INSERTSTRING: return InsertString(*lb, index, TextOf(lParam));
     case LB_DELETESTRING: return DeleteString(*lb, index);
+    case LB_INSERTSTRINGS: return InsertStrings(*lb, index, LParamPtr<const ListBoxStrings>(lParam));
+    case LB_DELETERANGE: return DeleteRange(*lb, index, IntOf(lParam));
     case LB_RESETCONTENT: lb->Reset(); return LB_OKAY;
     case LB_GETCOUNT: return lb->Count();
     case LB_GETTEXT: return GetText(*lb, index, lParam);

@@ -204,6 +204,76 @@ TEST(Undo, ModifiedFollowsTheSavedState) {
     EXPECT_STREQ(info.name, "");
 }
 
+// A listing that counts how often its lines are read.
+struct CountingListing final : EditListing {
+    VectorEditListing inner;
+    mutable int reads = 0;
+    int LineCount() const override { return inner.LineCount(); }
+    int LineText(int index, char* buffer, int size) const override {
+        ++reads;
+        return inner.LineText(index, buffer, size);
+    }
+    int CurrentLine() const override { return inner.CurrentLine(); }
+    std::vector<int> SelectedLines() const override { return inner.SelectedLines(); }
+
+protected:
+    void DoInsertLines(int index, const std::vector<std::string>& lines) override { inner.InsertLines(index, lines); }
+    void DoDeleteLines(int first, int count) override { inner.DeleteLines(first, count); }
+    void DoClear() override { inner.Clear(); }
+    void DoSelectLine(int index) override { inner.SelectLine(index); }
+    void DoClearSelection() override { inner.ClearSelection(); }
+    void DoAddToSelection(int index) override { inner.AddToSelection(index); }
+};
+
+TEST(Undo, AStepKeepsOnlyWhatChanged) {
+    CountingListing l;
+    Lines program{"PROGRAMM"};
+    for (int i = 0; i < 1000; ++i) program.push_back(" Zahl + " + std::to_string(i));
+    program.push_back("ENDE.");
+    l.InsertLines(0, program);
+    l.SelectLine(500);
+    ProgramInfo info;
+    UndoHistory history;
+
+    // A change that touches nothing reads nothing.
+    l.reads = 0;
+    BeginChange(history, l, info);
+    EXPECT_EQ(EndChange(history, l, info), 0);
+    EXPECT_EQ(l.reads, 0);
+
+    // One line in: the step holds that line and reads none.
+    BeginChange(history, l, info);
+    l.InsertLine(500, " Uhr Start");
+    l.SelectLine(501);
+    ASSERT_EQ(EndChange(history, l, info), 1);
+    EXPECT_EQ(l.reads, 0);
+    ASSERT_EQ(history.steps.size(), 1u);
+    EXPECT_EQ(history.steps[0].start, 500);
+    EXPECT_TRUE(history.steps[0].removed.empty());
+    EXPECT_EQ(history.steps[0].inserted, Lines{" Uhr Start"});
+
+    // A line replaced by itself, and a block deleted and put back, are no step.
+    BeginChange(history, l, info);
+    l.DeleteLine(10);
+    l.InsertLine(10, " Zahl + 9");
+    l.DeleteLines(100, 50);
+    l.InsertLines(100, Lines(program.begin() + 100, program.begin() + 150));
+    EXPECT_EQ(EndChange(history, l, info), 0);
+    EXPECT_EQ(l.reads, 1 + 89 + 50);  // the lines taken out and those between the two places
+
+    // Edits at both ends make one step over the part between.
+    BeginChange(history, l, info);
+    l.DeleteLine(1);
+    l.InsertLine(999, " Neues Blatt");
+    ASSERT_EQ(EndChange(history, l, info), 1);
+    EXPECT_EQ(history.steps[1].start, 1);
+    EXPECT_EQ(history.steps[1].removed.size(), 999u);
+    ASSERT_GE(Undo(history, l, info), 0);
+    ASSERT_GE(Undo(history, l, info), 0);
+    EXPECT_EQ(l.inner.lines, program);
+    EXPECT_EQ(l.CurrentLine(), 500);
+}
+
 TEST(Undo, AHundredRandomChangesUnwindToTheStart) {
     std::mt19937 random(20261224);
     VectorEditListing l = Make(kProgram, {1});

@@ -209,6 +209,69 @@ TEST_F(Controls, ListBoxTextComesBackByteForByte) {
     EXPECT_EQ(Send(lb, LB_FINDSTRING, kMinus1, "gr\xf6"), 1);
 }
 
+// A range insertion or deletion leaves texts, selection, caret, anchor and top exactly as
+// the single messages do (insertions in order, deletions from the last).
+TEST_F(Controls, ListBoxRangesActAsSingleMessagesInARow) {
+    struct Case {
+        const char* what;
+        bool insert;
+        int at;
+        int count;
+    };
+    const Case cases[] = {
+        {"insert at the start", true, 0, 3},  {"insert before the caret", true, 4, 3},
+        {"insert after it", true, 8, 2},      {"append", true, -1, 3},
+        {"delete the start", false, 0, 3},    {"delete round the caret", false, 3, 4},
+        {"delete the end", false, 7, 5},      {"delete all", false, 0, 12},
+    };
+    const DWORD styles[] = {0, LBS_MULTIPLESEL, LBS_EXTENDEDSEL};
+    for (const DWORD style : styles) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " style " + std::to_string(style));
+            HWND lists[2];
+            for (HWND& lb : lists) {
+                lb = Make("listbox", WS_VSCROLL | style, 100, 150, 60);
+                for (int i = 0; i < 12; ++i) Send(lb, LB_ADDSTRING, 0, ("Zeile " + std::to_string(i)).c_str());
+                SendMessage(lb, LB_SETCURSEL, 5, 0);
+                SendMessage(lb, LB_SETSEL, TRUE, 6);
+                SendMessage(lb, LB_SETCARETINDEX, 5, 0);
+                SendMessage(lb, LB_SETANCHORINDEX, 9, 0);
+                SendMessage(lb, LB_SETTOPINDEX, 4, 0);
+            }
+            const char* texts[] = {"neu 1", "neu 2", "neu 3", "neu 4", "neu 5"};
+            if (c.insert) {
+                const ListBoxStrings strings{texts, c.count};
+                EXPECT_EQ(SendMessage(lists[0], LB_INSERTSTRINGS, static_cast<WPARAM>(c.at), PtrLParam(&strings)),
+                          c.at < 0 ? 12 : c.at);
+                for (int i = 0; i < c.count; ++i)
+                    Send(lists[1], LB_INSERTSTRING, c.at < 0 ? kMinus1 : static_cast<WPARAM>(c.at + i), texts[i]);
+            } else {
+                EXPECT_EQ(SendMessage(lists[0], LB_DELETERANGE, static_cast<WPARAM>(c.at), c.count), 12 - c.count);
+                for (int i = c.at + c.count - 1; i >= c.at; --i) SendMessage(lists[1], LB_DELETESTRING, i, 0);
+            }
+            const UINT queries[] = {LB_GETCOUNT, LB_GETCURSEL, LB_GETCARETINDEX, LB_GETANCHORINDEX, LB_GETTOPINDEX,
+                                    LB_GETSELCOUNT};
+            for (const UINT q : queries)
+                EXPECT_EQ(SendMessage(lists[0], q, 0, 0), SendMessage(lists[1], q, 0, 0)) << "query 0x" << std::hex << q;
+            for (int i = 0; i < 15; ++i) {
+                EXPECT_EQ(ListText(lists[0], i), ListText(lists[1], i)) << i;
+                EXPECT_EQ(SendMessage(lists[0], LB_GETSEL, i, 0), SendMessage(lists[1], LB_GETSEL, i, 0)) << i;
+            }
+            for (HWND lb : lists) DestroyWindow(lb);
+        }
+    }
+    // Ranges outside the list are refused and change nothing.
+    HWND lb = Make("listbox", 0);
+    Send(lb, LB_ADDSTRING, 0, "a");
+    const char* one[] = {"b"};
+    const ListBoxStrings strings{one, 1};
+    EXPECT_EQ(SendMessage(lb, LB_INSERTSTRINGS, 2, PtrLParam(&strings)), LB_ERR);
+    EXPECT_EQ(SendMessage(lb, LB_INSERTSTRINGS, 0, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(lb, LB_DELETERANGE, 0, 2), LB_ERR);
+    EXPECT_EQ(SendMessage(lb, LB_DELETERANGE, kMinus1, 1), LB_ERR);
+    EXPECT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), 1);
+}
+
 TEST_F(Controls, SortedListBoxInsertsInOrderButInsertStringDoesNot) {
     HWND lb = Make("listbox", LBS_SORT);
     EXPECT_EQ(Send(lb, LB_ADDSTRING, 0, "beta"), 0);

@@ -100,6 +100,7 @@ struct EditorWindowState {
     int lastOutA = -1;         // analog output A as last shown
     int lastOutB = -1;
     int lastInputs = -1;       // input byte as last shown on the indicators; -1 forces a refresh
+    bool ticking = false;      // the live display's timer runs
 };
 EditorWindowState g_window;
 ListBoxListing g_listing;
@@ -168,7 +169,6 @@ BOOL OpenEditor(HWND dlg) {
     FillEmptyProgram(g_listing);
     SendMessage(commands, LB_SETCURSEL, 0, 0);
     SetUpEditorGauges(dlg);
-    SetTimer(dlg, kTimer, kTickMs, nullptr);
     return TRUE;
 }
 
@@ -186,6 +186,17 @@ void ShowTitle(HWND dlg, bool shown) {
         title += " - " + Utf8ToCp1252(name);
     }
     SetWindowText(main, title.c_str());
+}
+
+// The live display ticks only while the editor is shown: a hidden editor wakes nobody.
+void ShowLiveDisplay(HWND dlg, bool shown) {
+    if (shown) {
+        if (!g_window.ticking) SetTimer(dlg, kTimer, kTickMs, nullptr);
+        g_window.ticking = true;
+    } else {
+        KillTimer(dlg, kTimer);
+        g_window.ticking = false;
+    }
 }
 
 void CloseEditor(HWND dlg) {
@@ -409,7 +420,11 @@ void ShowGauge(HWND dlg, int id, int value, int& last) {
 // One tick: the gauges and indicators change only when their values do; the outputs go out
 // on every tick, so the interface follows the remembered state.
 void LiveDisplay(HWND dlg) {
-    if (!IsWindowVisible(dlg)) return;
+    if (!IsWindowVisible(dlg)) {
+        // A timer started for a title refresh of the hidden editor stops here.
+        if ((GetWindowLong(dlg, GWL_STYLE) & WS_VISIBLE) == 0) ShowLiveDisplay(dlg, false);
+        return;
+    }
     int a = 0;
     int b = 0;
     ReadAnalogPair(a, b);
@@ -555,7 +570,10 @@ BOOL CommandAsStep(HWND dlg, WPARAM wParam, LPARAM lParam) {
 BOOL NC_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: return OpenEditor(dlg);
-    case WM_SHOWWINDOW: ShowTitle(dlg, wParam != 0); return FALSE;
+    case WM_SHOWWINDOW:
+        ShowTitle(dlg, wParam != 0);
+        ShowLiveDisplay(dlg, wParam != 0);
+        return FALSE;
     case WM_VKEYTOITEM: return static_cast<BOOL>(KeyAsStep(dlg, LOWORD(wParam), CommandWindow(lParam)));
     case WM_COMMAND: return CommandAsStep(dlg, wParam, lParam);
     case WM_TIMER: LiveDisplay(dlg); return TRUE;

@@ -31,7 +31,11 @@ struct FuzzDialog final : RunDialogLink {
     bool HasResultList() override { return true; }
     void ClearResults() override { entries = 0; }
     int ResultWidth() override { return 97; }
-    int TextWidth(std::string_view text) override { return static_cast<int>(text.size()) * 7; }
+    std::vector<int> PrefixWidths(std::string_view text) override {
+        std::vector<int> widths;
+        for (std::size_t n = 1; n <= text.size(); ++n) widths.push_back(static_cast<int>(n) * 7);
+        return widths;
+    }
     void AddResultEntry(std::string_view text) override {
         if (text.size() > 255) __builtin_trap();  // an output text is at most 255 characters
         ++entries;

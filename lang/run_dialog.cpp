@@ -40,15 +40,16 @@ struct WindowRunLink final : RunDialogLink {
         RECT rc;
         return GetClientRect(List(), &rc) ? rc.right - rc.left : kNoWrap;
     }
-    int TextWidth(std::string_view text) override {
+    std::vector<int> PrefixWidths(std::string_view text) override {
+        std::vector<int> widths(text.size());
         HWND list = List();
         HDC dc = GetDC(list);
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0)));
         SIZE size{};
-        GetTextExtentPoint(dc, text.data(), static_cast<int>(text.size()), &size);
+        GetTextExtentExPoint(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, widths.data(), &size);
         SelectObject(dc, old);
         ReleaseDC(list, dc);
-        return size.cx;
+        return widths;
     }
     void AddResultEntry(std::string_view text) override {
         HWND list = List();

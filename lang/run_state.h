@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lang/listing.h"
 #include "platform/types.h"
@@ -27,11 +28,13 @@ struct RunDialogLink {
     virtual void SetItemInt(int id, int value) = 0;
     // The result list: whether the dialog has one, emptying it, its client width in pixels
     // (kNoWrap: lines are never split), measuring a text in its font, and appending one
-    // entry and moving the selection onto it (the Down-arrow key press).
+    // entry and moving the selection onto it (the Down-arrow key press). The measure gives
+    // the width of every prefix at once: widths[k] for the first k + 1 characters, each
+    // character's width added to those before it.
     virtual bool HasResultList() = 0;
     virtual void ClearResults() = 0;
     virtual int ResultWidth() = 0;
-    virtual int TextWidth(std::string_view text) = 0;
+    virtual std::vector<int> PrefixWidths(std::string_view text) = 0;
     virtual void AddResultEntry(std::string_view text) = 0;
     // Whether the left mouse button is held down over the stop button right now.
     virtual bool StopButtonHeld() = 0;

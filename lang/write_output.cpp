@@ -127,14 +127,22 @@ void AddResultLines(std::string_view x) {
     if (dialog == nullptr || !dialog->HasResultList()) return;
     const int w = dialog->ResultWidth();
     bool split = false;
-    if (w != kNoWrap) {
-        while (!x.empty() && dialog->TextWidth(x) > w) {
+    if (w != kNoWrap && !x.empty()) {
+        // Each piece is as long as keeps it narrower than the list, at least one character;
+        // the widths of the whole text are measured once.
+        const std::vector<int> widths = dialog->PrefixWidths(x);
+        const auto width = [&](std::size_t from, std::size_t to) {
+            return to == from ? 0 : widths[to - 1] - (from == 0 ? 0 : widths[from - 1]);
+        };
+        std::size_t start = 0;
+        while (start < x.size() && width(start, x.size()) > w) {
             std::size_t n = 1;
-            while (n < x.size() && dialog->TextWidth(x.substr(0, n + 1)) < w) ++n;
-            dialog->AddResultEntry(x.substr(0, n));
-            x.remove_prefix(n);
+            while (start + n < x.size() && width(start, start + n + 1) < w) ++n;
+            dialog->AddResultEntry(x.substr(start, n));
+            start += n;
             split = true;
         }
+        x.remove_prefix(start);
     }
     // A list narrower than one character is left with nothing after the last piece.
     if (!x.empty() || !split) dialog->AddResultEntry(x);

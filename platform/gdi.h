@@ -62,6 +62,9 @@ BOOL TextOut(HDC dc, int x, int y, const char* text, int count);  // Windows-125
 int DrawText(HDC dc, const char* text, int count, RECT* rc, UINT format);
 DWORD GetTextExtent(HDC dc, const char* text, int count);  // MAKELONG(cx, cy)
 BOOL GetTextExtentPoint(HDC dc, const char* text, int count, SIZE* size);
+// The extents of every prefix in one pass: dx[i] (when dx is given) is the width of the first
+// i + 1 characters; `fit` (when given) gets how many characters fit into maxExtent pixels.
+BOOL GetTextExtentExPoint(HDC dc, const char* text, int count, int maxExtent, int* fit, int* dx, SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm);
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);

@@ -71,7 +71,11 @@ struct NullDialog final : RunDialogLink {
     bool HasResultList() override { return true; }
     void ClearResults() override {}
     int ResultWidth() override { return kNoWrap; }
-    int TextWidth(std::string_view text) override { return static_cast<int>(text.size()); }
+    std::vector<int> PrefixWidths(std::string_view text) override {
+        std::vector<int> widths;
+        for (std::size_t n = 1; n <= text.size(); ++n) widths.push_back(static_cast<int>(n));
+        return widths;
+    }
     void AddResultEntry(std::string_view) override {}
     bool StopButtonHeld() override { return false; }
     void ReadKeyboard(BYTE out[256]) override { std::memcpy(out, keys, sizeof keys); }

@@ -9,6 +9,7 @@
 
 #include "device/device_link.h"
 #include "lang/run_dialog.h"
+#include "lang/write_output.h"
 #include "platform/platform.h"
 #include "platform/test_support.h"
 
@@ -62,6 +63,33 @@ void PlainCommand(benchmark::State& state) { Ticks(state, "Zahl + 1"); }
 
 BENCHMARK(WriteLongText);
 BENCHMARK(PlainCommand);
+
+// One text of N characters split into the open dialog's result list, measured in its font.
+// Goal: linear, the time per character the same at every length.
+void WrapLongText(benchmark::State& state) {
+    Platform();
+    BenchEditor editor;
+    editor.listing.lines = {"PROGRAMM", "\t Schreibe 'x'", "ENDE."};
+    SetRunEditor(&editor);
+    HWND dlg = CreateDialog(GetInstance(), RunTemplate(editor.listing), nullptr, RUN_PROC);
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();
+    std::string text;
+    for (int i = 0; i < state.range(0); ++i) text += static_cast<char>('a' + i % 26);
+    for (auto _ : state) {
+        AddResultLines(text);
+        state.PauseTiming();
+        SendDlgItemMessage(dlg, 102, LB_RESETCONTENT, 0, 0);
+        state.ResumeTiming();
+    }
+    state.counters["s_per_char"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+    state.SetLabel("goal: linear (s_per_char alike at every length)");
+    DestroyWindow(dlg);
+    SetRunEditor(nullptr);
+}
+BENCHMARK(WrapLongText)->Arg(255)->Arg(2550)->Arg(25500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

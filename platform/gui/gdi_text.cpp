@@ -344,6 +344,24 @@ BOOL GetTextExtentPoint(HDC dc, const char* text, int count, SIZE* size) {
     return TRUE;
 }
 
+BOOL GetTextExtentExPoint(HDC dc, const char* text, int count, int maxExtent, int* fit, int* dx, SIZE* size) {
+    if (!IsLiveDc(dc) || size == nullptr || count < 0) return FALSE;
+    const GdiObjectRec* font = FontOf(dc);
+    const QFontMetrics fm = MetricsOf(dc, font->font);
+    const LineLayout line = Layout(fm, QStringFromCp1252(Bytes(text, count)), 0);
+    const int n = static_cast<int>(line.x.size());
+    int fitting = 0;
+    for (int i = 0; i < n; ++i) {
+        const int end = i + 1 < n ? line.x[static_cast<size_t>(i + 1)] : line.width;
+        if (dx != nullptr) dx[i] = end;
+        if (end <= maxExtent && fitting == i) fitting = i + 1;
+    }
+    if (fit != nullptr) *fit = fitting;
+    size->cx = line.width;
+    size->cy = fm.ascent() + fm.descent();
+    return TRUE;
+}
+
 DWORD GetTextExtent(HDC dc, const char* text, int count) {
     SIZE size;
     if (!GetTextExtentPoint(dc, text, count, &size)) return 0;

@@ -24,6 +24,7 @@ struct RecordingDialog final : RunDialogLink {
     bool hasResultList = true;
     int width = kNoWrap;                 // client width of the result list in pixels
     int charWidth = 6;                   // fixed-pitch font
+    std::map<char, int> charWidths;      // characters of another width (a proportional font)
     bool stopHeld = false;
     BYTE keys[256] = {};
 
@@ -37,7 +38,16 @@ struct RecordingDialog final : RunDialogLink {
     bool HasResultList() override { return hasResultList; }
     void ClearResults() override { results.clear(); }
     int ResultWidth() override { return width; }
-    int TextWidth(std::string_view text) override { return static_cast<int>(text.size()) * charWidth; }
+    std::vector<int> PrefixWidths(std::string_view text) override {
+        std::vector<int> widths;
+        int x = 0;
+        for (const char c : text) {
+            const auto wide = charWidths.find(c);
+            x += wide != charWidths.end() ? wide->second : charWidth;
+            widths.push_back(x);
+        }
+        return widths;
+    }
     void AddResultEntry(std::string_view text) override { results.emplace_back(text); }
     bool StopButtonHeld() override { return stopHeld; }
     void ReadKeyboard(BYTE out[256]) override { std::memcpy(out, keys, 256); }

@@ -74,6 +74,13 @@ TEST_F(WriteTest, ResultLinesWrapToTheListWidthWithoutLoss) {
     EXPECT_EQ(dialog.results, (std::vector<std::string>{"a", "b", "c"}));
     Run({"\t Neues Blatt"});
     EXPECT_TRUE(dialog.results.empty());
+
+    // In a proportional font a piece stays narrower than the list; the rest may fill it.
+    dialog.width = 20;
+    dialog.charWidth = 2;
+    dialog.charWidths = {{'W', 9}};
+    Run({"\t Schreibe 'iiWWiiii'", "\t Schreibe 'WWii'", "\t Schreibe 'WWi'"});
+    EXPECT_EQ(dialog.results, (std::vector<std::string>{"iiW", "Wiiii", "WW", "ii", "WWi"}));
 }
 
 TEST_F(WriteTest, WithoutAResultListNothingIsShownButValuesAreDrawn) {

@@ -250,7 +250,11 @@ struct ConsoleRun final : RunDialogLink {
     bool HasResultList() override { return true; }
     void ClearResults() override { Print("\f"); }
     int ResultWidth() override { return kNoWrap; }
-    int TextWidth(std::string_view text) override { return static_cast<int>(text.size()); }
+    std::vector<int> PrefixWidths(std::string_view text) override {
+        std::vector<int> widths;
+        for (std::size_t n = 1; n <= text.size(); ++n) widths.push_back(static_cast<int>(n));
+        return widths;
+    }
     void AddResultEntry(std::string_view text) override {
         // A line made from the readings of a device that was lost meanwhile is not printed.
         if (!SerialPortFailed()) Print(text);

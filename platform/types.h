@@ -173,6 +173,12 @@ inline LPARAM PtrLParam(T* p) {
     return reinterpret_cast<LPARAM>(p);
 }
 inline DRAWITEMSTRUCT* DrawItemOf(LPARAM lParam) { return LParamPtr<DRAWITEMSTRUCT>(lParam); }
+// WM_GETMINMAXINFO: the window's size limits, which its procedure may change.
+struct MINMAXINFO;
+inline MINMAXINFO* MinMaxInfoOf(LPARAM lParam) { return LParamPtr<MINMAXINFO>(lParam); }
+// WM_SIZE: the kind of change (SIZE_RESTORED, SIZE_MAXIMIZED) and the new client size.
+inline int SizeWidth(LPARAM lParam) { return LOWORD(static_cast<std::uintptr_t>(lParam)); }
+inline int SizeHeight(LPARAM lParam) { return HIWORD(static_cast<std::uintptr_t>(lParam)); }
 inline HWND WindowOf(WPARAM wParam) { return reinterpret_cast<HWND>(wParam); }
 inline WPARAM WindowWParam(HWND w) { return reinterpret_cast<WPARAM>(w); }
 // WM_HSCROLL/WM_VSCROLL: wParam = code | pos << 16, lParam = scroll bar window.
@@ -250,6 +256,8 @@ constexpr UINT WM_CTLCOLOR = 0x0019;
 // (0xFFFFFFFF) from the keyboard. DefWindowProc passes it on to the parent.
 constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
+// The pointer left the window (owner-drawn buttons, which also hear WM_MOUSEMOVE).
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
@@ -695,6 +703,23 @@ constexpr UINT DDL_READWRITE = 0x0000, DDL_DIRECTORY = 0x0010, DDL_DRIVES = 0x40
 // System commands. SC_KEYMENU: the menu bar by keyboard; lParam is the mnemonic typed with
 // Alt, 0 for F10 or Alt alone.
 constexpr UINT SC_CLOSE = 0xF060, SC_KEYMENU = 0xF100;
+// The maximise box, the minimise box and restoring (top-level windows).
+constexpr UINT SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030, SC_RESTORE = 0xF120;
+
+// WM_SIZE kinds.
+constexpr WPARAM SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
+
+// WM_GETMINMAXINFO: sizes of the whole window (as GetWindowRect gives them). A window with
+// WS_THICKFRAME can be resized by the user between the two track sizes; the maximised size is
+// the screen's work area (the window manager decides it), so ptMaxSize and ptMaxPosition are
+// informative only.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
 
 // The broadcast target of SendMessage/PostMessage.
 inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFFFF));

@@ -94,6 +94,10 @@ int GetQuitCode();  // the code given to PostQuitMessage
 // Period 0: as often as possible, bounded by a minimum period of about 1 ms.
 UINT SetTimer(HWND hwnd, UINT id, UINT periodMs, void* unused);
 BOOL KillTimer(HWND hwnd, UINT id);
+// The millisecond the WM_TIMER being handled stands for: a period-0 timer's ticks that the
+// loop makes up for after a late wake-up follow at once, each carrying the millisecond it was
+// due in. Outside a WM_TIMER dispatched from the queue: NowMs().
+DWORD TickTime();
 
 // --- Dialogs ----------------------------------------------------------------
 // Modal: disables only the owner, runs a nested loop until EndDialog; returns its result

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cstdint>
+
 #include "platform/gui/controls.h"
 #include "platform/gui/internal.h"
 #include "platform/gui/window_rec.h"
@@ -160,6 +162,14 @@ protected:
         StateChanged(ODA_SELECT);
     }
     void mouseMoveEvent(QMouseEvent* e) override {
+        if (IsWindow(hwnd_) && KindOf(hwnd_) == BS_OWNERDRAW) {
+            // The parent draws the button, so the pointer's way over it is the button's news.
+            const QPoint at = e->position().toPoint();
+            const WPARAM keys = (e->buttons() & Qt::LeftButton) ? 0x0001 : 0;
+            PostMessage(hwnd_, WM_MOUSEMOVE, keys,
+                        MAKELPARAM(static_cast<WORD>(static_cast<std::int16_t>(at.x())),
+                                   static_cast<WORD>(static_cast<std::int16_t>(at.y()))));
+        }
         if (!(e->buttons() & Qt::LeftButton) || Passive()) return;
         const bool inside = rect().contains(e->position().toPoint());
         if (inside != pushed) {
@@ -190,6 +200,9 @@ protected:
             return;
         }
         QWidget::keyReleaseEvent(e);
+    }
+    void leaveEvent(QEvent*) override {
+        if (IsWindow(hwnd_) && KindOf(hwnd_) == BS_OWNERDRAW) PostMessage(hwnd_, WM_MOUSELEAVE, 0, 0);
     }
     void focusInEvent(QFocusEvent*) override { StateChanged(ODA_FOCUS); }
     void focusOutEvent(QFocusEvent*) override {
@@ -251,7 +264,10 @@ QWidget* MakeButton(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
     // The parent draws an owner-drawn button: it gets a backing image like the program's own
     // windows, painted through WM_PAINT (which asks the parent with WM_DRAWITEM) and kept
     // between paints, so that GetDC can draw on it at any time.
-    if (kind == BS_OWNERDRAW) hwnd->hasImage = true;
+    if (kind == BS_OWNERDRAW) {
+        hwnd->hasImage = true;
+        w->setMouseTracking(true);
+    }
     return w;
 }
 

@@ -38,6 +38,8 @@ std::vector<TimerRec> g_timers;
 bool g_quitPending = false;
 int g_quitCode = 0;
 DWORD g_messageTime = 0;
+bool g_inTick = false;   // a WM_TIMER from the queue is being dispatched
+DWORD g_tickTime = 0;    // its time
 UINT g_nextThreadTimerId = 0x7F00;
 QTimer* g_wake = nullptr;
 
@@ -127,7 +129,11 @@ bool Peek(MSG* out, HWND filter, UINT first, UINT last, UINT remove, DWORD horiz
         if (due == nullptr || After(due->next, t.next)) due = &t;
     }
     if (due != nullptr) {
-        const MSG m = Make(due->hwnd, WM_TIMER, due->id, 0);
+        MSG m = Make(due->hwnd, WM_TIMER, due->id, 0);
+        // A tick that the loop makes up for carries the millisecond it was due in, so that
+        // the ticks of a late wake-up keep their own times.
+        if (due->asap && !After(due->next, m.time) && static_cast<DWORD>(m.time - due->next) < kCatchUpMs)
+            m.time = due->next;
         if (take) {
             // The next tick follows one period later. Periods that passed unseen (a slow
             // handler, a long pause) are not made up: this tick stands for all of them.
@@ -291,8 +297,18 @@ BOOL TranslateMessage(const MSG* msg) {
 LRESULT DispatchMessage(const MSG* msg) {
     if (msg == nullptr || msg->hwnd == nullptr || !IsLiveWindow(msg->hwnd)) return 0;
     g_messageTime = msg->time;
-    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg->message != WM_TIMER) return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    const bool wasInTick = g_inTick;
+    const DWORD wasTickTime = g_tickTime;
+    g_inTick = true;
+    g_tickTime = msg->time;
+    const LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    g_inTick = wasInTick;
+    g_tickTime = wasTickTime;
+    return result;
 }
+
+DWORD TickTime() { return g_inTick ? g_tickTime : NowMs(); }
 
 BOOL WaitMessage() {
     if (!Peek(nullptr, nullptr, 0, 0, PM_NOREMOVE, NowMs(), Quit::Take)) WaitForWork(nullptr);

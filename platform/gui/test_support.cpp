@@ -219,7 +219,7 @@ QImage WithWindowFrame(const WindowRec* r, const QImage& inside) {
                 p.drawLine(cx - i, y, cx + i, y);
             }
         };
-        if (overlapped && (r->style & WS_MAXIMIZEBOX)) {
+        if ((overlapped || (r->style & WS_THICKFRAME)) && (r->style & WS_MAXIMIZEBOX)) {
             right -= title;
             triangle(box(right), true);
         }

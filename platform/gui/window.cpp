@@ -180,6 +180,9 @@ HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, i
     } else if (!child) {
         Qt::WindowFlags flags = Qt::Window;
         if (r->owner != nullptr) flags = Qt::Dialog;
+        // A sizing frame with a maximise box gets the window manager's maximise button.
+        if ((style & WS_THICKFRAME) && (style & WS_MAXIMIZEBOX)) flags |= Qt::WindowMaximizeButtonHint;
+        if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
         QWidget* frame = NewFrameWidget(hwnd, nullptr, flags);
         r->frame = frame;
         r->widget = NewClientWidget(hwnd, frame);
@@ -325,7 +328,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_HIDE: f->hide(); break;
     case SW_SHOWMAXIMIZED:
         if (r->parent == nullptr) {
-            if (!Offscreen()) {
+            // A sizing frame keeps the track sizes its procedure gave; a fixed one is freed.
+            if (r->style & WS_THICKFRAME) {
+                ApplyTrackSizes(r);
+            } else if (!Offscreen()) {
                 f->setMinimumSize(0, 0);
                 f->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             }
@@ -355,8 +361,13 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         }
         break;
     default:
-        if (r->parent == nullptr && f->isMinimized()) RestoreFromMinimized(r);
-        else f->show();
+        if (r->parent == nullptr && f->isMinimized()) {
+            RestoreFromMinimized(r);
+        } else {
+            // The procedure can answer WM_GETMINMAXINFO now that it has initialised.
+            if (f->isHidden()) ApplyTrackSizes(r);
+            f->show();
+        }
         break;
     }
     if (cmd != SW_HIDE) {
@@ -737,12 +748,24 @@ int GetSystemMetrics(int index) {
 
 // --- The default procedure ----------------------------------------------------------------
 namespace {
-// SC_CLOSE asks the window to close; SC_KEYMENU opens the menu bar by keyboard: the popup
+// SC_CLOSE asks the window to close; SC_MAXIMIZE, SC_MINIMIZE and SC_RESTORE do what the
+// boxes of the caption do (when the window has them); SC_KEYMENU opens the menu bar by keyboard: the popup
 // with the mnemonic `lParam`, or the first popup for F10 and Alt alone. A disabled window
 // does neither: it takes no input.
 void SystemCommand(HWND hwnd, UINT command, LPARAM lParam) {
     switch (command) {
     case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return;
+    case SC_MAXIMIZE:
+        if (hwnd->parent == nullptr && (hwnd->style & WS_MAXIMIZEBOX) && IsWindowEnabled(hwnd))
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+        return;
+    case SC_MINIMIZE:
+        if (hwnd->parent == nullptr && (hwnd->style & WS_MINIMIZEBOX) && IsWindowEnabled(hwnd))
+            ShowWindow(hwnd, SW_MINIMIZE);
+        return;
+    case SC_RESTORE:
+        if (hwnd->parent == nullptr) ShowWindow(hwnd, SW_RESTORE);
+        return;
     case SC_KEYMENU: {
         HWND top = TopLevelOf(hwnd);
         if (top == nullptr || !IsWindowEnabled(top)) return;

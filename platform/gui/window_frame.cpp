@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdint>
@@ -265,12 +266,30 @@ void LayoutFrame(WindowRec* r) {
     }
 }
 
+void ApplyTrackSizes(WindowRec* r) {
+    if (r->parent != nullptr || r->frame == nullptr || !(r->style & WS_THICKFRAME)) return;
+    QSize screen(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (const QScreen* s = r->frame->screen(); s != nullptr) screen = s->availableGeometry().size();
+    MINMAXINFO mm;
+    mm.ptMaxSize = POINT{screen.width(), screen.height()};
+    mm.ptMaxPosition = POINT{0, 0};
+    mm.ptMinTrackSize = POINT{0, 0};
+    mm.ptMaxTrackSize = POINT{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    HWND hwnd = r;
+    SendMessage(hwnd, WM_GETMINMAXINFO, 0, PtrLParam(&mm));
+    if (!IsLiveWindow(hwnd)) return;
+    const QSize least(std::clamp(mm.ptMinTrackSize.x, 0, QWIDGETSIZE_MAX), std::clamp(mm.ptMinTrackSize.y, 0, QWIDGETSIZE_MAX));
+    const QSize most = QSize(std::clamp(mm.ptMaxTrackSize.x, 0, QWIDGETSIZE_MAX), std::clamp(mm.ptMaxTrackSize.y, 0, QWIDGETSIZE_MAX))
+                           .expandedTo(least);
+    r->frame->setMinimumSize(least);
+    r->frame->setMaximumSize(most);
+}
+
 void ApplyFixedSize(WindowRec* r) {
-    if (r->parent != nullptr || r->frame == nullptr || Offscreen()) return;
+    if (r->parent != nullptr || r->frame == nullptr) return;
     if (r->style & WS_THICKFRAME) {
-        r->frame->setMinimumSize(0, 0);
-        r->frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else {
+        ApplyTrackSizes(r);
+    } else if (!Offscreen()) {
         r->frame->setFixedSize(r->frame->size());
     }
 }

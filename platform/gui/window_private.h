@@ -42,8 +42,10 @@ void RepaintCaption(CaptionBar* caption);
 bool SendClientSize(HWND hwnd);
 // Lays the menu bar / caption and the client widget out inside the frame.
 void LayoutFrame(WindowRec* r);
-// Top-level windows without WS_THICKFRAME keep the size they were given.
+// Top-level windows without WS_THICKFRAME keep the size they were given; those with it can
+// be resized between the track sizes that WM_GETMINMAXINFO gives (ApplyTrackSizes asks).
 void ApplyFixedSize(WindowRec* r);
+void ApplyTrackSizes(WindowRec* r);
 void SetFrameGeometry(WindowRec* r, int x, int y, int cx, int cy);
 
 // --- window_paint.cpp --------------------------------------------------------------

@@ -75,6 +75,14 @@ FONT 8, "helv"
   CONTROL "OK", 1, "button", BS_DEFPUSHBUTTON | WS_TABSTOP, 100, 40, 40, 14
 }
 
+TSIZE DIALOG 10, 10, 120, 60
+STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX
+CAPTION "Wächst"
+FONT 8, "helv"
+{
+  CONTROL "OK", 1, "button", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 30, 40, 14
+}
+
 TCHILD DIALOG 12, 14, 120, 60
 STYLE WS_CHILD | WS_CAPTION | WS_SYSMENU
 CAPTION "Kind"
@@ -146,6 +154,31 @@ LRESULT OTHER_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL TIMED_DLG_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) SetTimer(dlg, 1, 500, nullptr);
     return TEST_DLG_PROC(dlg, msg, wParam, lParam);
+}
+
+// A dialog that may be resized: it keeps its opening size as the smallest and notes every
+// WM_SIZE (the kind and the client size).
+struct SizeLog {
+    SIZE least{};
+    std::vector<std::vector<int>> sizes;
+};
+SizeLog g_size;
+
+BOOL SIZING_DLG_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        RECT r{};
+        GetWindowRect(dlg, &r);
+        g_size.least = SIZE{r.right - r.left, r.bottom - r.top};
+        return TRUE;
+    }
+    case WM_GETMINMAXINFO:
+        if (g_size.least.cx == 0) return FALSE;
+        MinMaxInfoOf(lParam)->ptMinTrackSize = POINT{g_size.least.cx, g_size.least.cy};
+        return TRUE;
+    case WM_SIZE: g_size.sizes.push_back({static_cast<int>(wParam), SizeWidth(lParam), SizeHeight(lParam)}); return TRUE;
+    }
+    return FALSE;
 }
 
 class DialogTest : public ::testing::Test {
@@ -231,6 +264,60 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheTemplateFont) {
     auto open = OpenDialogs();
     EXPECT_NE(std::find(open.begin(), open.end(), dlg), open.end());
     DestroyWindow(dlg);
+}
+
+// A sizing frame can be made larger, not smaller than its procedure allows; the maximise
+// box (the system command) fills the screen and restoring brings the size back. Each change
+// reaches the procedure as WM_SIZE with the new client size.
+TEST_F(DialogTest, SizingFrameFollowsItsLimitsAndTheMaximiseBox) {
+    g_size = SizeLog();
+    HWND dlg = CreateDialog(GetInstance(), "TSIZE", g_owner, SIZING_DLG_PROC);
+    ASSERT_NE(dlg, nullptr);
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();
+    RECT r{};
+    GetWindowRect(dlg, &r);
+    const SIZE opened{r.right - r.left, r.bottom - r.top};
+    EXPECT_EQ(opened.cx, g_size.least.cx);
+
+    g_size.sizes.clear();
+    SetWindowPos(dlg, nullptr, 0, 0, opened.cx + 50, opened.cy + 30, SWP_NOMOVE | SWP_NOZORDER);
+    ProcessPendingMessages();
+    RECT client{};
+    GetClientRect(dlg, &client);
+    ASSERT_FALSE(g_size.sizes.empty());
+    EXPECT_EQ(g_size.sizes.back(), (std::vector<int>{0, static_cast<int>(client.right), static_cast<int>(client.bottom)}));
+    GetWindowRect(dlg, &r);
+    EXPECT_EQ(r.right - r.left, opened.cx + 50);
+    EXPECT_EQ(r.bottom - r.top, opened.cy + 30);
+
+    // Smaller than the opening size is held to it.
+    SetWindowPos(dlg, nullptr, 0, 0, opened.cx / 2, opened.cy / 2, SWP_NOMOVE | SWP_NOZORDER);
+    ProcessPendingMessages();
+    GetWindowRect(dlg, &r);
+    EXPECT_EQ(r.right - r.left, opened.cx);
+    EXPECT_EQ(r.bottom - r.top, opened.cy);
+
+    g_size.sizes.clear();
+    SendMessage(dlg, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ProcessPendingMessages();
+    EXPECT_TRUE(IsZoomed(dlg));
+    ASSERT_FALSE(g_size.sizes.empty());
+    EXPECT_EQ(g_size.sizes.back()[0], static_cast<int>(SIZE_MAXIMIZED));
+    EXPECT_GT(g_size.sizes.back()[1], opened.cx);
+    SendMessage(dlg, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ProcessPendingMessages();
+    EXPECT_FALSE(IsZoomed(dlg));
+    EXPECT_EQ(g_size.sizes.back()[0], static_cast<int>(SIZE_RESTORED));
+    DestroyWindow(dlg);
+
+    // Without a maximise box the command does nothing.
+    HWND fixed = CreateDialog(GetInstance(), "TDLG", g_owner, TEST_DLG_PROC);
+    ShowWindow(fixed, SW_SHOW);
+    SendMessage(fixed, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ProcessPendingMessages();
+    EXPECT_FALSE(IsZoomed(fixed));
+    DestroyWindow(fixed);
 }
 
 TEST_F(DialogTest, FontFacesMapToFamilies) {

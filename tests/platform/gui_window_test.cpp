@@ -30,6 +30,8 @@ std::vector<Logged> g_log;
 bool g_logAll = false;  // also WM_SIZE, WM_NCCREATE, ...
 int g_destroyOnMessage = 0;
 DWORD g_slowMs = 0;
+DWORD g_slowOnceMs = 0;           // one tick's handler takes this long
+std::vector<DWORD> g_tickTimes;  // TickTime() of every tick handled
 
 bool Interesting(UINT msg) {
     switch (msg) {
@@ -61,7 +63,12 @@ LRESULT TEST_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_TIMER:
+        g_tickTimes.push_back(TickTime());
         if (g_slowMs != 0) WaitMs(static_cast<WORD>(g_slowMs));
+        if (g_slowOnceMs != 0) {
+            WaitMs(static_cast<WORD>(g_slowOnceMs));
+            g_slowOnceMs = 0;
+        }
         return 0;
     case WM_USER + 1:
         // A message posted from a handler comes before the paint that already waits.
@@ -94,6 +101,8 @@ protected:
         g_logAll = false;
         g_destroyOnMessage = 0;
         g_slowMs = 0;
+        g_slowOnceMs = 0;
+        g_tickTimes.clear();
         top_ = CreateWindow("TestWnd", "Oben", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr,
                             GetInstance(), nullptr);
         ASSERT_NE(top_, nullptr);
@@ -296,16 +305,35 @@ TEST_F(WindowTest, TimerOfPeriodZeroIsBoundedToAMillisecond) {
 
 // Period 0 keeps one tick a millisecond: the ticks a late wake-up missed by a few
 // milliseconds follow at once, a long pause is not made up.
+// Each tick made up for carries the millisecond it was due in.
 TEST_F(WindowTest, TimerOfPeriodZeroCatchesUpALateWakeUp) {
     SetTimer(top_, 9, 0, nullptr);
     AdvanceVirtualClock(3);
     ProcessPendingMessages();
     EXPECT_EQ(Count(WM_TIMER), 3);
+    EXPECT_EQ(g_tickTimes, (std::vector<DWORD>{1001, 1002, 1003}));
     g_log.clear();
+    g_tickTimes.clear();
     AdvanceVirtualClock(1000);
     ProcessPendingMessages();
     EXPECT_EQ(Count(WM_TIMER), 1);
+    EXPECT_EQ(g_tickTimes, (std::vector<DWORD>{2003}));
     KillTimer(top_, 9);
+    EXPECT_EQ(TickTime(), NowMs());  // outside a tick: now
+}
+
+// On the real clock: after one slow handler the ticks that follow at once keep their own
+// times, so no two ticks have the same one.
+TEST_F(WindowTest, TicksAfterALateWakeUpKeepTheirOwnTimes) {
+    UseRealClock();
+    g_slowOnceMs = 6;
+    SetTimer(top_, 9, 0, nullptr);
+    RunMessagesFor(40);
+    KillTimer(top_, 9);
+    ASSERT_GE(g_tickTimes.size(), 10u);
+    for (size_t i = 1; i < g_tickTimes.size(); ++i) {
+        EXPECT_GT(static_cast<std::int32_t>(g_tickTimes[i] - g_tickTimes[i - 1]), 0) << i;
+    }
 }
 
 TEST_F(WindowTest, GetMessageWaitsForTheNextTimer) {

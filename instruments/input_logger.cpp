@@ -4,10 +4,13 @@
 #include "device/device_link.h"
 #include "instruments/elapsed_clock.h"
 #include "instruments/measurement_time.h"
+#include "instruments/plot_cursor.h"
 #include "instruments/plot_grid.h"
+#include "instruments/recorder_layout.h"
 #include "instruments/recorder_scale.h"
 #include "instruments/recording.h"
 #include "instruments/recording_export.h"
+#include "platform/clock.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 
@@ -27,6 +30,7 @@ constexpr int kClose = 514;
 constexpr int kDuration = 600;
 constexpr int kHelp = 998;
 constexpr UINT kTimer = 0;
+constexpr int kFirstLaneLabel = 150;  // 150 to 157: the lanes' numbers beside the plot
 constexpr DWORD kFallbackMs = 1000;  // a measurement time without a number
 
 // The radio states the settings keep, written at opening and read at closing. ORDER RADIOS
@@ -53,7 +57,12 @@ struct InputLoggerRun {
     HPEN red = nullptr;        // traces
     HPEN grey = nullptr;       // divisions and lane separators
     Recording recording;       // the samples of the sweep, cleared whenever the logger clears
-                               // the plot (a repaint after a covering window keeps it)
+                               // the plot; every repaint draws the traces from them
+    int startInputs = 0;       // the byte the sweep's first sample is compared with
+    PlotSheet sheet;           // the plot as drawn, without the cursor
+    PlotCursor cursor;         // the reading laid over the plot
+    RecorderLayout layout;     // the controls at opening, for a window that grows
+    HFONT font = nullptr;      // the dialog's font, for the scale texts
 };
 InputLoggerRun g_log;
 
@@ -75,6 +84,12 @@ void SavePicture(HWND dlg) {
     SavePlotPicture(dlg, PlotPictureArea(dlg, kPlot, labels, 9));
 }
 
+// A fresh sweep's store: no samples, the first compared with the byte drawn last.
+void ClearSweep() {
+    ClearRecording(g_log.recording);
+    g_log.startInputs = g_inputLogger.prevInputs;
+}
+
 void ShowStopped(HWND dlg) {
     CheckDlgButton(dlg, kStart, BST_UNCHECKED);
     CheckDlgButton(dlg, kStop, BST_CHECKED);
@@ -93,6 +108,10 @@ BOOL Open(HWND dlg) {
     g_log.surface = GetDC(plot);
     SetBkMode(g_log.surface, TRANSPARENT);
     GetClientRect(plot, &g_log.plot);
+    CreatePlotSheet(g_log.sheet, g_log.surface, g_log.plot.right, g_log.plot.bottom);
+    g_log.font = FontOf(static_cast<WPARAM>(SendMessage(dlg, WM_GETFONT, 0, 0)));
+    TakeRecorderLayout(g_log.layout, dlg, kPlot);
+    WatchPlotPointer(dlg, kPlot);
     g_log.open = true;
     PostMessage(dlg, WM_COMMAND, CommandWParam(kDuration, 0), 0);
     if (Checked(dlg, kStart) != 0) PostMessage(dlg, WM_COMMAND, CommandWParam(kStart, 0), 0);
@@ -104,6 +123,7 @@ BOOL Open(HWND dlg) {
 void Start(HWND dlg) {
     if (g_log.x > 0) {
         g_log.x = 0;
+        ClearSweep();
         RepaintPlot(dlg, kPlot);
     }
     char text[200];
@@ -111,7 +131,7 @@ void Start(HWND dlg) {
     if (index >= 0) g_inputLogger.durationIndex = index;
     const DWORD ms = MeasurementMs(text);
     if (ms != 0) g_log.durationMs = ms;
-    ClearRecording(g_log.recording);
+    ClearSweep();
     SetTimer(dlg, kTimer, 0, nullptr);
     RestartElapsedClock();
     g_log.x = 0;
@@ -121,9 +141,17 @@ void Start(HWND dlg) {
 void NextSweep(HWND dlg) {
     g_log.x = 0;
     g_log.prevX = 0;
+    ClearSweep();
     RepaintPlot(dlg, kPlot);
-    ClearRecording(g_log.recording);
     RestartElapsedClock();
+}
+
+// The plot drawn again from the kept samples (a new size, a new time axis); a running sweep
+// goes on from its newest sample's place.
+void Replot(HWND dlg) {
+    RepaintPlot(dlg, kPlot);
+    const std::size_t n = SampleCount(g_log.recording);
+    if (n != 0) g_log.prevX = SweepX(SampleAt(g_log.recording, n - 1).ms, g_log.plot.right, g_log.durationMs);
 }
 
 void DurationChanged(HWND dlg) {
@@ -131,14 +159,17 @@ void DurationChanged(HWND dlg) {
     const int index = SelectedMeasurementTime(dlg, kDuration, text, sizeof text);
     if (index >= 0) g_inputLogger.durationIndex = index;
     const DWORD ms = MeasurementMs(text);
+    const DWORD before = g_log.durationMs;
     g_log.durationMs = ms != 0 ? ms : kFallbackMs;
     SetDlgItemText(dlg, kTimeLabel, text);
+    if (g_log.durationMs != before) Replot(dlg);  // the time axis's texts and the kept traces
 }
 
 void Close(HWND dlg) {
     if (!g_log.open) return;
     g_log.open = false;
     StoreRadios(dlg);
+    FreePlotSheet(g_log.sheet);
     ReleaseDC(GetDlgItem(dlg, kPlot), g_log.surface);
     g_log.surface = nullptr;
     KillTimer(dlg, kTimer);
@@ -170,27 +201,94 @@ BOOL Command(HWND dlg, WPARAM wParam) {
 // One sample of the eight inputs: for each bit the edge at the previous position when it
 // changed, then the level from there to the new position. While Start is off the position
 // still advances but nothing is drawn.
+// The eight traces of one sample on `dc` (its pen selected): for each bit the edge at
+// `prevX` when it changed from `before`, then the level from `x` back to `prevX`.
+void DrawSampleLines(HDC dc, int before, int inputs, int prevX, int x) {
+    for (int bit = 0; bit < 8; ++bit) {
+        const int base = LaneBase(g_log.plot, bit);
+        const int now = (inputs >> bit) & 1;
+        if (now != ((before >> bit) & 1)) {
+            MoveTo(dc, prevX, base);
+            LineTo(dc, prevX, base - kLogicHigh);
+        }
+        const int y = now != 0 ? base - kLogicHigh : base;
+        MoveTo(dc, x, y);
+        LineTo(dc, prevX, y);
+    }
+}
+
+// The cursor's field stands at the top of the plot.
+int CursorFieldTop() { return g_log.plot.top + 2; }
+
+// The cursor at column x reads the kept sample nearest in time to that column.
+void ShowCursor(int x) {
+    PlotCursor& c = g_log.cursor;
+    ErasePlotCursor(c, g_log.surface, g_log.sheet, g_log.plot);
+    c.x = x;
+    const DWORD ms = ColumnMs(x, g_log.plot.right, g_log.durationMs);
+    if (SampleCount(g_log.recording) == 0) {
+        c.text = "t = " + DecimalText(ms / 1000.0) + " s";
+    } else {
+        c.text = InputSampleText(SampleAt(g_log.recording, NearestSampleByTime(g_log.recording, ms)));
+    }
+    DrawPlotCursor(c, g_log.surface, g_log.plot, g_log.font, CursorFieldTop());
+}
+
+void PlotPointerReport(WPARAM wParam, LPARAM lParam) {
+    if (!g_log.open) return;
+    const PlotPointer kind = PlotPointerOf(wParam);
+    if (kind == PlotPointer::Leave) {
+        ErasePlotCursor(g_log.cursor, g_log.surface, g_log.sheet, g_log.plot);
+        return;
+    }
+    ShowCursor(CursorColumn(kind, PlotPointOf(lParam), g_log.cursor.x, g_log.plot));
+}
+
+// The plot's rectangle after the window changed its size, with a sheet of that size.
+void AdoptPlotSize(HWND plot) {
+    GetClientRect(plot, &g_log.plot);
+    g_log.cursor.shown = false;  // the whole plot is drawn again
+    CreatePlotSheet(g_log.sheet, g_log.surface, g_log.plot.right, g_log.plot.bottom);
+}
+
+// The lanes' numbers beside the plot follow their lanes.
+void PlaceLaneLabels(HWND dlg) {
+    const RECT opening{0, 0, g_log.layout.plot.right - g_log.layout.plot.left,
+                       g_log.layout.plot.bottom - g_log.layout.plot.top};
+    for (int bit = 0; bit < 8; ++bit) {
+        HWND label = GetDlgItem(dlg, kFirstLaneLabel + bit);
+        RECT r = OpeningRect(g_log.layout, label);
+        const int shift = LaneBase(g_log.plot, bit) - LaneBase(opening, bit);
+        r.top += shift;
+        r.bottom += shift;
+        PlaceControl(label, r);
+    }
+}
+
+void Resized(HWND dlg, LPARAM lParam) {
+    if (!g_log.open || !FollowRecorderSize(g_log.layout, SizeWidth(lParam), SizeHeight(lParam))) return;
+    AdoptPlotSize(GetDlgItem(dlg, kPlot));
+    PlaceLaneLabels(dlg);
+    Replot(dlg);
+}
+
 void Tick(HWND dlg) {
     if (!g_log.open) return;
+    // A tick that the message loop makes up for after a late wake-up stands for an earlier
+    // millisecond: the sample gets that time.
+    const DWORD lag = NowMs() - TickTime();
     const int inputs = ReadInputs();
     if (inputs < 0) return;
     g_log.inputs = static_cast<std::int16_t>(inputs);
-    const DWORD elapsed = ElapsedMs();
+    const DWORD elapsed = ElapsedMs() - lag;
     g_log.x = SweepX(elapsed, g_log.plot.right, g_log.durationMs);
     HGDIOBJ old = SelectObject(g_log.surface, g_log.red);
     if (Checked(dlg, kStart) != 0) {
-        for (int bit = 0; bit < 8; ++bit) {
-            const int base = LaneBase(g_log.plot, bit);
-            const int now = (inputs >> bit) & 1;
-            const int before = (g_inputLogger.prevInputs >> bit) & 1;
-            if (now != before) {
-                MoveTo(g_log.surface, g_log.prevX, base);
-                LineTo(g_log.surface, g_log.prevX, base - kLogicHigh);
-            }
-            const int y = now != 0 ? base - kLogicHigh : base;
-            MoveTo(g_log.surface, g_log.x, y);
-            LineTo(g_log.surface, g_log.prevX, y);
-        }
+        HGDIOBJ oldSheet = SelectObject(g_log.sheet.dc, g_log.red);
+        DrawSampleLines(g_log.sheet.dc, g_inputLogger.prevInputs, inputs, g_log.prevX, g_log.x);
+        SelectObject(g_log.sheet.dc, oldSheet);
+        DrawSampleLines(g_log.surface, g_inputLogger.prevInputs, inputs, g_log.prevX, g_log.x);
+        if (CursorCrosses(g_log.cursor, g_log.prevX, g_log.x)) ShowCursor(g_log.cursor.x);
         g_inputLogger.prevInputs = static_cast<std::uint16_t>(inputs);
         AddSample(g_log.recording, elapsed, inputs, 0);
         if (g_log.x >= g_log.plot.right) {
@@ -206,24 +304,47 @@ void Tick(HWND dlg) {
     SelectObject(g_log.surface, old);
 }
 
+// The whole plot on the sheet: black, the divisions, the lane separators one pixel below
+// each base row and the kept traces. The lanes leave no room for texts.
+void ComposeSheet() {
+    HDC dc = g_log.sheet.dc;
+    const RECT& r = g_log.plot;
+    FillPlotBlack(dc, r);
+    PlotGrid(dc, r, GridKind::DivisionsOnly, g_log.grey);
+    const int lane = LaneHeight(r);
+    for (int j = 1; j <= 8; ++j) DrawSegment(dc, g_log.grey, r.left, lane * j + 1, r.right, lane * j + 1);
+    HGDIOBJ old = SelectObject(dc, g_log.red);
+    int before = g_log.startInputs;
+    int prevX = 0;
+    for (std::size_t i = 0; i < SampleCount(g_log.recording); ++i) {
+        const RecordedSample& s = SampleAt(g_log.recording, i);
+        const int x = SweepX(s.ms, r.right, g_log.durationMs);
+        DrawSampleLines(dc, before, s.a, prevX, x);
+        before = s.a;
+        prevX = x;
+    }
+    SelectObject(dc, old);
+}
+
 BOOL Repaint(const DRAWITEMSTRUCT* dis) {
     if (dis == nullptr || dis->CtlID != kPlot) return FALSE;
     if (dis->itemAction != ODA_DRAWENTIRE) return TRUE;
-    const RECT& r = dis->rcItem;
-    FillPlotBlack(dis->hDC, r);
-    if (!g_log.open) return TRUE;
-    PlotGrid(dis->hDC, r, GridKind::DivisionsOnly, g_log.grey);
-    // Lane separators, one pixel below each base row.
-    const int lane = LaneHeight(r);
-    for (int j = 1; j <= 8; ++j) DrawSegment(dis->hDC, g_log.grey, r.left, lane * j + 1, r.right, lane * j + 1);
+    if (!g_log.open) {
+        FillPlotBlack(dis->hDC, dis->rcItem);
+        return TRUE;
+    }
+    if (dis->rcItem.right != g_log.sheet.width || dis->rcItem.bottom != g_log.sheet.height) AdoptPlotSize(dis->hwndItem);
+    ComposeSheet();
+    CopyPlotSheet(g_log.sheet, dis->hDC);
+    if (g_log.cursor.shown) DrawPlotCursor(g_log.cursor, dis->hDC, g_log.plot, g_log.font, CursorFieldTop());
     return TRUE;
 }
 
 void ApplicationSwitched(HWND dlg) {
     g_log.x = 0;
     g_log.prevX = 0;
+    ClearSweep();
     RepaintPlot(dlg, kPlot);
-    ClearRecording(g_log.recording);
     ShowStopped(dlg);
     RestartElapsedClock();
 }
@@ -238,6 +359,9 @@ BOOL DATA_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: return Repaint(DrawItemOf(lParam));
     case WM_ACTIVATEAPP: ApplicationSwitched(dlg); return TRUE;
     case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, kPlot, wParam, lParam);
+    case WM_GETMINMAXINFO: return LimitRecorderSize(g_log.layout, lParam);
+    case WM_SIZE: Resized(dlg, lParam); return TRUE;
+    case kPlotPointer: PlotPointerReport(wParam, lParam); return TRUE;
     case WM_CLOSE:
     case WM_DESTROY: Close(dlg); return TRUE;
     }

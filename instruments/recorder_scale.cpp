@@ -1,6 +1,7 @@
 #include "instruments/recorder_scale.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -11,6 +12,13 @@ constexpr double kLogHighVolts = 5.0;
 // Row of a voltage on the logarithmic scale of a plot H pixels high (before the clamp).
 int LogRow(double volts, int h) {
     return static_cast<int>(h - h * std::log10(volts / kLogLowVolts) / std::log10(kLogHighVolts / kLogLowVolts));
+}
+
+void OffsetRectBy(RECT& r, int dx, int dy) {
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
 }
 
 }  // namespace
@@ -82,3 +90,76 @@ VoltScale XyVoltScale(AnalogBits bits) { return InputVoltScale(bits, false); }
 
 int LaneHeight(const RECT& plot) { return plot.bottom / 8; }
 int LaneBase(const RECT& plot, int bit) { return LaneHeight(plot) * (bit + 1); }
+
+std::string DecimalText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string text = buf;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    for (char& c : text) {
+        if (c == '.') c = ',';
+    }
+    return text;
+}
+
+std::vector<ScaleLabel> TimeLabels(const RECT& plot, DWORD durationMs) {
+    std::vector<ScaleLabel> labels;
+    const std::vector<int> columns = GridColumns(plot);
+    for (std::size_t k = 1; k < columns.size(); ++k) {
+        const double seconds = static_cast<double>(durationMs) * static_cast<double>(k) / 10.0 / 1000.0;
+        labels.push_back(ScaleLabel{columns[k], DecimalText(seconds) + " s"});
+    }
+    return labels;
+}
+
+std::vector<ScaleLabel> LinearVoltLabels(const RECT& plot, double fullScaleVolts) {
+    std::vector<ScaleLabel> labels;
+    const std::vector<int> rows = GridRowsLinear(plot);
+    for (std::size_t j = 1; j < rows.size() && j < 10; ++j) {
+        labels.push_back(ScaleLabel{rows[j], DecimalText(fullScaleVolts * static_cast<double>(10 - j) / 10.0) + " V"});
+    }
+    return labels;
+}
+
+std::vector<ScaleLabel> LogVoltLabels(const RECT& plot) {
+    const int h = plot.bottom - plot.top + 1;
+    return {ScaleLabel{LogRow(1.0, h), "1 V"}, ScaleLabel{LogRow(0.1, h), "0,1 V"},
+            ScaleLabel{plot.bottom - 1, "0,01 V"}};
+}
+
+std::vector<ScaleLabel> XyColumnLabels(const RECT& plot) {
+    std::vector<ScaleLabel> labels;
+    const std::vector<int> columns = GridColumns(plot);
+    for (std::size_t k = 1; k < columns.size() && k < 10; ++k) {
+        labels.push_back(ScaleLabel{columns[k], DecimalText(5.0 * static_cast<double>(k) / 10.0) + " V"});
+    }
+    return labels;
+}
+
+namespace {
+constexpr int kEdgeSlack = 6;  // pixels by which an edge may miss the plot's and still count as its
+}  // namespace
+
+RECT PlacedControl(const RECT& control, const RECT& plot, int dw, int dh) {
+    RECT r = control;
+    if (control.left >= plot.right - kEdgeSlack) {
+        OffsetRectBy(r, dw, 0);
+    } else if (control.left <= plot.left + kEdgeSlack && control.right >= plot.right - kEdgeSlack) {
+        r.right += dw;
+    } else if (control.right >= plot.right - kEdgeSlack) {
+        OffsetRectBy(r, dw, 0);
+    }
+    if (control.top >= plot.bottom - kEdgeSlack) {
+        OffsetRectBy(r, 0, dh);
+    } else if (control.top <= plot.top + kEdgeSlack && control.bottom >= plot.bottom - kEdgeSlack) {
+        r.bottom += dh;
+    }
+    return r;
+}
+
+DWORD ColumnMs(int x, int width, DWORD durationMs) {
+    if (width <= 0 || x <= 0) return 0;
+    return static_cast<DWORD>(static_cast<std::uint64_t>(x) * durationMs / static_cast<std::uint64_t>(width));
+}

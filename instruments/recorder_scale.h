@@ -4,6 +4,7 @@
 // columns of the grid. Every position is computed from the plot rectangle (left and top 0).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "instruments/volts.h"
@@ -44,3 +45,32 @@ VoltScale XyVoltScale(AnalogBits bits);
 constexpr int kLogicHigh = 7;
 int LaneHeight(const RECT& plot);
 int LaneBase(const RECT& plot, int bit);
+
+// Scale texts inside the plot: the grid line a text names (its column or row) and the text.
+struct ScaleLabel {
+    int at = 0;
+    std::string text;
+};
+
+// A number with at most two decimals, a decimal comma and no trailing zeros ("0,25", "4").
+std::string DecimalText(double v);
+// The time recorder's columns after the first, in seconds of the sweep ("1 s", "0,5 s").
+std::vector<ScaleLabel> TimeLabels(const RECT& plot, DWORD durationMs);
+// The linear rows below the top one, in volts of the full scale ("4,5 V" ... "0,5 V").
+std::vector<ScaleLabel> LinearVoltLabels(const RECT& plot, double fullScaleVolts);
+// The decades of the logarithmic scale: the rows of 0,1 V and 1 V, and 0,01 V on the bottom
+// line.
+std::vector<ScaleLabel> LogVoltLabels(const RECT& plot);
+// The XY recorder's columns after the first, in volts of input A ("0,5 V" ... "4,5 V").
+std::vector<ScaleLabel> XyColumnLabels(const RECT& plot);
+
+// Recorders that grow with their window: where a control goes when the dialog's client area
+// has grown by (dw, dh) pixels from its size at opening. `control` and `plot` are their
+// rectangles at opening, in the dialog's client coordinates. The plot and the frames around
+// it grow; what lies beside the plot on the right, or reaches its right end from below (the
+// end of the time axis, the close button), moves right; what lies below it moves down; the
+// rest keeps its place.
+RECT PlacedControl(const RECT& control, const RECT& plot, int dw, int dh);
+// Time at column x of a sweep of `durationMs` on a plot `width` pixels wide (the inverse of
+// SweepX), milliseconds.
+DWORD ColumnMs(int x, int width, DWORD durationMs);

@@ -31,10 +31,18 @@ struct Recording {
 };
 
 void ClearRecording(Recording& r);
-void AddSample(Recording& r, DWORD ms, int a, int b);
+// Keeps a sample. Times only grow: a sample whose time is not later than the newest kept one
+// (it would repeat a time already stored) is not kept, and the result is false.
+bool AddSample(Recording& r, DWORD ms, int a, int b);
 std::size_t SampleCount(const Recording& r);
 // The i-th kept sample, oldest first.
 const RecordedSample& SampleAt(const Recording& r, std::size_t i);
+// The number of samples kept before the i-th since the clearing, those given up included: it
+// names a sample for as long as the recording is not cleared.
+inline std::size_t SampleSerial(const Recording& r, std::size_t i) { return r.dropped + i; }
+// The index of the kept sample whose time is nearest to `ms` (the earlier of two as near);
+// 0 for an empty recording.
+std::size_t NearestSampleByTime(const Recording& r, DWORD ms);
 
 // The CSV text: a header line naming the columns with their units, then one line per
 // sample; fields separated by ";", decimal commas, lines ended by CR LF. Times in seconds
@@ -43,3 +51,9 @@ const RecordedSample& SampleAt(const Recording& r, std::size_t i);
 //   inputs:  "Zeit/s;E7;E6;E5;E4;E3;E2;E1;E0", each input 0 or 1
 std::string AnalogRecordingCsv(const Recording& r, const VoltScale& scale);
 std::string InputRecordingCsv(const Recording& r);
+
+// What the cursor reads of a sample: its time and values, with decimal commas.
+//   analog:  "t = 3,215 s  A = 2,41 V  B = 0,98 V"
+//   inputs:  "t = 3,215 s  E7-E0 = 00101101"
+std::string AnalogSampleText(const RecordedSample& s, const VoltScale& scale);
+std::string InputSampleText(const RecordedSample& s);

@@ -4,10 +4,13 @@
 #include "device/device_link.h"
 #include "instruments/elapsed_clock.h"
 #include "instruments/measurement_time.h"
+#include "instruments/plot_cursor.h"
 #include "instruments/plot_grid.h"
+#include "instruments/recorder_layout.h"
 #include "instruments/recorder_scale.h"
 #include "instruments/recording.h"
 #include "instruments/recording_export.h"
+#include "platform/clock.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 
@@ -50,7 +53,13 @@ struct TimeRecorderRun {
     HPEN green = nullptr;     // input B
     HPEN grey = nullptr;      // the grid
     Recording recording;      // the samples of the sweep, cleared whenever the recorder
-                              // clears the plot (a repaint after a covering window keeps it)
+                              // clears the plot; every repaint draws the trace from them
+    std::int16_t startA = 0;  // values the sweep's first segment starts from (at x = 0)
+    std::int16_t startB = 0;
+    PlotSheet sheet;          // the plot as drawn, without the cursor
+    PlotCursor cursor;        // the reading laid over the plot
+    RecorderLayout layout;    // the controls at opening, for a window that grows
+    HFONT font = nullptr;     // the dialog's font, for the scale texts
 };
 TimeRecorderRun g_yt;
 
@@ -92,6 +101,13 @@ void SetStoppedButtons(HWND dlg) {
     SetChecked(dlg, kStart, 0);
 }
 
+// A fresh sweep's store: no samples, the first segment from the values read last.
+void ClearSweep() {
+    ClearRecording(g_yt.recording);
+    g_yt.startA = g_yt.prevA;
+    g_yt.startB = g_yt.prevB;
+}
+
 BOOL Open(HWND dlg) {
     g_yt = TimeRecorderRun{};
     g_yt.red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
@@ -121,6 +137,10 @@ BOOL Open(HWND dlg) {
     HWND plot = GetDlgItem(dlg, kPlot);
     g_yt.surface = GetDC(plot);
     GetClientRect(plot, &g_yt.plot);
+    CreatePlotSheet(g_yt.sheet, g_yt.surface, g_yt.plot.right, g_yt.plot.bottom);
+    g_yt.font = FontOf(static_cast<WPARAM>(SendMessage(dlg, WM_GETFONT, 0, 0)));
+    TakeRecorderLayout(g_yt.layout, dlg, kPlot);
+    WatchPlotPointer(dlg, kPlot);
     g_yt.open = true;
 
     PostMessage(dlg, WM_COMMAND, CommandWParam(kDuration, 0), 0);
@@ -135,15 +155,16 @@ void Start(HWND dlg) {
     g_timeRecorder.running = Checked(dlg, kStart);
     if (g_yt.x > 0) {
         g_yt.x = 0;
+        ClearSweep();
         RepaintPlot(dlg, kPlot);
         ReadPrevious();
     }
     char text[200];
     TakeDuration(dlg, text, sizeof text);
-    ClearRecording(g_yt.recording);
     SetTimer(dlg, kTimer, 0, nullptr);
     RestartElapsedClock();
     ReadPrevious();
+    ClearSweep();
     g_yt.x = 0;
     g_yt.prevX = 0;
 }
@@ -151,16 +172,24 @@ void Start(HWND dlg) {
 void NextSweep(HWND dlg) {
     g_yt.x = 0;
     g_yt.prevX = 0;
+    ClearSweep();
     RepaintPlot(dlg, kPlot);
-    ClearRecording(g_yt.recording);
     RestartElapsedClock();
 }
 
 void ScaleChanged(HWND dlg) {
     g_timeRecorder.logScale = Checked(dlg, kLog);
     g_timeRecorder.linearScale = Checked(dlg, kLinear);
+    ClearSweep();
     RepaintPlot(dlg, kPlot);  // the grid of the new scale; the run and its clock go on
-    ClearRecording(g_yt.recording);
+}
+
+// The plot drawn again from the kept samples (a new size, a new time axis); a running sweep
+// goes on from its newest sample's place.
+void Replot(HWND dlg) {
+    RepaintPlot(dlg, kPlot);
+    const std::size_t n = SampleCount(g_yt.recording);
+    if (n != 0) g_yt.prevX = SweepX(SampleAt(g_yt.recording, n - 1).ms, g_yt.plot.right, g_yt.durationMs);
 }
 
 void ControlVoltageChanged(HWND dlg) {
@@ -173,8 +202,10 @@ void ControlVoltageChanged(HWND dlg) {
 
 void DurationChanged(HWND dlg) {
     char text[200];
+    const DWORD before = g_yt.durationMs;
     TakeDuration(dlg, text, sizeof text);
     SetDlgItemText(dlg, kTimeLabel, text);
+    if (g_yt.durationMs != before) Replot(dlg);  // the time axis's texts and the kept trace
 }
 
 // Stores the controls' states that the settings keep, then releases what the opening took.
@@ -188,6 +219,7 @@ void Close(HWND dlg) {
     g_timeRecorder.running = Checked(dlg, kStart);
     const LRESULT sel = SendDlgItemMessage(dlg, kDuration, CB_GETCURSEL, 0, 0);
     if (sel >= 0) g_timeRecorder.durationIndex = static_cast<int>(sel);
+    FreePlotSheet(g_yt.sheet);
     ReleaseDC(GetDlgItem(dlg, kPlot), g_yt.surface);
     g_yt.surface = nullptr;
     DeleteObject(g_yt.red);
@@ -224,21 +256,108 @@ BOOL Command(HWND dlg, WPARAM wParam) {
     return FALSE;
 }
 
-void DrawTrace(HPEN pen, int (*row)(int, const RECT&, AnalogBits), int prev, int now) {
-    DrawSegment(g_yt.surface, pen, g_yt.prevX, row(prev, g_yt.plot, Bits()), g_yt.x, row(now, g_yt.plot, Bits()));
+using RowOf = int (*)(int, const RECT&, AnalogBits);
+
+// The plot's rectangle after the window changed its size, with a sheet of that size.
+void AdoptPlotSize(HWND plot) {
+    GetClientRect(plot, &g_yt.plot);
+    g_yt.cursor.shown = false;  // the whole plot is drawn again
+    CreatePlotSheet(g_yt.sheet, g_yt.surface, g_yt.plot.right, g_yt.plot.bottom);
+}
+
+// One segment on the sheet and on the screen.
+void DrawTrace(HPEN pen, RowOf row, int prev, int now) {
+    const int y1 = row(prev, g_yt.plot, Bits());
+    const int y2 = row(now, g_yt.plot, Bits());
+    DrawSegment(g_yt.sheet.dc, pen, g_yt.prevX, y1, g_yt.x, y2);
+    DrawSegment(g_yt.surface, pen, g_yt.prevX, y1, g_yt.x, y2);
+}
+
+// The cursor's field stands below the legend.
+int CursorFieldTop() { return g_yt.plot.top + LabelHeight(g_yt.sheet.dc, g_yt.font) + 6; }
+
+// The cursor at column x reads the kept sample nearest in time to that column.
+void ShowCursor(int x) {
+    PlotCursor& c = g_yt.cursor;
+    ErasePlotCursor(c, g_yt.surface, g_yt.sheet, g_yt.plot);
+    c.x = x;
+    const DWORD ms = ColumnMs(x, g_yt.plot.right, g_yt.durationMs);
+    if (SampleCount(g_yt.recording) == 0) {
+        c.text = "t = " + DecimalText(ms / 1000.0) + " s";
+    } else {
+        c.text = AnalogSampleText(SampleAt(g_yt.recording, NearestSampleByTime(g_yt.recording, ms)), Scale());
+    }
+    DrawPlotCursor(c, g_yt.surface, g_yt.plot, g_yt.font, CursorFieldTop());
+}
+
+void PlotPointerReport(WPARAM wParam, LPARAM lParam) {
+    if (!g_yt.open) return;
+    const PlotPointer kind = PlotPointerOf(wParam);
+    if (kind == PlotPointer::Leave) {
+        ErasePlotCursor(g_yt.cursor, g_yt.surface, g_yt.sheet, g_yt.plot);
+        return;
+    }
+    ShowCursor(CursorColumn(kind, PlotPointOf(lParam), g_yt.cursor.x, g_yt.plot));
+}
+
+// The sweep's trace from the kept samples, on the sheet: what the ticks drew.
+void DrawKeptTrace(HPEN pen, RowOf row, bool channelA) {
+    const Recording& r = g_yt.recording;
+    HGDIOBJ old = SelectObject(g_yt.sheet.dc, pen);
+    int px = 0;
+    int py = row(channelA ? g_yt.startA : g_yt.startB, g_yt.plot, Bits());
+    MoveTo(g_yt.sheet.dc, px, py);
+    for (std::size_t i = 0; i < SampleCount(r); ++i) {
+        const RecordedSample& s = SampleAt(r, i);
+        const int x = SweepX(s.ms, g_yt.plot.right, g_yt.durationMs);
+        const int y = row(channelA ? s.a : s.b, g_yt.plot, Bits());
+        if (x == px && y == py) continue;  // a segment of no length draws nothing
+        LineTo(g_yt.sheet.dc, x, y);
+        px = x;
+        py = y;
+    }
+    SelectObject(g_yt.sheet.dc, old);
+}
+
+// The whole plot on the sheet: black, the grid of the scale shown, its texts, the legend and
+// the kept trace.
+void ComposeSheet(HWND dlg) {
+    HDC dc = g_yt.sheet.dc;
+    const RECT& r = g_yt.plot;
+    const bool log = Checked(dlg, kLog) != 0;
+    FillPlotBlack(dc, r);
+    PlotGrid(dc, r, log ? GridKind::Logarithmic : GridKind::Linear, g_yt.grey);
+    DrawRowLabels(dc, r, log ? LogVoltLabels(r) : LinearVoltLabels(r, Scale().fullScaleVolts), g_yt.font);
+    DrawColumnLabels(dc, r, TimeLabels(r, g_yt.durationMs), g_yt.font);
+    DrawLegend(dc, r, g_yt.font);
+    const TimeRecorderSettings& s = g_timeRecorder;
+    if (s.channelA != 0 && s.linearScale != 0) DrawKeptTrace(g_yt.red, LinearY, true);
+    if (s.channelB != 0 && s.linearScale != 0) DrawKeptTrace(g_yt.green, LinearY, false);
+    if (s.channelA != 0 && s.logScale != 0) DrawKeptTrace(g_yt.red, LogY, true);
+    if (s.channelB != 0 && s.logScale != 0) DrawKeptTrace(g_yt.green, LogY, false);
+}
+
+// A new size of the window: the controls follow, and the plot is drawn for its new size.
+void Resized(HWND dlg, LPARAM lParam) {
+    if (!g_yt.open || !FollowRecorderSize(g_yt.layout, SizeWidth(lParam), SizeHeight(lParam))) return;
+    AdoptPlotSize(GetDlgItem(dlg, kPlot));
+    Replot(dlg);
 }
 
 // One sample: the position comes from the elapsed time, so a slow reply only makes the
 // segment longer.
 void SampleStep(HWND dlg) {
     if (Checked(dlg, kStop) != 0 || !g_yt.open) return;
+    // A tick that the message loop makes up for after a late wake-up stands for an earlier
+    // millisecond: the sample gets that time.
+    const DWORD lag = NowMs() - TickTime();
     int a = 0;
     int b = 0;
     ReadAnalogPair(a, b);
     if (a < 0 || b < 0) return;  // a missing reply drops the whole tick
     g_yt.a = static_cast<std::int16_t>(a);
     g_yt.b = static_cast<std::int16_t>(b);
-    const DWORD elapsed = ElapsedMs();
+    const DWORD elapsed = ElapsedMs() - lag;
     g_yt.x = SweepX(elapsed, g_yt.plot.right, g_yt.durationMs);
     if (g_timeRecorder.controlVoltage != 0) {
         const int v = RampValue(elapsed, g_yt.durationMs);
@@ -251,6 +370,7 @@ void SampleStep(HWND dlg) {
     if (s.channelA != 0 && s.logScale != 0) DrawTrace(g_yt.red, LogY, g_yt.prevA, g_yt.a);
     if (s.channelB != 0 && s.logScale != 0) DrawTrace(g_yt.green, LogY, g_yt.prevB, g_yt.b);
     AddSample(g_yt.recording, elapsed, g_yt.a, g_yt.b);
+    if (CursorCrosses(g_yt.cursor, g_yt.prevX, g_yt.x)) ShowCursor(g_yt.cursor.x);
     g_yt.prevA = g_yt.a;
     g_yt.prevB = g_yt.b;
     g_yt.prevX = g_yt.x;
@@ -260,7 +380,9 @@ void SampleStep(HWND dlg) {
         SendMessage(dlg, WM_COMMAND, CommandWParam(kNextSweep, 0), 0);
         return;
     }
-    // A single sweep ends; the timer goes on, its ticks do nothing while Stop is on.
+    // A single sweep ends. Stopped, a tick would do nothing: the timer stops too, and Start
+    // sets it again.
+    KillTimer(dlg, kTimer);
     SetStoppedButtons(dlg);
     SetFocus(GetDlgItem(dlg, kStop));
 }
@@ -268,18 +390,27 @@ void SampleStep(HWND dlg) {
 BOOL Repaint(HWND dlg, const DRAWITEMSTRUCT* dis) {
     if (dis == nullptr || dis->CtlID != kPlot) return FALSE;
     if (dis->itemAction != ODA_DRAWENTIRE) return TRUE;
-    FillPlotBlack(dis->hDC, dis->rcItem);
-    if (!g_yt.open) return TRUE;
-    PlotGrid(dis->hDC, dis->rcItem, Checked(dlg, kLog) != 0 ? GridKind::Logarithmic : GridKind::Linear, g_yt.grey);
+    if (!g_yt.open) {
+        FillPlotBlack(dis->hDC, dis->rcItem);
+        return TRUE;
+    }
+    if (dis->rcItem.right != g_yt.sheet.width || dis->rcItem.bottom != g_yt.sheet.height) {
+        AdoptPlotSize(dis->hwndItem);
+    }
+    ComposeSheet(dlg);
+    CopyPlotSheet(g_yt.sheet, dis->hDC);
+    if (g_yt.cursor.shown) DrawPlotCursor(g_yt.cursor, dis->hDC, g_yt.plot, g_yt.font, CursorFieldTop());
     return TRUE;
 }
 
-// Any switch to or from another application stops the run and clears the plot.
+// Any switch to or from another application stops the run and clears the plot; the timer
+// stops with it.
 void ApplicationSwitched(HWND dlg) {
     g_yt.x = 0;
     g_yt.prevX = 0;
+    ClearSweep();
     RepaintPlot(dlg, kPlot);
-    ClearRecording(g_yt.recording);
+    KillTimer(dlg, kTimer);
     SetStoppedButtons(dlg);
     RestartElapsedClock();
 }
@@ -294,6 +425,9 @@ BOOL YT_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: return Repaint(dlg, DrawItemOf(lParam));
     case WM_ACTIVATEAPP: ApplicationSwitched(dlg); return TRUE;
     case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, kPlot, wParam, lParam);
+    case WM_GETMINMAXINFO: return LimitRecorderSize(g_yt.layout, lParam);
+    case WM_SIZE: Resized(dlg, lParam); return TRUE;
+    case kPlotPointer: PlotPointerReport(wParam, lParam); return TRUE;
     case WM_CLOSE:
     case WM_DESTROY: Close(dlg); return TRUE;
     }

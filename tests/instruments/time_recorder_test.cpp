@@ -86,7 +86,8 @@ TEST_F(TimeRecorderTest, LogarithmicGridHasItsTwentyTwoRows) {
     Open();
     Click(121);
     const RECT r = PlotRect();
-    const int x = 20;  // between the first two columns
+    // In the middle of the fourth division: off the grid columns, the legend and the texts.
+    const int x = (GridColumns(r)[3] + GridColumns(r)[4]) / 2;
     std::vector<int> rows = RowsOf(x, kGrey);
     std::vector<int> expected = GridRowsLog(r);
     expected.push_back(r.bottom - 1);  // the bottom border

@@ -133,7 +133,7 @@ TEST_F(XyRecorderTest, NewSheets) {
     Click(104);  // with grid
     EXPECT_FALSE(Checked(104));
     EXPECT_EQ(g_xyRecorder.gridOn, 1);
-    EXPECT_EQ(Pixel(gridX, 5), kGrey);
+    EXPECT_EQ(Pixel(gridX, r.bottom / 2 + 5), kGrey);
     // Any other command, the never-visible export button 3 among them, does nothing.
     SendMessage(dlg_, WM_COMMAND, CommandWParam(3, 0), 0);
     EXPECT_TRUE(IsWindowVisible(dlg_));

@@ -16,6 +16,8 @@ packages=(
   dpkg-dev file lintian librsvg2-bin appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db groff-base
   # The serial server that the tests of ports over the network start on loopback
   ser2net
+  # Opening a program file as a file manager does (gio open)
+  libglib2.0-bin procps
 )
 
 missing=()

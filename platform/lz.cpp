@@ -66,12 +66,16 @@ struct MsFile {
     std::vector<char> buffer;
     size_t pos = 0;         // reading: next byte of the buffer; writing: bytes held
     size_t length = 0;      // reading: bytes in the buffer
-    long long offset = 0;   // position in the file of what the caller sees
+    size_t room = 0;        // writing: the buffer's size; reading: 0
+    long long offset = 0;   // reading: position of what the caller sees; writing: bytes flushed
     bool error = false;
 };
 
+// Hands the buffered output to the file; the record counts it as written.
 bool FlushMs(MsFile* f) {
     if (!f->writing || f->pos == 0) return !f->error;
+    f->rec->written += static_cast<long long>(f->pos);
+    f->offset += static_cast<long long>(f->pos);
     if (!WriteAll(f->rec->fd, f->buffer.data(), f->pos)) f->error = true;
     f->pos = 0;
     return !f->error;
@@ -86,6 +90,7 @@ mspack_file* MsOpen(mspack_system*, const char* filename, int mode) {
     f->rec = rec;
     f->writing = writing;
     f->buffer.resize(kBufferSize);
+    f->room = writing ? f->buffer.size() : 0;
     if (!writing) {
         if (lseek(rec->fd, 0, SEEK_SET) != 0) {
             delete f;
@@ -129,6 +134,12 @@ int MsRead(mspack_file* file, void* buffer, int bytes) {
 
 int MsWrite(mspack_file* file, void* buffer, int bytes) {
     auto* f = reinterpret_cast<MsFile*>(file);
+    // The SZDD decoder hands over its output one byte at a time: that byte goes straight
+    // into the buffer while there is room, and nothing else is counted until the flush.
+    if (bytes == 1 && f != nullptr && f->pos < f->room) {
+        f->buffer[f->pos++] = *static_cast<const char*>(buffer);
+        return 1;
+    }
     if (f == nullptr || !f->writing || bytes < 0) return -1;
     const auto* in = static_cast<const char*>(buffer);
     int done = 0;
@@ -139,8 +150,6 @@ int MsWrite(mspack_file* file, void* buffer, int bytes) {
         f->pos += take;
         done += static_cast<int>(take);
     }
-    f->offset += done;
-    f->rec->written += done;
     return done;
 }
 
@@ -163,7 +172,8 @@ int MsSeek(mspack_file* file, off_t offset, int mode) {
 
 off_t MsTell(mspack_file* file) {
     auto* f = reinterpret_cast<MsFile*>(file);
-    return f == nullptr ? -1 : static_cast<off_t>(f->offset);
+    if (f == nullptr) return -1;
+    return static_cast<off_t>(f->writing ? f->offset + static_cast<long long>(f->pos) : f->offset);
 }
 
 void MsMessage(mspack_file*, const char*, ...) {}

@@ -1,12 +1,15 @@
 #include "platform/xdg_menu.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/file_find.h"
 #include "platform/file_write.h"
@@ -14,6 +17,7 @@
 
 namespace {
 constexpr const char* kPrefix = "vexo-";
+bool g_systemMenus = false;
 
 std::string EnvDirectory(const char* variable, const char* fallbackBelowHome) {
     const char* value = std::getenv(variable);
@@ -23,12 +27,34 @@ std::string EnvDirectory(const char* variable, const char* fallbackBelowHome) {
     return std::string(home != nullptr && home[0] != '\0' ? home : "/tmp") + fallbackBelowHome;
 }
 
-// Creates every missing directory of `dir` (mode 0700 for those made here).
+// The first absolute directory of a list variable such as XDG_DATA_DIRS, or the default.
+std::string FirstListedDirectory(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    std::string list = value != nullptr ? value : "";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        std::string dir = list.substr(start, end - start);
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        if (!dir.empty() && dir[0] == '/') return dir;
+        start = end + 1;
+    }
+    return fallback;
+}
+
+// Creates every missing directory of `dir` (mode 0700 for those made here in the user's
+// own directories, 0755 in the system's, where every user must read them).
 bool MakeDirectories(const std::string& dir) {
+    const mode_t mode = g_systemMenus ? 0755 : 0700;
     for (size_t pos = 1; pos <= dir.size(); ++pos) {
         if (pos < dir.size() && dir[pos] != '/') continue;
         const std::string part = dir.substr(0, pos);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (mkdir(part.c_str(), mode) == 0) {
+            if (g_systemMenus) chmod(part.c_str(), mode);  // whatever the umask
+        } else if (errno != EEXIST) {
+            return false;
+        }
     }
     return IsDirectoryPath(dir);
 }
@@ -54,6 +80,10 @@ bool WriteFileReplacing(const std::string& path, const std::string& content) {
     if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
     unlink(temp.c_str());
     return false;
+}
+
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 // Windows-1252 text to UTF-8 for a desktop file; control characters other than the
@@ -94,6 +124,18 @@ std::string NativeOf(const std::string& typed) {
     for (char& c : slashed)
         if (c == '\\') c = '/';
     return slashed;
+}
+
+// True when both paths name the same existing file (links and "." resolved).
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa{}, sb{};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool ListsSameFile(const std::vector<std::string>& paths, const std::string& path) {
+    for (const std::string& p : paths)
+        if (SameFile(p, path)) return true;
+    return false;
 }
 
 std::string Trim(std::string_view s) {
@@ -173,6 +215,16 @@ unsigned Fnv1a(std::string_view s) {
 std::string XdgDataHome() { return EnvDirectory("XDG_DATA_HOME", "/.local/share"); }
 std::string XdgConfigHome() { return EnvDirectory("XDG_CONFIG_HOME", "/.config"); }
 
+void UseSystemMenus(bool system) { g_systemMenus = system; }
+bool SystemMenus() { return g_systemMenus; }
+
+std::string MenuDataDirectory() {
+    return g_systemMenus ? FirstListedDirectory("XDG_DATA_DIRS", "/usr/local/share") : XdgDataHome();
+}
+std::string MenuConfigDirectory() {
+    return g_systemMenus ? FirstListedDirectory("XDG_CONFIG_DIRS", "/etc/xdg") : XdgConfigHome();
+}
+
 std::string EscapeDesktopString(std::string_view utf8) {
     std::string out;
     for (size_t i = 0; i < utf8.size(); ++i) {
@@ -237,19 +289,19 @@ std::string SanitisedId(std::string_view name, const char* fallback) {
 }
 
 std::string GroupDirectoryFile(const std::string& groupName) {
-    return XdgDataHome() + "/desktop-directories/" + kPrefix + GroupId(groupName) + ".directory";
+    return MenuDataDirectory() + "/desktop-directories/" + kPrefix + GroupId(groupName) + ".directory";
 }
 
 std::string GroupMenuFile(const std::string& groupName) {
-    return XdgConfigHome() + "/menus/applications-merged/" + kPrefix + GroupId(groupName) + ".menu";
+    return MenuConfigDirectory() + "/menus/applications-merged/" + kPrefix + GroupId(groupName) + ".menu";
 }
 
 std::string ItemDesktopFile(const std::string& groupName, const std::string& itemName) {
-    return XdgDataHome() + "/applications/" + kPrefix + GroupId(groupName) + "-" +
+    return MenuDataDirectory() + "/applications/" + kPrefix + GroupId(groupName) + "-" +
            SanitisedId(itemName, "programm") + ".desktop";
 }
 
-int WriteMenuGroup(const std::string& groupName) {
+int WriteMenuGroup(const std::string& groupName, ShellSession* session) {
     if (Trim(groupName).empty()) return 0;
     const std::string name = DesktopText(groupName);
     const std::string directory = std::string("[Desktop Entry]\n") + "Type=Directory\n" +
@@ -273,6 +325,10 @@ int WriteMenuGroup(const std::string& groupName) {
         "</Menu>\n";
     const bool ok = WriteFileReplacing(GroupDirectoryFile(groupName), directory) &&
                     WriteFileReplacing(GroupMenuFile(groupName), menu);
+    if (ok && session != nullptr) {
+        session->written.push_back(GroupDirectoryFile(groupName));
+        session->written.push_back(GroupMenuFile(groupName));
+    }
     return ok ? 1 : 0;
 }
 
@@ -295,20 +351,25 @@ std::string ItemName(const MenuItemSpec& item) {
     return file;
 }
 
-int WriteMenuItem(const std::string& groupName, const MenuItemSpec& item) {
+int WriteMenuItem(const std::string& groupName, const MenuItemSpec& item, ShellSession* session) {
     if (Trim(groupName).empty() || Trim(item.program).empty()) return 0;
     const std::string program = NativeOf(item.program);
     if (program.empty() || program[0] != '/') return 0;
     // No entry names a program that is not there.
     struct stat st{};
     if (stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    bool opensFiles = false;
+    if (session != nullptr) {
+        if (session->onlyListedPrograms && !ListsSameFile(session->programs, program)) return 0;
+        opensFiles = !session->fileProgram.empty() && SameFile(session->fileProgram, program);
+    }
     const std::string programDir = DirectoryOf(program);
     const std::string name = ItemName(item);
     if (Trim(name).empty()) return 0;
 
     std::string entry = "[Desktop Entry]\nType=Application\n";
     entry += "Name=" + EscapeDesktopString(DesktopText(name)) + "\n";
-    entry += "Exec=" + ExecArgument(program) + "\n";
+    entry += "Exec=" + ExecArgument(program) + (opensFiles ? " %f" : "") + "\n";
     std::string workDir = item.workDir.empty() ? programDir : NativeOf(item.workDir);
     if (!workDir.empty() && workDir[0] != '/') workDir = JoinNoCase(programDir, workDir);
     entry += "Path=" + EscapeDesktopString(workDir) + "\n";
@@ -320,7 +381,11 @@ int WriteMenuItem(const std::string& groupName, const MenuItemSpec& item) {
     entry += "Terminal=false\n";
     // A main category, so that menus without the merged group still file it sensibly.
     entry += "Categories=Education;Science;" + GroupCategory(groupName) + ";\n";
-    return WriteFileReplacing(ItemDesktopFile(groupName, name), entry) ? 1 : 0;
+    if (opensFiles) entry += std::string("MimeType=") + kProgramFileMimeType + ";\n";
+    const std::string file = ItemDesktopFile(groupName, name);
+    if (!WriteFileReplacing(file, entry)) return 0;
+    if (session != nullptr) session->written.push_back(file);
+    return 1;
 }
 
 int ExecuteShellCommands(std::string_view text, ShellSession& session) {
@@ -355,7 +420,7 @@ int ExecuteShellCommands(std::string_view text, ShellSession& session) {
         }
         if (EqualsNoCase(command, "CreateGroup")) {
             const std::string group = SplitFields(args)[0];
-            if (WriteMenuGroup(group)) {
+            if (WriteMenuGroup(group, &session)) {
                 session.currentGroup = group;
             } else {
                 ok = 0;
@@ -363,11 +428,49 @@ int ExecuteShellCommands(std::string_view text, ShellSession& session) {
         } else if (EqualsNoCase(command, "ShowGroup")) {
             session.currentGroup = SplitFields(args)[0];
         } else if (EqualsNoCase(command, "AddItem")) {
-            if (session.currentGroup.empty() || !WriteMenuItem(session.currentGroup, ParseMenuItem(args)))
+            if (session.currentGroup.empty() || !WriteMenuItem(session.currentGroup, ParseMenuItem(args), &session))
                 ok = 0;
         } else {
             ok = 0;
         }
     }
     return ok;
+}
+
+namespace {
+std::string MimeDirectory() { return MenuDataDirectory() + "/mime"; }
+}  // namespace
+
+int UpdateMimeDatabase() {
+    // The tool is looked for where the system keeps it; without it the package waits for
+    // the next run of the tool by anyone.
+    const char* tool = nullptr;
+    for (const char* candidate : {"/usr/bin/update-mime-database", "/usr/local/bin/update-mime-database"})
+        if (access(candidate, X_OK) == 0) {
+            tool = candidate;
+            break;
+        }
+    if (tool == nullptr || !IsDirectoryPath(MimeDirectory() + "/packages")) return 0;
+    const std::string dir = MimeDirectory();
+    char* const argv[] = {const_cast<char*>(tool), const_cast<char*>(dir.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Its chatter is not the installer's output.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, tool, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return 0;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+}
+
+std::string WriteMimePackage(const std::string& name, const std::string& xml) {
+    if (!IsPlainName(name)) return std::string();
+    const std::string path = MimeDirectory() + "/packages/" + name;
+    if (!WriteFileReplacing(path, xml)) return std::string();
+    UpdateMimeDatabase();
+    return path;
 }

@@ -12,13 +12,25 @@
 #include <string_view>
 #include <vector>
 
-// Where the files go (without trailing slash).
+// The user's base directories (without trailing slash).
 std::string XdgDataHome();
 std::string XdgConfigHome();
 
+// Menus for every user of the machine instead of the user's own: the menu files then go
+// to the first directory of $XDG_DATA_DIRS (default /usr/local/share) and of
+// $XDG_CONFIG_DIRS (default /etc/xdg). Off by default.
+void UseSystemMenus(bool system);
+bool SystemMenus();
+// Where the menu files go now: XdgDataHome() and XdgConfigHome(), or the system's.
+std::string MenuDataDirectory();
+std::string MenuConfigDirectory();
+
+struct ShellSession;
+
 // Makes or updates the group: its .directory file and its merged .menu file. Returns 1, or
-// 0 when a file cannot be written or the name is empty.
-int WriteMenuGroup(const std::string& groupName);
+// 0 when a file cannot be written or the name is empty. The files written are added to
+// session->written when a session is given.
+int WriteMenuGroup(const std::string& groupName, ShellSession* session = nullptr);
 
 // One program item of the shell's item syntax "command[,name[,icon[,index[,x,y[,dir]]]]]".
 struct MenuItemSpec {
@@ -37,18 +49,38 @@ MenuItemSpec ParseMenuItem(std::string_view description);
 std::vector<std::string> SplitShellFields(std::string_view text);
 std::string QuoteShellField(std::string_view text);
 
+// The MIME type of the program files that the file program opens.
+constexpr const char* kProgramFileMimeType = "application/x-vexo-program";
+
 // Writes the item's .desktop file into the group (which must have been written). Returns 1,
-// or 0 when the item is unusable (no program, or none at that path) or the file cannot be
-// written. "~" and "~/..." stand for the home directory.
-int WriteMenuItem(const std::string& groupName, const MenuItemSpec& item);
+// or 0 when the item is unusable (no program, or none at that path, or, in a session that
+// is limited to some programs, one that is not among them) or the file cannot be written.
+// "~" and "~/..." stand for the home directory.
+int WriteMenuItem(const std::string& groupName, const MenuItemSpec& item, ShellSession* session = nullptr);
 
 // The shell's command language: "[CreateGroup(name)][ShowGroup(name,n)][AddItem(...)]...".
 // AddItem adds to the group named last. Returns 1 when every command was understood and
 // carried out, 0 otherwise (the others are still carried out).
 struct ShellSession {
     std::string currentGroup;
+    // The installer's own shell makes items only for the programs it was told of (Linux
+    // paths): those the installer put into the target or found there.
+    bool onlyListedPrograms = false;
+    std::vector<std::string> programs;
+    // The program that opens program files: its item passes the file (%f) and names their
+    // MIME type. Empty: none.
+    std::string fileProgram;
+    std::vector<std::string> written;  // every menu file written, as Linux paths
 };
 int ExecuteShellCommands(std::string_view commands, ShellSession& session);
+
+// Installs a MIME package (the XML of shared-mime-info) as mime/packages/NAME below
+// MenuDataDirectory() and runs update-mime-database on that mime directory when the tool
+// exists. Returns the path written, or "" when it cannot be written.
+std::string WriteMimePackage(const std::string& name, const std::string& xml);
+// Runs update-mime-database on the mime directory below MenuDataDirectory() when the tool
+// exists (after a package was removed); returns 1 when it ran and succeeded.
+int UpdateMimeDatabase();
 
 // --- Pieces, exposed for tests ----------------------------------------------------------
 // The Desktop Entry escapes of a string value (\s for a leading blank, \n \t \r \\).

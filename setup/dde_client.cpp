@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/desktop_shell.h"
 #include "platform/memory.h"
 #include "platform/window.h"
 #include "setup/install.h"
@@ -61,11 +62,21 @@ void DdeConnect() {
 
 void CreateProgramGroup() {
     // Only programs that are there get an item.
+    std::vector<std::string> programs;
     const std::vector<std::string> items =
-        InstalledGroupItems(ListFilePath(g_setup.sourceNative), g_setup.targetNative, &g_setup.report);
+        InstalledGroupItems(ListFilePath(g_setup.sourceNative), g_setup.targetNative, &g_setup.report, &programs);
     if (g_setup.ddeServer == nullptr || g_setup.ddeState != 0) {
         GroupStepFailed();
         return;
+    }
+    // The installer's own shell makes items only for these programs (another shell is not
+    // told).
+    const std::string fileProgram = FileProgramOf(programs);
+    LimitDesktopShellPrograms(g_setup.ddeServer, programs, fileProgram);
+    // Program files open with the program: their type is made known beside its menu entry.
+    if (!fileProgram.empty()) {
+        const std::string mime = RegisterProgramFileType();
+        if (!mime.empty()) g_setup.mimeFiles.push_back(mime);
     }
     const DWORD size = GroupBlockSize(g_setup.groupName, g_setup.targetDir, items);
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);

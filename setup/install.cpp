@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/file_find.h"
+#include "platform/file_hash.h"
 #include "platform/lz.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -67,7 +69,8 @@ int OpenTarget(const std::string& nativeTarget) {
         errno = ENOENT;
         return -1;
     }
-    return open(nativeTarget.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // With every link refused, the target itself may not be one either.
+    return open(nativeTarget.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (g_setup.refuseEveryLink ? O_NOFOLLOW : 0));
 }
 
 // The reason of a failed system call, as text of this program (Windows-1252).
@@ -93,14 +96,28 @@ std::string BelowReason(int error, const std::string& stoppedAt) {
     return "Ordner " + Utf8ToCp1252(stoppedAt) + " nicht verf\xFCgbar (" + SystemReason(error) + ")";
 }
 
+// The path with every link resolved; "" when it cannot be resolved.
+std::string ResolvedPath(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return std::string();
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
 bool HasWildcard(std::string_view pattern) { return pattern.find_first_of("*?") != std::string_view::npos; }
 
 // Copies one found file into the directory `dirFd` below the target; what fails is
 // reported and counted.
-void CopyOneFile(const std::string& nativeSourceDir, const std::string& name, const std::string& entryDir,
-                 const std::string& targetDir, int dirFd, const std::string& nativeDir,
+void CopyOneFile(const std::string& nativeSource, const std::string& nativeSourceDir, const std::string& name,
+                 const std::string& entryDir, const std::string& targetDir, int dirFd, const std::string& nativeDir,
                  const CopyCallbacks& cb, InstallReport* report) {
     const std::string source = nativeSourceDir + "/" + name;
+    const std::string linkProblem = SourceLinkProblem(nativeSource, source, g_setup.refuseEveryLink);
+    if (!linkProblem.empty()) {
+        NoteNotInstalled(report, "Datei " + Utf8ToCp1252(source.substr(nativeSource.size() + 1)), linkProblem);
+        return;
+    }
     const std::string expanded = ExpandedName(source);
     const std::string expandedName = expanded.substr(nativeSourceDir.size() + 1);
     if (!IsPlainFileName(expandedName)) {
@@ -150,7 +167,10 @@ void CopyOneFile(const std::string& nativeSourceDir, const std::string& name, co
     } else if (!closed) {
         NoteNotInstalled(report, destination, "kann nicht geschrieben werden (" + SystemReason(closeError) + ")");
     } else {
-        if (report != nullptr) ++report->installed;
+        if (report != nullptr) {
+            ++report->installed;
+            report->installedFiles.push_back(JoinNoCase(nativeDir, leaf));
+        }
         if (cb.installed != nullptr) cb.installed(JoinNoCase(nativeDir, leaf));
     }
 }
@@ -314,6 +334,31 @@ bool IsSafeEntry(std::string_view entry) {
     return true;
 }
 
+std::string SourceLinkProblem(const std::string& nativeSource, const std::string& path, bool refuseEveryLink) {
+    if (refuseEveryLink) {
+        // The source folder itself and every step below it.
+        struct stat st{};
+        size_t end = nativeSource.size();
+        for (;;) {
+            const std::string part = path.substr(0, end);
+            if (lstat(part.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+                return "abgelehnt, " + Utf8ToCp1252(part) + " ist eine symbolische Verkn\xFCpfung";
+            if (end >= path.size()) break;
+            end = path.find('/', end + 1);
+            if (end == std::string::npos) end = path.size();
+        }
+        return std::string();
+    }
+    // A link may point elsewhere inside the source, never out of it.
+    const std::string root = ResolvedPath(nativeSource);
+    const std::string resolved = ResolvedPath(path);
+    if (root.empty() || resolved.empty()) return std::string();  // the copy reports what is missing
+    const std::string inside = root == "/" ? root : root + "/";
+    if (resolved.rfind(inside, 0) != 0)
+        return "abgelehnt, sie ist eine symbolische Verkn\xFCpfung aus dem Quellverzeichnis hinaus";
+    return std::string();
+}
+
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name)
@@ -322,7 +367,7 @@ bool IsPlainFileName(std::string_view name) {
 }
 
 std::vector<std::string> InstalledGroupItems(const std::string& listPath, const std::string& nativeTarget,
-                                             InstallReport* report) {
+                                             InstallReport* report, std::vector<std::string>* programs) {
     std::vector<std::string> items;
     const Descriptor target(OpenTarget(nativeTarget));
     for (const std::string& value : ReadGroupEntries(listPath)) {
@@ -344,6 +389,7 @@ std::vector<std::string> InstalledGroupItems(const std::string& listPath, const 
         }
         if (why.empty()) {
             items.push_back(value);
+            if (programs != nullptr) programs->push_back(JoinNoCase(nativeTarget, Cp1252ToUtf8(program)));
             continue;
         }
         std::fprintf(stderr, "setup: Men\xC3\xBC" "eintrag \"%s\": %s\n", Cp1252ToUtf8(value).c_str(),
@@ -351,6 +397,16 @@ std::vector<std::string> InstalledGroupItems(const std::string& listPath, const 
         if (report != nullptr) ++report->itemsLeftOut;
     }
     return items;
+}
+
+std::string FileProgramOf(const std::vector<std::string>& programs) {
+    for (const std::string& program : programs) {
+        std::string name = program.substr(program.find_last_of('/') + 1);
+        const size_t dot = name.find_last_of('.');
+        if (dot != std::string::npos && dot > 0) name.resize(dot);
+        if (EqualsNoCase(name, "vexo")) return program;
+    }
+    return std::string();
 }
 
 void CreateEntryDirectories(const std::string& nativeTarget, const std::string& listPath) {
@@ -414,7 +470,7 @@ int CopyListedFiles(const std::string& nativeSource, const std::string& targetDi
         }
         const std::string nativeDestDir = JoinNoCase(nativeTarget, Cp1252ToUtf8(entryDir));
         for (const std::string& name : found)
-            CopyOneFile(nativeDir, name, entryDir, targetDir, dir.fd, nativeDestDir, cb, report);
+            CopyOneFile(nativeSource, nativeDir, name, entryDir, targetDir, dir.fd, nativeDestDir, cb, report);
     }
     return n - 1;
 }
@@ -424,16 +480,22 @@ std::string GroupCommandText(const std::string& groupName, const std::string& ta
     std::string text = "[CreateGroup(" + QuoteShellField(groupName) + ")]";
     for (const std::string& item : items) {
         // The program is the item's first field, written after the target path; the other
-        // fields follow as SETUP.LOG gives them.
-        size_t rest = 0;
-        bool quoted = false;
-        while (rest < item.size() && (quoted || item[rest] != ',')) {
-            if (item[rest] == '"') quoted = !quoted;
-            ++rest;
+        // fields follow as SETUP.LOG gives them. A description that holds a quote, a
+        // parenthesis, a bracket or a control character is written field by field, each
+        // quoted as the group name is, so that nothing in it can end the command and start
+        // another.
+        const std::vector<std::string> fields = SplitShellFields(item);
+        const std::string program = targetDir + fields[0];
+        bool verbatim = QuoteShellField(program) == program && item.find_first_of("\"()[]") == std::string::npos;
+        for (char c : item)
+            if (static_cast<unsigned char>(c) < 0x20) verbatim = false;
+        if (verbatim) {
+            text += "[AddItem(" + targetDir + item + ")]";
+            continue;
         }
-        const std::string program = targetDir + SplitShellFields(item.substr(0, rest))[0];
-        const bool verbatim = QuoteShellField(program) == program && item.substr(0, rest).find('"') == std::string::npos;
-        text += "[AddItem(" + (verbatim ? targetDir + item : QuoteShellField(program) + item.substr(rest)) + ")]";
+        text += "[AddItem(" + QuoteShellField(program);
+        for (size_t i = 1; i < fields.size(); ++i) text += "," + QuoteShellField(fields[i]);
+        text += ")]";
     }
     return text;
 }
@@ -443,4 +505,13 @@ DWORD GroupBlockSize(const std::string& groupName, const std::string& targetDir,
     // The text's length and its terminating zero; without quotes this is length(groupName)
     // + 16 + the sum of (length(targetDir + item) + 11).
     return static_cast<DWORD>(GroupCommandText(groupName, targetDir, items).size()) + 1;
+}
+
+std::string RegisterProgramFileType() {
+    const std::string xml = ReadBuiltInFile(":/mime/vexo-program.xml");
+    const std::string path = xml.empty() ? std::string() : WriteMimePackage("vexo-program.xml", xml);
+    if (path.empty())
+        std::fprintf(stderr, "setup: Der Dateityp der Vexo-Programme kann nicht eingetragen werden (%s/mime/packages)\n",
+                     MenuDataDirectory().c_str());
+    return path;
 }

@@ -19,6 +19,7 @@ struct InstallReport {
     int failed = 0;            // files not installed: refused, missing, unreadable, unwritable, cut short
     int itemsLeftOut = 0;      // program items not asked for: refused, or their program not installed
     std::string firstProblem;  // Windows-1252: the first thing that went wrong, "what: why"
+    std::vector<std::string> installedFiles;  // Linux paths of the files put in place
 };
 
 // Global state of the installer, one instance.
@@ -29,12 +30,14 @@ struct SetupState {
     std::string sourceNative;  // the source as a Linux path, absolute, without trailing slash
     std::string groupName;     // as typed in D4 (at most 99 characters)
     bool setupFailed = false;  // set by every reported failure
+    bool refuseEveryLink = false;  // for all users (as root): no symbolic link in source and target
     InstallReport report;      // filled by the copy (D3) and the group step
     WORD lastPumpTick = 0;     // low 16 bits of NowMs at the end of the last pump; 0 at start
     WORD ddeState = 0;         // 0 idle, WM_DDE_INITIATE while broadcasting, WM_DDE_EXECUTE while waiting
     HWND ddeServer = nullptr;  // the shell window that answered the initiate
     HWND mainWindow = nullptr;     // the "NB:SU" window: owner of the dialogs, DDE client
     HGDIOBJ dialogFont = nullptr;  // "helv", height 12, width 7
+    std::vector<std::string> mimeFiles;  // MIME packages written by the group step
 };
 extern SetupState g_setup;
 
@@ -94,13 +97,22 @@ std::string ReadGroupEntry(const std::string& listPath, int n);
 std::vector<std::string> ReadGroupEntries(const std::string& listPath);
 // The group entries whose program was installed: entries that are refused (a path that
 // leaves the target) or whose program is not a file below the target are left out, each
-// with a line on standard error, and counted in report->itemsLeftOut.
+// with a line on standard error, and counted in report->itemsLeftOut. With `programs`, the
+// Linux path of each item's program is added there, in the same order.
 std::vector<std::string> InstalledGroupItems(const std::string& listPath, const std::string& nativeTarget,
-                                             InstallReport* report);
+                                             InstallReport* report, std::vector<std::string>* programs = nullptr);
+
+// The program among `programs` (Linux paths) that opens program files: the one named
+// "vexo" (in any case, with or without extension); "" when none is.
+std::string FileProgramOf(const std::vector<std::string>& programs);
 
 // An entry may only name files below the source and the target: it is refused when it is
 // absolute, carries a drive, or has a ".." component.
 bool IsSafeEntry(std::string_view entry);
+// Why the found source file `path` (below the Linux path `nativeSource`) is not copied: a
+// symbolic link that leads out of the source folder, or, with `refuseEveryLink`, any
+// symbolic link from the source folder on. "" when it may be copied.
+std::string SourceLinkProblem(const std::string& nativeSource, const std::string& path, bool refuseEveryLink);
 // A file name taken from a compressed file's header may not hold a path: no separator, not
 // "." or "..", not empty, no control characters.
 bool IsPlainFileName(std::string_view name);
@@ -132,6 +144,12 @@ int CopyListedFiles(const std::string& nativeSource, const std::string& targetDi
                     const CopyCallbacks& callbacks, InstallReport* report);
 
 // --- The program group ---------------------------------------------------------------
+// Registers the MIME type of program files for the menu's user (or every user, with the
+// system's menus): writes the package into mime/packages/ of the menu's data directory and
+// updates the MIME database there. Returns the package's path, or "" when it cannot be
+// written (with a line on standard error).
+std::string RegisterProgramFileType();
+
 // "[CreateGroup(name)][AddItem(target+item)]..." without the terminating zero. The group
 // name and the item's program path are written as shell fields (QuoteShellField), so that
 // commas, quotes and brackets in them reach the shell as they were typed.

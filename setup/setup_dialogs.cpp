@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "setup/install.h"
+#include "setup/install_list.h"
 #include "setup/setup.h"
 #include "setup/setup_text.h"
 
@@ -133,6 +134,9 @@ void AcceptSource(HWND dlg) {
     const int listed = CopyListedFiles(g_setup.sourceNative, g_setup.targetDir, g_setup.targetNative, listPath,
                                        callbacks, &g_setup.report);
     g_copyDialog = nullptr;
+    // What was written is listed in the target at once, so that a cancel later still leaves
+    // an install that can be removed.
+    if (g_setup.report.installed > 0) RecordInstalledFiles(g_setup.targetNative, g_setup.report.installedFiles, {}, {});
     if (listed == 0) {
         FailStep(dlg, SetupText(kTextNoList).c_str());
         return;

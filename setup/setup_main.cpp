@@ -2,6 +2,8 @@
 //   setup [--no-desktop-shell]                      the wizard
 //   setup --target DIR [--source DIR] [--group NAME] [--no-desktop-shell]
 //                                                   the same install without a window
+//   setup --uninstall --target DIR [--system]       removes what it installed there
+//   setup --system ...                              menus for every user (as root)
 //   setup --help
 // Without the stand-in desktop shell no program group is made; the wizard then shows both
 // messages of the failed conversation.
@@ -15,6 +17,7 @@
 #include "platform/module.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "platform/xdg_menu.h"
 #include "setup/setup.h"
 #include "setup/setup_text.h"
 #include "setup/unattended.h"
@@ -31,6 +34,7 @@ void SetDistributionDrive() {
 
 int main(int argc, char** argv) {
     const SetupOptions options = ParseSetupArguments(std::vector<std::string>(argv + 1, argv + argc));
+    UseSystemMenus(options.system);
     switch (options.command) {
     case SetupCommand::Help:
         std::fputs(SetupUsageText().c_str(), stdout);
@@ -43,6 +47,9 @@ int main(int argc, char** argv) {
         std::setlocale(LC_ALL, "");
         SetDistributionDrive();
         return RunUnattendedInstall(options);
+    case SetupCommand::Uninstall:
+        std::setlocale(LC_ALL, "");
+        return RunUninstall(options);
     case SetupCommand::Wizard: break;
     }
     InitPlatform(argc, argv);

@@ -28,6 +28,9 @@ enum : UINT {
     kTextGroupFailed = 7032,       // the shell refused the group's commands
     kTextLeftOutSummary = 7033,    // "%d Dateien installiert, %d nicht installiert, %d ..."
     kTextUsageHint = 7034,         // after a usage error
+    kTextNoInstallList = 7100,     // the uninstall finds no list in the target (%s)
+    kTextKeptChanged = 7101,       // a file changed since the install stays
+    kTextRefusedToRemove = 7102,   // an entry of the list that names no file of setup's
 };
 
 // Loads the installer's resource script once (":/setup.rc").

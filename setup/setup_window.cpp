@@ -9,7 +9,9 @@
 #include "platform/hooks.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "platform/xdg_menu.h"
 #include "setup/install.h"
+#include "setup/install_list.h"
 #include "setup/setup.h"
 #include "setup/setup_text.h"
 
@@ -185,6 +187,7 @@ int SetupMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*
               ShellMode shell) {
     LoadSetupResources();
     g_setup = SetupState{};
+    g_setup.refuseEveryLink = SystemMenus();
     g_quitPosted = false;
 
     if (previous == nullptr) {
@@ -227,6 +230,13 @@ int SetupMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*
     // The window's procedure posts no second quit: g_quitPosted is set.
     DestroyWindow(g_setup.mainWindow);
     g_setup.mainWindow = nullptr;
+    // The menu files the installer's shell wrote, and the MIME type, join the target's list.
+    if (!g_setup.report.installedFiles.empty()) {
+        const std::vector<std::string> menu =
+            shellWindow != nullptr ? DesktopShellWrittenFiles(shellWindow) : std::vector<std::string>();
+        if (!menu.empty() || !g_setup.mimeFiles.empty())
+            RecordInstalledFiles(g_setup.targetNative, {}, menu, g_setup.mimeFiles);
+    }
     if (shellWindow != nullptr) StopDesktopShell(shellWindow);
     UnregisterClass(kClassName, instance);
     return 0;

@@ -4,11 +4,14 @@
 
 #include "setup/unattended.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/text.h"
 #include "platform/xdg_menu.h"
 #include "setup/install.h"
+#include "setup/install_list.h"
 #include "setup/setup_text.h"
 
 namespace {
@@ -75,6 +78,7 @@ int CopyFiles(const SetupOptions& options) {
         return 0;
     }
     std::fflush(stdout);
+    if (!RecordInstalledFiles(g_setup.targetNative, g_setup.report.installedFiles, {}, {})) ++g_setup.report.failed;
     if (g_setup.report.installed == 0) {
         Complain(Text(kTextNothingInstalledShort));
         return 0;
@@ -85,18 +89,36 @@ int CopyFiles(const SetupOptions& options) {
 // D4 and the group step: the same commands the wizard sends, carried out by the shell's
 // own interpreter. Returns 0 when the shell refused them.
 int MakeGroup() {
+    std::vector<std::string> programs;
     const std::vector<std::string> items =
-        InstalledGroupItems(ListFilePath(g_setup.sourceNative), g_setup.targetNative, &g_setup.report);
+        InstalledGroupItems(ListFilePath(g_setup.sourceNative), g_setup.targetNative, &g_setup.report, &programs);
     ShellSession session;
-    if (ExecuteShellCommands(GroupCommandText(g_setup.groupName, g_setup.targetDir, items), session)) return 1;
+    session.onlyListedPrograms = true;
+    session.programs = programs;
+    session.fileProgram = FileProgramOf(programs);
+    const int done = ExecuteShellCommands(GroupCommandText(g_setup.groupName, g_setup.targetDir, items), session);
+    std::vector<std::string> mime;
+    if (!session.fileProgram.empty()) {
+        mime.push_back(RegisterProgramFileType());
+        if (mime.back().empty()) ++g_setup.report.failed;
+    }
+    if (!RecordInstalledFiles(g_setup.targetNative, {}, session.written, mime)) ++g_setup.report.failed;
+    if (done) return 1;
     Complain(Text(kTextGroupFailed));
     return 0;
+}
+
+// The target of --target as a Linux path.
+std::string NativeTargetOf(const SetupOptions& options) {
+    std::string typed;
+    if (!TypedFormOf(options.target, &typed)) return std::string();
+    return NativeDirectory(NormaliseTargetDir(typed));
 }
 }  // namespace
 
 SetupOptions ParseSetupArguments(const std::vector<std::string>& args) {
     SetupOptions options;
-    bool haveTarget = false, haveSource = false, haveGroup = false;
+    bool haveTarget = false, haveSource = false, haveGroup = false, uninstall = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -105,6 +127,10 @@ SetupOptions ParseSetupArguments(const std::vector<std::string>& args) {
         }
         if (a == "--no-desktop-shell") {
             options.desktopShell = false;
+        } else if (a == "--system") {
+            options.system = true;
+        } else if (a == "--uninstall") {
+            uninstall = true;
         } else if (a == "--target" || a == "--source" || a == "--group") {
             std::string* value = a == "--target" ? &options.target : a == "--source" ? &options.source : &options.group;
             bool* seen = a == "--target" ? &haveTarget : a == "--source" ? &haveSource : &haveGroup;
@@ -115,6 +141,12 @@ SetupOptions ParseSetupArguments(const std::vector<std::string>& args) {
             return UsageError("unbekannte Angabe " + a);
         }
     }
+    // Menus for every user and files where every user's programs lie: only the
+    // administrator may write there.
+    if (options.system && geteuid() != 0)
+        return UsageError("--system braucht Administratorrechte (root), zum Beispiel mit sudo");
+    if (uninstall && (haveSource || haveGroup)) return UsageError("--uninstall nimmt nur --target und --system");
+    if (uninstall && !haveTarget) return UsageError("--uninstall braucht --target");
     if (!haveTarget) {
         if (haveSource || haveGroup) return UsageError("--source und --group gelten nur mit --target");
         return options;
@@ -127,12 +159,13 @@ SetupOptions ParseSetupArguments(const std::vector<std::string>& args) {
         return UsageError("--group enth\xC3\xA4lt ein Zeichen, das es in Windows-1252 nicht gibt");
     if (!TypedFormOf(options.target, &field))
         return UsageError("--target enth\xC3\xA4lt ein Zeichen, das es in Windows-1252 nicht gibt");
-    options.command = SetupCommand::Unattended;
+    options.command = uninstall ? SetupCommand::Uninstall : SetupCommand::Unattended;
     return options;
 }
 
 int RunUnattendedInstall(const SetupOptions& options) {
     g_setup = SetupState{};
+    g_setup.refuseEveryLink = SystemMenus();
     if (!TakeTarget(options) || !CopyFiles(options)) return kExitNothingDone;
     int groupMade = 1;
     if (options.desktopShell) {
@@ -150,6 +183,22 @@ int RunUnattendedInstall(const SetupOptions& options) {
         Complain(Cp1252ToUtf8(text));
     }
     return r.failed == 0 && r.itemsLeftOut == 0 && groupMade ? kExitAllInstalled : kExitSomethingLeftOut;
+}
+
+int RunUninstall(const SetupOptions& options) {
+    const std::string target = NativeTargetOf(options);
+    const UninstallReport report = UninstallFrom(target);
+    if (!report.listFound) {
+        char text[1024];
+        std::snprintf(text, sizeof text, SetupText(kTextNoInstallList).c_str(), Utf8ToCp1252(target).c_str());
+        Complain(Cp1252ToUtf8(text));
+        return kExitNothingDone;
+    }
+    for (const std::string& path : report.removed) std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+    for (const std::string& path : report.kept) Complain(path + ": " + Text(kTextKeptChanged));
+    for (const std::string& path : report.refused) Complain(path + ": " + Text(kTextRefusedToRemove));
+    return report.kept.empty() && report.refused.empty() ? kExitAllInstalled : kExitSomethingLeftOut;
 }
 
 std::string SetupUsageText() { return Text(kTextUsage); }

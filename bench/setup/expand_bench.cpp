@@ -1,36 +1,49 @@
-// Time to expand a 10 MB file compressed with mscompress: LZCopy of the platform layer
-// against Debian's msexpand on the same file, in one run. The goal is at most 1.2 times
-// msexpand's time; the "ratio" line gives it.
+// Expanding files compressed with mscompress, each figure beside its reference of the same
+// run:
+//   10 MB: LZCopy of the platform layer against Debian's msexpand; goal at most 1.2 times
+//          msexpand's time.
+//   50 MB: LZCopy against `cp` of the expanded file (and a memcpy of its bytes in memory);
+//          goal at most 0.35 s.
+// The summary lines at the end give the figures and the goals.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/lz.h"
 
 namespace {
+constexpr size_t kSmall = 10 * 1024 * 1024;
+constexpr size_t kLarge = 50 * 1024 * 1024;
+
 std::string g_dir;
-std::string g_compressed;
-double g_lzSeconds = 0, g_msexpandSeconds = 0;
-int g_lzRuns = 0, g_msexpandRuns = 0;
+
+// Mean wall time of the runs of one benchmark.
+struct Timing {
+    double seconds = 0;
+    int runs = 0;
+    double Mean() const { return runs > 0 ? seconds / runs : 0; }
+};
+Timing g_lzSmall, g_msexpand, g_lzLarge, g_cp, g_memcpy;
 
 // Lines of a measurement log with a counter, and stretches of noise: compresses to about
-// half, as program files do.
-void MakeInput() {
-    char templ[] = "/tmp/vexo-bench-XXXXXX";
-    g_dir = mkdtemp(templ);
-    const std::string plain = g_dir + "/sample.bin";
+// half, as program files do. Returns the plain file's path; its compressed form is path_.
+std::string MakeInput(const char* name, size_t size) {
+    const std::string plain = g_dir + "/" + name;
     FILE* f = std::fopen(plain.c_str(), "wb");
     unsigned x = 12345;
     size_t written = 0;
     char line[96];
-    while (written < 10 * 1024 * 1024) {
+    while (written < size) {
         x = x * 1103515245u + 12345u;
         int n;
         if ((x >> 16) % 3 == 0) {
@@ -47,62 +60,119 @@ void MakeInput() {
         written += static_cast<size_t>(n);
     }
     std::fclose(f);
-    const std::string command = "mscompress '" + plain + "'";
+    // mscompress replaces the file by its compressed form; keep the plain one for cp.
+    const std::string command = "cp '" + plain + "' '" + plain + ".plain' && mscompress '" + plain +
+                                "' && rm -f '" + plain + "' && mv '" + plain + ".plain' '" + plain + "'";
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "mscompress failed\n");
-    g_compressed = plain + "_";
+    return plain;
 }
 
-void BM_LZCopy(benchmark::State& state) {
+std::string g_smallPlain, g_largePlain;
+
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The size of a file in bytes.
+size_t SizeOf(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+}
+
+void Expand(benchmark::State& state, const std::string& plain, Timing* timing) {
+    const std::string compressed = plain + "_";
+    const size_t size = SizeOf(plain);
     const std::string out = g_dir + "/lz.out";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const int in = LZOpenFile(g_compressed.c_str(), OF_READ);
+        const int in = LZOpenFile(compressed.c_str(), OF_READ);
         const int dst = LZOpenFile(out.c_str(), OF_CREATE);
         const LONG n = LZCopy(in, dst);
         LZClose(in);
         LZClose(dst);
-        g_lzSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++g_lzRuns;
-        if (n <= 0) state.SkipWithError("LZCopy failed");
+        timing->seconds += Since(start);
+        ++timing->runs;
+        if (n != static_cast<LONG>(size)) state.SkipWithError("LZCopy failed");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 10 * 1024 * 1024);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
-void BM_msexpand(benchmark::State& state) {
-    const std::string out = g_dir + "/msexpand.out";
+// Runs a tool with standard input and output redirected; false when it failed.
+bool RunTool(const char* const* argv, const std::string& in, const std::string& out) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!in.empty()) dup2(open(in.c_str(), O_RDONLY), 0);
+        if (!out.empty()) dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        execvp(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_LZCopy_10MB(benchmark::State& state) { Expand(state, g_smallPlain, &g_lzSmall); }
+
+void BM_msexpand_10MB(benchmark::State& state) {
+    const char* argv[] = {"msexpand", nullptr};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int in = open(g_compressed.c_str(), O_RDONLY);
-            const int dst = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(in, 0);
-            dup2(dst, 1);
-            execlp("msexpand", "msexpand", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        g_msexpandSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++g_msexpandRuns;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("msexpand failed");
+        const bool ok = RunTool(argv, g_smallPlain + "_", g_dir + "/msexpand.out");
+        g_msexpand.seconds += Since(start);
+        ++g_msexpand.runs;
+        if (!ok) state.SkipWithError("msexpand failed");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 10 * 1024 * 1024);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSmall));
 }
 
-BENCHMARK(BM_LZCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_msexpand)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_LZCopy_50MB(benchmark::State& state) { Expand(state, g_largePlain, &g_lzLarge); }
+
+void BM_cp_50MB(benchmark::State& state) {
+    const std::string out = g_dir + "/cp.out";
+    const char* argv[] = {"cp", g_largePlain.c_str(), out.c_str(), nullptr};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = RunTool(argv, "", "");
+        g_cp.seconds += Since(start);
+        ++g_cp.runs;
+        if (!ok) state.SkipWithError("cp failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLarge));
+}
+
+void BM_memcpy_50MB(benchmark::State& state) {
+    std::vector<char> from(kLarge, 'x'), to(kLarge);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), kLarge);
+        benchmark::DoNotOptimize(to.data());
+        g_memcpy.seconds += Since(start);
+        ++g_memcpy.runs;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLarge));
+}
+
+BENCHMARK(BM_LZCopy_10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_msexpand_10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LZCopy_50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_cp_50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_memcpy_50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    MakeInput();
+    char templ[] = "/tmp/vexo-bench-XXXXXX";
+    g_dir = mkdtemp(templ);
+    g_smallPlain = MakeInput("sample10.bin", kSmall);
+    g_largePlain = MakeInput("sample50.bin", kLarge);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_lzRuns > 0 && g_msexpandRuns > 0) {
-        const double lz = g_lzSeconds / g_lzRuns, ms = g_msexpandSeconds / g_msexpandRuns;
-        std::printf("LZCopy %.1f ms, msexpand %.1f ms, ratio %.2f (goal <= 1.20)\n", lz * 1000, ms * 1000, lz / ms);
-    }
+    if (g_lzSmall.runs > 0 && g_msexpand.runs > 0)
+        std::printf("SZDD 10 MB: LZCopy %.1f ms, msexpand %.1f ms, ratio %.2f (goal <= 1.20)\n",
+                    g_lzSmall.Mean() * 1000, g_msexpand.Mean() * 1000, g_lzSmall.Mean() / g_msexpand.Mean());
+    if (g_lzLarge.runs > 0)
+        std::printf("SZDD 50 MB: LZCopy %.3f s (goal <= 0.35 s); cp of the expanded file %.3f s, memcpy %.3f s\n",
+                    g_lzLarge.Mean(), g_cp.Mean(), g_memcpy.Mean());
     const std::string cleanup = "rm -rf '" + g_dir + "'";
     return std::system(cleanup.c_str()) == 0 ? 0 : 1;
 }

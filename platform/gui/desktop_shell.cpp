@@ -116,3 +116,18 @@ int DesktopShellExecuteCount(HWND shell) {
     const auto it = g_shells.find(shell);
     return it == g_shells.end() ? 0 : it->second.executes;
 }
+
+bool LimitDesktopShellPrograms(HWND shell, const std::vector<std::string>& programs, const std::string& fileProgram) {
+    const auto it = g_shells.find(shell);
+    if (it == g_shells.end()) return false;
+    ShellSession& session = it->second.session;
+    session.onlyListedPrograms = true;
+    session.programs = programs;
+    session.fileProgram = fileProgram;
+    return true;
+}
+
+std::vector<std::string> DesktopShellWrittenFiles(HWND shell) {
+    const auto it = g_shells.find(shell);
+    return it == g_shells.end() ? std::vector<std::string>() : it->second.session.written;
+}

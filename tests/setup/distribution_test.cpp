@@ -50,7 +50,7 @@ TEST_F(WizardTest, TheBuiltDistributionInstallsAProgramThatStarts) {
             std::string report;
             EXPECT_EQ(RunProgram({"desktop-file-validate", desktop}, &report), 0) << report;
             const std::string text = ReadFile(desktop);
-            EXPECT_NE(text.find("\nExec=" + ExecArgument(target.native + "/vexo") + "\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("\nExec=" + ExecArgument(target.native + "/vexo") + " %f\n"), std::string::npos) << text;
             EXPECT_NE(text.find("\nIcon=" + target.native + "/vexo.png\n"), std::string::npos) << text;
         }
     }

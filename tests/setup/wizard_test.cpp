@@ -65,7 +65,8 @@ TEST_F(WizardTest, InstallsFromTheDistributionAndUpdatesTheMenuOnASecondRun) {
         std::string report;
         EXPECT_EQ(RunProgram({"desktop-file-validate", file}, &report), 0) << report;
     }
-    EXPECT_NE(ReadFile(desktop).find("Exec=" + program + "\n"), std::string::npos) << ReadFile(desktop);
+    // The program opens the program file it is given.
+    EXPECT_NE(ReadFile(desktop).find("Exec=" + program + " %f\n"), std::string::npos) << ReadFile(desktop);
     EXPECT_TRUE(Exists(GroupMenuFile("Nobrix")));
 
     // A second installation over the first: same files, nothing added.
@@ -282,7 +283,7 @@ TEST_F(WizardTest, CommasQuotesAndBracketsReachTheMenuAsTyped) {
     EXPECT_EQ(ListTree(tree.root + "/data/applications"),
               std::vector<std::string>{desktop.substr(desktop.rfind('/') + 1)});
     const std::string entry = ReadFile(desktop);
-    EXPECT_NE(entry.find("\nExec=" + ExecArgument(target + "/vexo") + "\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nExec=" + ExecArgument(target + "/vexo") + " %f\n"), std::string::npos) << entry;
     EXPECT_NE(ReadFile(GroupDirectoryFile(group)).find("\nName=" + group + "\n"), std::string::npos);
     std::string report;
     EXPECT_EQ(RunProgram({"desktop-file-validate", desktop}, &report), 0) << report;
@@ -316,7 +317,7 @@ TEST_F(WizardTest, RelativeTargetsLieBelowTheHomeDirectory) {
         EXPECT_EQ(g_setup.targetDir, "~/Vexo/") << typed;
         EXPECT_TRUE(Exists(tree.home + "/Vexo/vexo")) << typed;
         const std::string entry = ReadFile(ItemDesktopFile("Nobrix", "Vexo f\xFCr Quib"));
-        EXPECT_NE(entry.find("\nExec=" + tree.home + "/Vexo/vexo\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find("\nExec=" + tree.home + "/Vexo/vexo %f\n"), std::string::npos) << entry;
     }
     EXPECT_FALSE(Exists(tree.dist + "/~"));
     EXPECT_FALSE(Exists(tree.dist + "/Vexo"));

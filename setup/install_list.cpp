@@ -13,6 +13,7 @@
 
 #include "platform/file_find.h"
 #include "platform/file_hash.h"
+#include "platform/file_write.h"
 #include "platform/xdg_menu.h"
 
 namespace {
@@ -100,14 +101,7 @@ bool WriteList(int targetFd, const std::vector<ListedFile>& files, const std::st
     unlinkat(targetFd, temp.c_str(), 0);
     const int fd = openat(targetFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
+    bool ok = WriteAll(fd, text.data(), text.size());
     ok = fsync(fd) == 0 && ok;
     ok = close(fd) == 0 && ok;
     if (ok && renameat(targetFd, temp.c_str(), targetFd, kInstallListName) == 0) return true;

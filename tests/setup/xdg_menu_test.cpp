@@ -131,3 +131,20 @@ TEST(ShellCommandTest, QuotedFieldsComeBackAsTheyWereWritten) {
     EXPECT_EQ(QuoteShellField("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(SplitShellFields(" a , \"b,c\" ,d"), (std::vector<std::string>{"a", "b,c", "d"}));
 }
+
+TEST(ShellCommandTest, TheInstallersShellMakesItemsOnlyForItsPrograms) {
+    ScratchTree tree;
+    const std::string program = tree.root + "/ziel/vexo";
+    WriteFile(program, "program");
+    WriteFile(tree.root + "/ziel/other", "another program");
+    ShellSession session;
+    session.onlyListedPrograms = true;
+    session.programs = {tree.root + "/ziel/./vexo"};  // the same file by another name
+    EXPECT_EQ(ExecuteShellCommands("[CreateGroup(G)][AddItem(/bin/sh,Shell)][AddItem(" + tree.root + "/ziel/other)]", session), 0);
+    EXPECT_FALSE(Exists(ItemDesktopFile("G", "Shell")));
+    EXPECT_FALSE(Exists(ItemDesktopFile("G", "other")));
+    EXPECT_EQ(ExecuteShellCommands("[CreateGroup(G)][AddItem(" + program + ",Vexo)]", session), 1);
+    ExpectValid(ItemDesktopFile("G", "Vexo"));
+    EXPECT_EQ(KeyOf(ItemDesktopFile("G", "Vexo"), "Exec"), program);  // not the file program: no %f
+    EXPECT_EQ(session.written.size(), 5u);  // the group twice, and the item
+}

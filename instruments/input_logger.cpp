@@ -222,26 +222,15 @@ int CursorFieldTop() { return g_log.plot.top + 2; }
 
 // The cursor at column x reads the kept sample nearest in time to that column.
 void ShowCursor(int x) {
-    PlotCursor& c = g_log.cursor;
-    ErasePlotCursor(c, g_log.surface, g_log.sheet, g_log.plot);
-    c.x = x;
-    const DWORD ms = ColumnMs(x, g_log.plot.right, g_log.durationMs);
-    if (SampleCount(g_log.recording) == 0) {
-        c.text = "t = " + DecimalText(ms / 1000.0) + " s";
-    } else {
-        c.text = InputSampleText(SampleAt(g_log.recording, NearestSampleByTime(g_log.recording, ms)));
-    }
-    DrawPlotCursor(c, g_log.surface, g_log.plot, g_log.font, CursorFieldTop());
+    const std::string text = ColumnReading(g_log.recording, x, g_log.plot.right, g_log.durationMs, InputSampleText);
+    MovePlotCursor(g_log.cursor, g_log.surface, g_log.sheet, g_log.plot, g_log.font, CursorFieldTop(), x, text);
 }
 
 void PlotPointerReport(WPARAM wParam, LPARAM lParam) {
     if (!g_log.open) return;
     const PlotPointer kind = PlotPointerOf(wParam);
-    if (kind == PlotPointer::Leave) {
-        ErasePlotCursor(g_log.cursor, g_log.surface, g_log.sheet, g_log.plot);
-        return;
-    }
-    ShowCursor(CursorColumn(kind, PlotPointOf(lParam), g_log.cursor.x, g_log.plot));
+    if (kind == PlotPointer::Leave) ErasePlotCursor(g_log.cursor, g_log.surface, g_log.sheet, g_log.plot);
+    else ShowCursor(CursorColumn(kind, PlotPointOf(lParam), g_log.cursor.x, g_log.plot));
 }
 
 // The plot's rectangle after the window changed its size, with a sheet of that size.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "instruments/recorder_scale.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 
@@ -120,4 +121,18 @@ int CursorColumn(PlotPointer kind, POINT at, int current, const RECT& plot) {
     else if (kind == PlotPointer::StepLeft) x = current - 1;
     else if (kind == PlotPointer::StepRight) x = current + 1;
     return std::clamp(x, static_cast<int>(plot.left), std::max(static_cast<int>(plot.left), static_cast<int>(plot.right) - 1));
+}
+
+std::string ColumnReading(const Recording& r, int x, int width, DWORD durationMs, const SampleReader& read) {
+    const DWORD ms = ColumnMs(x, width, durationMs);
+    if (SampleCount(r) == 0) return "t = " + DecimalText(ms / 1000.0) + " s";
+    return read(SampleAt(r, NearestSampleByTime(r, ms)));
+}
+
+void MovePlotCursor(PlotCursor& cursor, HDC surface, const PlotSheet& sheet, const RECT& plot, HFONT font,
+                    int fieldTop, int x, const std::string& text) {
+    ErasePlotCursor(cursor, surface, sheet, plot);
+    cursor.x = x;
+    cursor.text = text;
+    DrawPlotCursor(cursor, surface, plot, font, fieldTop);
 }

@@ -4,9 +4,11 @@
 // the values of the kept sample at that point. It is laid over the screen only: the plot's
 // sheet keeps what the recorder drew, and the cursor goes by copying the sheet back.
 
+#include <functional>
 #include <string>
 
 #include "instruments/plot_grid.h"
+#include "instruments/recording.h"
 #include "platform/types.h"
 
 // What the plot tells its dialog (message kPlotPointer, wParam one of PlotPointer, lParam
@@ -44,3 +46,11 @@ bool CursorCrosses(const PlotCursor& cursor, int x1, int x2);
 // The column the cursor moves to for a report of the plot, held inside the plot: the mouse's
 // column, or one beside `current` for an arrow key.
 int CursorColumn(PlotPointer kind, POINT at, int current, const RECT& plot);
+
+// What a cursor on column x of a sweep reads: the kept sample nearest in time to the column,
+// in the words of `read`; only the column's time when nothing is kept.
+using SampleReader = std::function<std::string(const RecordedSample&)>;
+std::string ColumnReading(const Recording& r, int x, int width, DWORD durationMs, const SampleReader& read);
+// Puts the cursor on column x with `text`, taking the old one away first.
+void MovePlotCursor(PlotCursor& cursor, HDC surface, const PlotSheet& sheet, const RECT& plot, HFONT font,
+                    int fieldTop, int x, const std::string& text);

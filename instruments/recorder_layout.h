@@ -26,7 +26,7 @@ BOOL LimitRecorderSize(const RecorderLayout& layout, LPARAM lParam);
 // WM_SIZE: places every control for the client size (width, height). True when the size
 // differs from the one last placed for.
 bool FollowRecorderSize(RecorderLayout& layout, int width, int height);
-// Where control `id` lay at opening, and where it lies now (as the layout placed it).
+// Where `control` lay at opening (an empty rectangle for one the layout does not know).
 RECT OpeningRect(const RecorderLayout& layout, HWND control);
 // Moves `control` to `rect` (dialog client coordinates).
 void PlaceControl(HWND control, const RECT& rect);

@@ -161,5 +161,7 @@ RECT PlacedControl(const RECT& control, const RECT& plot, int dw, int dh) {
 
 DWORD ColumnMs(int x, int width, DWORD durationMs) {
     if (width <= 0 || x <= 0) return 0;
-    return static_cast<DWORD>(static_cast<std::uint64_t>(x) * durationMs / static_cast<std::uint64_t>(width));
+    // The first millisecond whose position is x.
+    const std::uint64_t w = static_cast<std::uint64_t>(width);
+    return static_cast<DWORD>((static_cast<std::uint64_t>(x) * durationMs + w - 1) / w);
 }

@@ -71,6 +71,6 @@ std::vector<ScaleLabel> XyColumnLabels(const RECT& plot);
 // end of the time axis, the close button), moves right; what lies below it moves down; the
 // rest keeps its place.
 RECT PlacedControl(const RECT& control, const RECT& plot, int dw, int dh);
-// Time at column x of a sweep of `durationMs` on a plot `width` pixels wide (the inverse of
-// SweepX), milliseconds.
+// Time at column x of a sweep of `durationMs` on a plot `width` pixels wide: the first
+// millisecond that SweepX puts there.
 DWORD ColumnMs(int x, int width, DWORD durationMs);

@@ -278,26 +278,16 @@ int CursorFieldTop() { return g_yt.plot.top + LabelHeight(g_yt.sheet.dc, g_yt.fo
 
 // The cursor at column x reads the kept sample nearest in time to that column.
 void ShowCursor(int x) {
-    PlotCursor& c = g_yt.cursor;
-    ErasePlotCursor(c, g_yt.surface, g_yt.sheet, g_yt.plot);
-    c.x = x;
-    const DWORD ms = ColumnMs(x, g_yt.plot.right, g_yt.durationMs);
-    if (SampleCount(g_yt.recording) == 0) {
-        c.text = "t = " + DecimalText(ms / 1000.0) + " s";
-    } else {
-        c.text = AnalogSampleText(SampleAt(g_yt.recording, NearestSampleByTime(g_yt.recording, ms)), Scale());
-    }
-    DrawPlotCursor(c, g_yt.surface, g_yt.plot, g_yt.font, CursorFieldTop());
+    const auto read = [](const RecordedSample& s) { return AnalogSampleText(s, Scale()); };
+    const std::string text = ColumnReading(g_yt.recording, x, g_yt.plot.right, g_yt.durationMs, read);
+    MovePlotCursor(g_yt.cursor, g_yt.surface, g_yt.sheet, g_yt.plot, g_yt.font, CursorFieldTop(), x, text);
 }
 
 void PlotPointerReport(WPARAM wParam, LPARAM lParam) {
     if (!g_yt.open) return;
     const PlotPointer kind = PlotPointerOf(wParam);
-    if (kind == PlotPointer::Leave) {
-        ErasePlotCursor(g_yt.cursor, g_yt.surface, g_yt.sheet, g_yt.plot);
-        return;
-    }
-    ShowCursor(CursorColumn(kind, PlotPointOf(lParam), g_yt.cursor.x, g_yt.plot));
+    if (kind == PlotPointer::Leave) ErasePlotCursor(g_yt.cursor, g_yt.surface, g_yt.sheet, g_yt.plot);
+    else ShowCursor(CursorColumn(kind, PlotPointOf(lParam), g_yt.cursor.x, g_yt.plot));
 }
 
 // The sweep's trace from the kept samples, on the sheet: what the ticks drew.

@@ -7,11 +7,13 @@
 //   cpu_ratio   CPU share of this process / 0.25 (simulation; goal: under 1)
 //   line_ratio  analog-pair reads a second / the line-limited rate of 4 bytes at 19200 baud
 //               8N2 (emulator; goal: at least 0.9)
+// and of the time recorder stopped after its single sweep: wakeups_per_s (goal: under 25).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/instruments/instruments_bench
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -196,6 +198,70 @@ void BM_TimeRecorderEmulator(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_TimeRecorderEmulator)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Every timer tick the time recorder gets, whatever its state.
+long g_recorderTicks = 0;
+BOOL TICK_COUNTING_YT_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_TIMER) ++g_recorderTicks;
+    return YT_PROC(dlg, msg, wParam, lParam);
+}
+
+LRESULT PACE_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return msg == WM_TIMER ? 0 : DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+long WakeUps() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw + u.ru_nivcsw;
+}
+
+// The time recorder after its single sweep of 1 second has ended, on the real message loop:
+// how often the process wakes up (its context switches: the loop sleeps between them) and
+// how many ticks still reach the recorder. A window of the benchmark with a 250 ms timer
+// lets the loop sleep in slices; its 4 ticks a second are counted in.
+//   wakeups_per_s  goal: under 25 (goal_ratio = wakeups_per_s / 25, under 1)
+//   ticks_per_s    timer ticks of the stopped recorder
+void BM_TimeRecorderStoppedWakeUps(benchmark::State& state) {
+    g_link = DeviceLink{};
+    g_link.kind = kKindSimulation;
+    g_link.simulation = 1;
+    g_timeRecorder = TimeRecorderSettings{};
+    HWND dlg = CreateDialog(GetInstance(), "YTTREE", nullptr, TICK_COUNTING_YT_PROC);
+    ShowWindow(dlg, SW_SHOW);
+    ProcessPendingMessages();
+    SendDlgItemMessage(dlg, 600, CB_SETCURSEL, 0, 0);  // 1 second
+    SendMessage(dlg, WM_COMMAND, CommandWParam(600, 1), 0);
+    SendDlgItemMessage(dlg, 103, BM_CLICK, 0, 0);
+    for (int i = 0; i < 100 && IsDlgButtonChecked(dlg, 102) != BST_CHECKED; ++i) RunMessagesFor(50);
+    if (IsDlgButtonChecked(dlg, 102) != BST_CHECKED) state.SkipWithError("the sweep did not end");
+
+    WNDCLASS wc;
+    wc.lpfnWndProc = PACE_PROC;
+    wc.lpszClassName = "BenchPace";
+    RegisterClass(&wc);
+    HWND pace = CreateWindow("BenchPace", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, GetInstance(), nullptr);
+    SetTimer(pace, 1, 250, nullptr);
+
+    g_recorderTicks = 0;
+    const long wake0 = WakeUps();
+    const std::int64_t wall0 = Ns(CLOCK_MONOTONIC);
+    const std::int64_t cpu0 = Ns(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) RunMessagesFor(250);
+    const double wall = static_cast<double>(Ns(CLOCK_MONOTONIC) - wall0) / 1e9;
+    const double cpu = static_cast<double>(Ns(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / 1e9;
+    const double wakeups = static_cast<double>(WakeUps() - wake0) / wall;
+    state.counters["wakeups_per_s"] = wakeups;
+    state.counters["goal_ratio"] = wakeups / 25.0;
+    state.counters["ticks_per_s"] = static_cast<double>(g_recorderTicks) / wall;
+    state.counters["cpu_share"] = cpu / wall;
+    std::printf("time recorder stopped after its sweep: %.1f wake-ups/s (goal < 25), %.0f ticks/s, %.2f %% of a core\n",
+                wakeups, static_cast<double>(g_recorderTicks) / wall, 100.0 * cpu / wall);
+    KillTimer(pace, 1);
+    DestroyWindow(pace);
+    ClosePanel(dlg);
+}
+BENCHMARK(BM_TimeRecorderStoppedWakeUps)->Iterations(12)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -125,6 +126,70 @@ TEST(ElapsedClock, CountsFromTheLastRestartAcrossTheWrap) {
     RestartElapsedClock();
     EXPECT_EQ(ElapsedMs(), 0u);
     UseRealClock();
+}
+
+// Where a control goes in a dialog that grew by (dw, dh): a plot at (30, 6)-(333, 160).
+TEST(RecorderScale, ControlsKeepTheirPlaceBelowOrBesideThePlot) {
+    const RECT plot{30, 6, 333, 160};
+    struct Case {
+        const char* what;
+        RECT control;
+        RECT placed;  // for dw 100, dh 50
+    };
+    const Case cases[] = {
+        {"the plot", plot, {30, 6, 433, 210}},
+        {"its frame", {28, 4, 335, 162}, {28, 4, 435, 212}},
+        {"label at the top left", {1, 6, 27, 14}, {1, 6, 27, 14}},
+        {"zero below the left end", {14, 163, 26, 171}, {14, 213, 26, 221}},
+        {"end of the time axis", {235, 163, 335, 171}, {335, 213, 435, 221}},
+        {"a group below", {6, 183, 122, 234}, {6, 233, 122, 284}},
+        {"line across the dialog", {0, 169, 344, 170}, {0, 219, 444, 220}},
+        {"close button at the bottom right", {296, 180, 338, 206}, {396, 230, 438, 256}},
+        {"a control beside the plot", {340, 20, 380, 30}, {440, 20, 480, 30}},
+    };
+    for (const Case& c : cases) {
+        const RECT r = PlacedControl(c.control, plot, 100, 50);
+        EXPECT_EQ(r.left, c.placed.left) << c.what;
+        EXPECT_EQ(r.top, c.placed.top) << c.what;
+        EXPECT_EQ(r.right, c.placed.right) << c.what;
+        EXPECT_EQ(r.bottom, c.placed.bottom) << c.what;
+        const RECT same = PlacedControl(c.control, plot, 0, 0);
+        EXPECT_EQ(same.left, c.control.left) << c.what;
+        EXPECT_EQ(same.bottom, c.control.bottom) << c.what;
+    }
+}
+
+// The scale texts name their grid lines: seconds of the sweep, volts, decades.
+TEST(RecorderScale, ScaleTexts) {
+    EXPECT_EQ(DecimalText(0.25), "0,25");
+    EXPECT_EQ(DecimalText(4.0), "4");
+    EXPECT_EQ(DecimalText(0.5), "0,5");
+    EXPECT_EQ(DecimalText(360.0), "360");
+    const RECT plot{0, 0, 455, 250};
+    const std::vector<ScaleLabel> times = TimeLabels(plot, 20000);
+    ASSERT_EQ(times.size(), 9u);
+    EXPECT_EQ(times[0].at, GridColumns(plot)[1]);
+    EXPECT_EQ(times[0].text, "2 s");
+    EXPECT_EQ(TimeLabels(plot, 1000)[4].text, "0,5 s");
+    const std::vector<ScaleLabel> volts = LinearVoltLabels(plot, 2.5);
+    ASSERT_EQ(volts.size(), 9u);
+    EXPECT_EQ(volts[0].at, GridRowsLinear(plot)[1]);
+    EXPECT_EQ(volts[0].text, "2,25 V");
+    EXPECT_EQ(volts[8].text, "0,25 V");
+    const std::vector<ScaleLabel> decades = LogVoltLabels(plot);
+    ASSERT_EQ(decades.size(), 3u);
+    // 1 V and 0,1 V lie on rows of the logarithmic grid; 0,01 V on the bottom line.
+    const std::vector<int> rows = GridRowsLog(plot);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), decades[0].at), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), decades[1].at), rows.end());
+    EXPECT_EQ(decades[0].text, "1 V");
+    EXPECT_EQ(decades[2].at, plot.bottom - 1);
+    EXPECT_EQ(XyColumnLabels(plot)[4].text, "2,5 V");
+    // A column's time is where SweepX puts it.
+    for (DWORD ms : {0u, 1234u, 9999u}) {
+        const int x = SweepX(ms, plot.right, 10000);
+        EXPECT_EQ(SweepX(ColumnMs(x, plot.right, 10000), plot.right, 10000), x) << ms;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "device/simulation.h"
 #include "instruments/elapsed_clock.h"
 #include "instruments/recording_export.h"
+#include "platform/clock.h"
 #include "platform/file_find.h"
 #include "tests/app/dialog_runner.h"
 #include "tests/instruments/recorder_fixture.h"
@@ -303,6 +304,34 @@ TEST_F(RecordingExportTest, XyValuesSinceTheSheet) {
     Click(104);
     SaveThroughMenu(kCmdSaveValues, "leer");
     EXPECT_EQ(Read(dir_ / "leer.CSV"), "Zeit/s;A-Eingang/V;B-Eingang/V\r\n");
+}
+
+// On the real clock the message loop wakes up late now and then (here: the test holds it
+// for a few milliseconds); the ticks it missed follow at once, each with its own time. No two
+// rows of the export have the same time, and every time is a later one than the row before.
+TEST_F(RecordingExportTest, LateWakeUpsRepeatNoTime) {
+    UseRealClock();
+    g_link.simulatedInputs = 0x05;
+    Open("DATATREE", DATA_PROC);
+    Click(103);
+    for (int i = 0; i < 8; ++i) {
+        RunMessagesFor(20);
+        WaitMs(6);
+    }
+    RunMessagesFor(20);
+    Click(102);
+    SaveThroughMenu(kCmdSaveValues, "spaet");
+    const std::vector<std::string> lines = Python(kReadCsv, dir_ / "spaet.CSV");
+    ASSERT_GE(lines.size(), 2u + 50u);
+    EXPECT_EQ(lines[1], "Zeit/s;E7;E6;E5;E4;E3;E2;E1;E0");
+    long before = -1;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        double t = 0;
+        ASSERT_EQ(std::sscanf(lines[i].c_str(), "%lf", &t), 1) << lines[i];
+        const long ms = static_cast<long>(t * 1000.0 + 0.5);
+        EXPECT_GT(ms, before) << "row " << i;
+        before = ms;
+    }
 }
 
 }  // namespace

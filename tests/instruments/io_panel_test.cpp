@@ -1,6 +1,6 @@
 // The I/O panel driven through its real procedure: opening, ticks, outputs, indicators and
 // scroll bars, on the simulation and against the emulated interface; quib-emu stopped and
-// started again while the panel is open.
+// started again while the panel is open, and a serial server (ser2net) in front of it.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -23,6 +23,7 @@
 #include "platform/test_support.h"
 #include "tests/app/dialog_runner.h"
 #include "tests/device/emu_harness.h"
+#include "tests/support/ser2net.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -437,6 +438,51 @@ TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {
     EXPECT_TRUE(boxes_.empty());
 
     // The outputs work again.
+    CheckDlgButton(dlg_, 101, BST_CHECKED);
+    Click(101);
+    EXPECT_EQ(g_link.outputState, 2);
+}
+
+// quib-emu served by ser2net with RFC 2217, COM1 its address: the server stopped and started
+// again while the panel is open, as an adapter pulled out and plugged back.
+class PanelServerTest : public PanelReplugTest {
+protected:
+    void TearDown() override {
+        PanelReplugTest::TearDown();
+        server_.Stop();
+    }
+    Ser2net server_;
+};
+
+TEST_F(PanelServerTest, RecoversByItselfWhenTheServerIsBack) {
+    Spawn({"--inputs", "0x03", "--analog", "40,90"});
+    ASSERT_TRUE(server_.Start(emu_.dir, emu_.link, Ser2net::Mode::Rfc2217, "9600e71")) << server_.Log();
+    std::ofstream(emu_.ini, std::ios::trunc) << "[Vexo]\ntempfangen=250\nPufferleeren=0\n[Ports]\nCOM1=" << server_.Url()
+                                             << "\n";
+    g_link.simulation = 0;
+    ASSERT_EQ(OpenSerialPort(0), 0);
+    Open();
+    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }, 3000));
+    CheckDlgButton(dlg_, 103, BST_CHECKED);
+    Click(103);
+    EXPECT_EQ(g_link.outputState, 8);
+
+    // The server gone: the silent interface, no message, the port tried once a second.
+    server_.Stop();
+    RunMessagesFor(2500);
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0xFF);
+    EXPECT_EQ(Display(1000), "-1");
+    EXPECT_EQ(SerialPortFailed(), 1);
+    EXPECT_EQ(g_link.portFault.fault, CommFault::Refused) << "the reopening finds nobody at the port";
+    EXPECT_TRUE(boxes_.empty());
+
+    // Back on the same port: the link resets and probes, the panel goes on with the outputs at rest.
+    ASSERT_TRUE(server_.Restart()) << server_.Log();
+    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }, 5000));
+    EXPECT_TRUE(IsWindow(dlg_));
+    EXPECT_EQ(g_link.newProtocol, 1);
+    EXPECT_EQ(GetCheckBits(dlg_, 100), 0);
+    EXPECT_TRUE(boxes_.empty());
     CheckDlgButton(dlg_, 101, BST_CHECKED);
     Click(101);
     EXPECT_EQ(g_link.outputState, 2);

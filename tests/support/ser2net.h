@@ -67,7 +67,9 @@ struct Ser2net {
             std::freopen((dir / "ser2net.log").c_str(), "w", stderr);
             const std::string config = (dir / "ser2net.yaml").string();
             // -n: in the foreground; -u: no UUCP lock files; -P: its pid file in our directory.
-            execlp("ser2net", "ser2net", "-n", "-u", "-c", config.c_str(), "-P", (dir / "ser2net.pid").c_str(),
+            // Debian installs it in /usr/sbin, which an ordinary user's PATH may lack.
+            const char* program = access("/usr/sbin/ser2net", X_OK) == 0 ? "/usr/sbin/ser2net" : "ser2net";
+            execlp(program, "ser2net", "-n", "-u", "-c", config.c_str(), "-P", (dir / "ser2net.pid").c_str(),
                    static_cast<char*>(nullptr));
             _exit(127);
         }

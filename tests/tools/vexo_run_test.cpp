@@ -385,7 +385,9 @@ TEST_F(SerialServerRun, SameOutputAsOnTheDevice) {
     const ToolResult direct = Run(args);
     ASSERT_EQ(direct.code, 0) << direct.err;
     EXPECT_EQ(direct.out.substr(0, 9), "IIIIIIII\n");
-    const std::vector<int> directBytes = Received(16);
+    // Opening 7, outputs 2, analog output 2, inputs 1, analog pair twice 4, one output 2.
+    const std::vector<int> directBytes = Received(18);
+    ASSERT_EQ(directBytes.size(), 18u);
     for (Ser2net::Mode mode : {Ser2net::Mode::Rfc2217, Ser2net::Mode::Raw}) {
         ASSERT_TRUE(Serve(mode)) << server.Log();
         SCOPED_TRACE(server.Url());
@@ -399,7 +401,7 @@ TEST_F(SerialServerRun, SameOutputAsOnTheDevice) {
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out, direct.out);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(Received(16), directBytes) << "the same bytes reach the interface";
+        EXPECT_EQ(Received(18), directBytes) << "the same bytes reach the interface";
         server.Stop();
     }
 }

@@ -38,16 +38,47 @@ int KeepChangedProgram() {
     return WriteRecoveryFile(RecoveryPath(), EditorListing());
 }
 
+namespace {
+const char* const kInterruptedQuestion =
+    "Das Speichern von %s wurde unterbrochen; die Datei ist vielleicht unvollst\xE4ndig. Ihr Inhalt "
+    "von vorher wurde aufbewahrt.\n\nSoll er wieder ge\xF6" "ffnet werden?";
+
+std::string WithName(std::string_view format, const std::string& name) {
+    const std::size_t at = format.find("%s");
+    return std::string(format.substr(0, at)) + name + std::string(format.substr(at + 2));
+}
+
+// Returns -1 when there was nothing to offer, else 1 when the old content was opened, 0 not.
+int OfferInterruptedSave() {
+    InterruptedSave save;
+    if (ReadInterruptedSave(save) == 0) return -1;
+    const std::string kept = InterruptedSavePath();
+    if (save.whole != 0 || EditorWindow() == nullptr) {
+        if (save.whole != 0) unlink(kept.c_str());
+        return -1;
+    }
+    const std::string question = WithName(kInterruptedQuestion, SystemTextToCp1252(FileNamePart(save.file)));
+    const std::string caption = LoadStringText(kTextCaption);
+    const int answer = BwccMessageBox(g_mainWindow, question.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION);
+    unlink(kept.c_str());
+    if (answer != IDOK) return 0;
+    LoadProgramBytes(save.oldContent, save.file, EditorListing(), &EditorFiles());
+    EditorFiles().SetModified(1);
+    EditorFiles().ShowFileName();
+    return 1;
+}
+}  // namespace
+
 int OfferRecovery() {
+    const int interrupted = OfferInterruptedSave();
+    if (interrupted >= 0) return interrupted;
     const std::string path = RecoveryPath();
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || EditorWindow() == nullptr) return 0;
     // The header's file line names the program the recovered lines belong to.
     const std::string file = Cp1252ToSystemText(GetPrivateProfileText("Vexo", "Datei", "", path));
     const std::string shown = SystemTextToCp1252(FileNamePart(file));
-    const std::string_view format = kQuestion;
-    const std::size_t at = format.find("%s");
-    const std::string question = std::string(format.substr(0, at)) + shown + std::string(format.substr(at + 2));
+    const std::string question = WithName(kQuestion, shown);
     const std::string caption = LoadStringText(kTextCaption);
     if (BwccMessageBox(g_mainWindow, question.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
         unlink(path.c_str());

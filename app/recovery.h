@@ -12,6 +12,9 @@ std::string RecoveryPath();
 // file was written.
 int KeepChangedProgram();
 
+// When an in-place save was cut short and left its file torn, asks first whether to open the
+// file's old content (kept beside VEXO.INI), as the recovery file is offered; a recovery
+// file then waits for the next start.
 // When a recovery file is there, asks whether to open it. Yes loads it into the editor,
 // marked changed and with the file name it had; the file is removed after it was opened or
 // declined. Returns 1 when the program was restored.

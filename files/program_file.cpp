@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "config/settings.h"
 #include "files/program_info.h"
 #include "platform/file_write.h"
 #include "platform/hooks.h"
@@ -294,31 +295,20 @@ std::string DecodeInfoValue(const std::string& value) {
     return out;
 }
 
-int LoadProgram(const std::string& path, ListingWriter& listing, EditorFileLink* editor) {
-    std::string bytes;
-    std::vector<std::string> lines;
-    ProfileLines header;
-    LoadRefusal refusal = LoadRefusal::None;
-    try {
-        refusal = ReadProgramBytes(path, bytes);
-        if (refusal == LoadRefusal::None) {
-            LineReader reader{bytes};
-            std::string line;
-            // The header lines are passed by their line ends, however long they are.
-            for (int i = 0; i < kHeaderLines && reader.SkipLine(); ++i) {
-            }
-            while (reader.Next(line)) lines.push_back(line);
-            header = ParseProfileText(bytes);
-        }
-    } catch (const std::bad_alloc&) {
-        refusal = LoadRefusal::NoMemory;
+namespace {
+// Splits the bytes of a program file into its listing lines and its header.
+void ParseProgram(const std::string& bytes, std::vector<std::string>& lines, ProfileLines& header) {
+    LineReader reader{bytes};
+    std::string line;
+    // The header lines are passed by their line ends, however long they are.
+    for (int i = 0; i < kHeaderLines && reader.SkipLine(); ++i) {
     }
-    if (refusal != LoadRefusal::None) {
-        ShowLoadRefusal(path, refusal);
-        return 0;
-    }
-    bytes = std::string();
+    while (reader.Next(line)) lines.push_back(line);
+    header = ParseProfileText(bytes);
+}
 
+void TakeProgram(const std::vector<std::string>& lines, const ProfileLines& header, const std::string& path,
+                 ListingWriter& listing, EditorFileLink* editor) {
     listing.Clear();
     for (const std::string& l : lines) listing.AppendLine(l);
     listing.SelectLine(0);
@@ -337,6 +327,89 @@ int LoadProgram(const std::string& path, ListingWriter& listing, EditorFileLink*
     info.delayMs = static_cast<std::uint16_t>(delay < 0 ? 0 : delay > 65535 ? 65535 : delay);
     info.modified = 0;
     Refresh(editor);
+}
+}  // namespace
+
+int LoadProgram(const std::string& path, ListingWriter& listing, EditorFileLink* editor) {
+    std::string bytes;
+    std::vector<std::string> lines;
+    ProfileLines header;
+    LoadRefusal refusal = LoadRefusal::None;
+    try {
+        refusal = ReadProgramBytes(path, bytes);
+        if (refusal == LoadRefusal::None) ParseProgram(bytes, lines, header);
+    } catch (const std::bad_alloc&) {
+        refusal = LoadRefusal::NoMemory;
+    }
+    if (refusal != LoadRefusal::None) {
+        ShowLoadRefusal(path, refusal);
+        return 0;
+    }
+    bytes = std::string();
+    TakeProgram(lines, header, path, listing, editor);
+    return 1;
+}
+
+int LoadProgramBytes(const std::string& bytes, const std::string& file, ListingWriter& listing, EditorFileLink* editor) {
+    std::vector<std::string> lines;
+    ProfileLines header;
+    ParseProgram(bytes, lines, header);
+    TakeProgram(lines, header, file, listing, editor);
+    return 1;
+}
+
+namespace {
+const char* const kInterruptedSaveName = "VEXO-ALT.DAT";
+// The kept copy begins with one line "VEXO-ALT <path length> <new length> <new check sum>",
+// then the path's bytes, then the old content.
+const char* const kInterruptedSaveMark = "VEXO-ALT";
+
+// FNV-1a over the bytes: enough to tell a whole new content from a torn one.
+std::uint64_t CheckSum(const std::string& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Keeps the old content of `target` before it is written in place with `content`.
+bool KeepOldContent(const std::string& target, const std::string& content, int& error) {
+    std::string old;
+    if (!ReadRegularFile(target, old, kMaxProgramFileBytes, error)) return false;
+    char head[128];
+    std::snprintf(head, sizeof head, "%s %zu %zu %016llx\n", kInterruptedSaveMark, target.size(), content.size(),
+                  static_cast<unsigned long long>(CheckSum(content)));
+    constexpr mode_t kPrivateFile = 0600;
+    return ReplaceFileAtomically(InterruptedSavePath(), head + target + old, kPrivateFile, error);
+}
+}  // namespace
+
+std::string InterruptedSavePath() { return DirectoryOf(g_settingsPath) + "/" + kInterruptedSaveName; }
+
+int ReadInterruptedSave(InterruptedSave& save) {
+    save = InterruptedSave{};
+    std::string bytes;
+    int error = 0;
+    if (g_settingsPath.empty() ||
+        !ReadRegularFile(InterruptedSavePath(), bytes, 2 * kMaxProgramFileBytes + 4096, error))
+        return 0;
+    const std::size_t nl = bytes.find('\n');
+    if (nl == std::string::npos) return 0;
+    char mark[16] = {};
+    std::size_t pathLength = 0;
+    std::size_t newLength = 0;
+    unsigned long long sum = 0;
+    const std::string head = bytes.substr(0, nl);
+    if (std::sscanf(head.c_str(), "%15s %zu %zu %llx", mark, &pathLength, &newLength, &sum) != 4 ||
+        std::strcmp(mark, kInterruptedSaveMark) != 0 || pathLength == 0 || pathLength > bytes.size() - nl - 1)
+        return 0;
+    save.file = bytes.substr(nl + 1, pathLength);
+    save.oldContent = bytes.substr(nl + 1 + pathLength);
+    std::string now;
+    if (ReadRegularFile(save.file, now, kMaxProgramFileBytes, error))
+        save.whole = (now.size() == newLength && CheckSum(now) == sum) || now == save.oldContent ? 1 : 0;
     return 1;
 }
 
@@ -369,7 +442,12 @@ int SaveProgram(std::string& path, const ListingReader& listing, EditorFileLink*
     int error = 0;
     bool written = ReplaceFileAtomically(target, content, mode, error);
     // A writable file in a folder that takes no new files is written in place.
-    if (!written && exists && (error == EACCES || error == EPERM)) written = RewriteFileInPlace(target, content, error);
+    if (!written && exists && (error == EACCES || error == EPERM)) {
+        // The old content is kept until the new one is whole; without that copy the file is
+        // not touched.
+        written = KeepOldContent(target, content, error) && RewriteFileInPlace(target, content, error);
+        if (written) unlink(InterruptedSavePath().c_str());
+    }
     if (!written) {
         ShowSaveError(path, error);
         return 0;

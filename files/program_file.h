@@ -35,10 +35,31 @@ int LoadProgram(const std::string& path, ListingWriter& listing, EditorFileLink*
 // form. Asks before overwriting an existing file. The file is written to a temporary file in
 // the same directory, synced and renamed over the target, so the old or the new file stays
 // whole whatever happens; an existing file in a folder that takes no new files is written
-// in place, its old content restored should that fail. Returns 1 when written, 0 when
+// in place, its old content restored should that fail and kept beside VEXO.INI until the new
+// content is synced (see InterruptedSavePath). Returns 1 when written, 0 when
 // declined or failed; a failure is shown with the file's name and the reason, and the
 // program stays marked changed.
 int SaveProgram(std::string& path, const ListingReader& listing, EditorFileLink* editor);
+
+// An existing file in a folder that takes no new files is written in place: until the new
+// content is whole and synced, the old content is kept in this file beside VEXO.INI
+// (readable only by the user), so that a program ended in between leaves the old content or
+// the new one whole. The kept copy also notes the file's path and the new content's length
+// and check sum.
+std::string InterruptedSavePath();
+
+// What an in-place save that did not finish left behind.
+struct InterruptedSave {
+    std::string file;        // the file that was being written
+    std::string oldContent;  // its content before the save
+    int whole = 0;           // 1 when the file holds the new or the old content whole after all
+};
+// Reads the kept copy. Returns 1 when there is one that can be read, 0 otherwise.
+int ReadInterruptedSave(InterruptedSave& save);
+
+// Loads the bytes of a program file as LoadProgram loads the file at `file`, which becomes the
+// program's file. Returns 1.
+int LoadProgramBytes(const std::string& bytes, const std::string& file, ListingWriter& listing, EditorFileLink* editor);
 
 // Writes the listing and g_programInfo to path as a program file, without a question or a
 // message: the header's file line keeps the program's own file. For the recovery file that

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/recovery.h"
 #include "editor/editor_window.h"
+#include "files/program_file.h"
 #include "files/program_info.h"
 #include "platform/hooks.h"
 #include "platform/window.h"
@@ -79,4 +82,55 @@ TEST_F(EditorTest, ADeclinedRecoveryIsDropped) {
     EXPECT_FALSE(fs::exists(RecoveryPath()));
 }
 
+
+// What a killed in-place save leaves: the kept copy of the file's old content, its first line
+// naming the file and the length and FNV-1a sum of the content that was being written.
+void KeepInterruptedSave(const std::string& file, const std::string& oldContent, const std::string& newContent) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : newContent) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char head[128];
+    std::snprintf(head, sizeof head, "VEXO-ALT %zu %zu %016llx\n", file.size(), newContent.size(),
+                  static_cast<unsigned long long>(h));
+    std::ofstream(InterruptedSavePath(), std::ios::binary) << head << file << oldContent;
+}
+
+const char kOldProgram[] =
+    "[Vexo]\r\nDatei=P.VXT\r\nName=Alt\r\nDatum=\r\nKlasse=\r\nInfo=\r\nDelay=100\r\nVersion=1.10\r\n"
+    "Autor=x\r\nLine=10\r\nPROGRAMM\r\n\t Zahl = 1\r\nENDE.\r\n";
+
+// A torn file is offered back with its old content, before a recovery file, which waits for
+// the next start; a file that is whole again is not offered.
+TEST_F(EditorTest, AnInterruptedSaveIsOfferedWithTheOldContent) {
+    ShowEditor();
+    SetListing({"PROGRAMM", "ENDE."}, {1});
+    g_programInfo.modified = 1;
+    ASSERT_EQ(KeepChangedProgram(), 1);
+    ResetProgramInfo();
+    const std::string file = dir_ + "/P.VXT";
+    std::ofstream(file, std::ios::binary) << "[Vexo]\r\nDatei=P.VXT\r\nNa";  // torn
+    KeepInterruptedSave(file, kOldProgram, "neu");
+
+    std::vector<std::string> texts;
+    AnswerBoxes(texts, IDOK);
+    EXPECT_EQ(OfferRecovery(), 1);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("Das Speichern von P.VXT wurde unterbrochen"), std::string::npos) << texts[0];
+    EXPECT_EQ(ListingLines(), (Lines{"PROGRAMM", "\t Zahl = 1", "ENDE."}));
+    EXPECT_EQ(g_programInfo.file, file);
+    EXPECT_STREQ(g_programInfo.name, "Alt");
+    EXPECT_EQ(g_programInfo.modified, 1);
+    EXPECT_FALSE(fs::exists(InterruptedSavePath()));
+    EXPECT_TRUE(fs::exists(RecoveryPath())) << "the recovery file waits for the next start";
+    fs::remove(RecoveryPath());
+
+    // The save had finished (or not begun): nothing to offer, the copy goes.
+    texts.clear();
+    for (const char* now : {"neu", kOldProgram}) {
+        std::ofstream(file, std::ios::binary) << now;
+        KeepInterruptedSave(file, kOldProgram, "neu");
+        EXPECT_EQ(OfferRecovery(), 0);
+        EXPECT_FALSE(fs::exists(InterruptedSavePath()));
+    }
+    EXPECT_TRUE(texts.empty());
+}
 }  // namespace

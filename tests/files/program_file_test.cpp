@@ -10,11 +10,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <random>
+#include <thread>
 #include <functional>
 #include <fstream>
 #include <sstream>
 
+#include "config/settings.h"
 #include "files/program_info.h"
 #include "files/program_file.h"
 #include "platform/hooks.h"
@@ -344,11 +350,15 @@ int AsOrdinaryUser(const fs::path& dir, const std::function<int()>& body) {
 // question; when that write fails, the old content is back and the failure is shown.
 TEST_F(ProgramFileTest, WritableFileInAReadOnlyFolder) {
     const fs::path folder = dir / "nur-lesen";
+    const fs::path settings = dir / "einstellungen";
     fs::create_directories(folder);
+    fs::create_directories(settings);
+    ASSERT_EQ(chown(settings.c_str(), 65534, 65534), 0);
     Write(folder / "P.VXT", "alter Inhalt");
     const int failures = AsOrdinaryUser(folder, [&] {
         int failed = 0;
         chmod(folder.c_str(), 0555);
+        g_settingsPath = (settings / "VEXO.INI").string();
         VectorListing listing({"PROGRAMM", "\t Zahl = 1", "ENDE."});
         std::string path = (folder / "P.VXT").string();
         g_programInfo.modified = 1;
@@ -373,6 +383,114 @@ TEST_F(ProgramFileTest, WritableFileInAReadOnlyFolder) {
     });
     chmod(folder.c_str(), 0755);
     EXPECT_EQ(failures, 0);
+}
+
+// kill -9 at any moment of an in-place save: afterwards the file holds the old or the new
+// program whole, or the old content is kept beside VEXO.INI, ready to be offered.
+TEST_F(ProgramFileTest, KilledInPlaceSaveLeavesTheOldOrTheNewProgramWhole) {
+    const fs::path folder = dir / "nur-lesen";
+    const fs::path settings = dir / "einstellungen";
+    fs::create_directories(folder);
+    fs::create_directories(settings);
+    Write(folder / "P.VXT", "[Vexo]\r\nDatei=P.VXT\r\n");
+    for (const fs::path& p : {folder / "P.VXT", settings})
+        ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
+    const int failures = AsOrdinaryUser(folder, [&] {
+        int failed = 0;
+        chmod(folder.c_str(), 0555);
+        g_settingsPath = (settings / "VEXO.INI").string();
+        g_defaultMessageBoxAnswer = IDOK;
+        const std::string path = (folder / "P.VXT").string();
+        // Long and short programs in turn, several MB, so that a kill falls into the writing.
+        auto listingFor = [](int attempt) {
+            VectorListing listing({"PROGRAMM"});
+            const int lines = attempt % 2 == 0 ? 300000 : 120000;
+            for (int i = 0; i < lines; ++i) listing.lines.push_back("\t Zahl = " + std::to_string(attempt));
+            listing.lines.push_back("ENDE.");
+            return listing;
+        };
+        auto saveWhole = [&](int attempt) {
+            VectorListing listing = listingFor(attempt);
+            std::string target = path;
+            return SaveProgram(target, listing, nullptr) == 1;
+        };
+        // The time of a whole save sets how far apart the kills fall.
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!saveWhole(0)) return 1;
+        const auto saveTime = std::chrono::steady_clock::now() - t0;
+        std::string before = Read(folder / "P.VXT");
+        // Each kill comes a little later while the file is still untouched and a little
+        // earlier once the save had ended, so the kills gather where the file is written.
+        constexpr int kAttempts = 80;
+        std::mt19937 random(19);
+        std::uniform_int_distribution<int> jitter(-2, 2);
+        int at = 0;  // thousandths of a whole save's time
+        int step = 32;
+        int lastDirection = 0;
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+            const pid_t writer = fork();
+            if (writer == 0) _exit(saveWhole(attempt) ? 0 : 1);
+            std::this_thread::sleep_for(saveTime * at / 1000);
+            kill(writer, SIGKILL);
+            waitpid(writer, nullptr, 0);
+            const std::string now = Read(folder / "P.VXT");
+            InterruptedSave save;
+            const int kept = ReadInterruptedSave(save);
+            // Halving the step at each turn closes in on the moment of writing.
+            const int direction = kept == 1 ? 0 : now == before ? 1 : -1;
+            if (direction != 0 && direction != lastDirection && lastDirection != 0) step = std::max(1, step / 2);
+            if (direction != 0) lastDirection = direction;
+            at = std::max(0, at + direction * step + jitter(random));
+            if (now != before) {
+                // Not the old content: the new one whole, or the old one kept.
+                if (!saveWhole(attempt)) return 2;
+                const std::string after = Read(folder / "P.VXT");
+                if (now != after && (kept != 1 || save.oldContent != before || save.file != path || save.whole != 0))
+                    failed |= 4;
+                before = after;
+            } else if (kept == 1 && save.whole != 1) {
+                failed |= 8;  // the file is whole: nothing to offer
+            }
+            if (Read(folder / "P.VXT").find("ENDE.\r\n") == std::string::npos) failed |= 16;
+        }
+        // A save that ends leaves no copy behind.
+        if (!saveWhole(kAttempts + 1) || fs::exists(InterruptedSavePath())) failed |= 32;
+        return failed;
+    });
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(failures, 0);
+}
+
+// The kept copy names its file; it is whole again when the file holds the old or the new
+// content, and torn otherwise.
+TEST_F(ProgramFileTest, KeptCopyOfAnInterruptedSaveTellsWhetherTheFileIsWhole) {
+    g_settingsPath = (dir / "VEXO.INI").string();
+    const std::string file = (dir / "P.VXT").string();
+    const std::string newContent = "neu\r\n";
+    // FNV-1a of "neu\r\n".
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : newContent) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char head[128];
+    std::snprintf(head, sizeof head, "VEXO-ALT %zu %zu %016llx\n", file.size(), newContent.size(),
+                  static_cast<unsigned long long>(h));
+    Write(InterruptedSavePath(), head + file + "alt\r\n");
+    struct Case {
+        const char* content;
+        int whole;
+    };
+    for (const Case& c : {Case{"neu\r\n", 1}, Case{"alt\r\n", 1}, Case{"neu\r\nt", 0}, Case{"ne", 0}}) {
+        SCOPED_TRACE(c.content);
+        Write(file, c.content);
+        InterruptedSave save;
+        ASSERT_EQ(ReadInterruptedSave(save), 1);
+        EXPECT_EQ(save.file, file);
+        EXPECT_EQ(save.oldContent, "alt\r\n");
+        EXPECT_EQ(save.whole, c.whole);
+    }
+    Write(InterruptedSavePath(), "VEXO-ALT kaputt\n");
+    InterruptedSave save;
+    EXPECT_EQ(ReadInterruptedSave(save), 0);
+    g_settingsPath.clear();
 }
 
 TEST_F(ProgramFileTest, SavingThroughALinkReplacesTheFileItNames) {

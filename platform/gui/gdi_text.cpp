@@ -224,11 +224,26 @@ QFont MakeQFont(const LOGFONT& lf) {
         int px = std::max(1, cell);
         font.setPixelSize(px);
         if (HaveGuiApp()) {
-            while (px > 1) {
+            // The cell grows nearly in proportion to the pixel size, so one measurement gives
+            // a close guess; a step or two from there finds the largest size that fits. Each
+            // size measured loads the font once more.
+            const auto fits = [&font, cell](int size) {
+                font.setPixelSize(size);
                 const QFontMetrics fm(font);
-                if (fm.ascent() + fm.descent() <= cell) break;
-                font.setPixelSize(--px);
+                return fm.ascent() + fm.descent() <= cell;
+            };
+            const QFontMetrics full(font);
+            const int fullCell = full.ascent() + full.descent();
+            if (fullCell > cell) {
+                px = std::clamp(cell * px / std::max(1, fullCell), 1, px - 1);
+                if (fits(px)) {
+                    while (px + 1 < cell && fits(px + 1)) ++px;
+                } else {
+                    while (px > 1 && !fits(px - 1)) --px;
+                    if (px > 1) --px;
+                }
             }
+            font.setPixelSize(px);
         } else {
             font.setPixelSize(std::max(1, cell * 6 / 7));
         }

@@ -6,7 +6,8 @@
 int CopyLineText(std::string_view line, char* buffer, int size) {
     if (size <= 0) return 0;
     const std::size_t n = std::min(line.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, line.data(), n);
+    // An empty line may have no data at all; memcpy takes no null pointer even for nothing.
+    if (n > 0) std::memcpy(buffer, line.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
 }

@@ -61,6 +61,9 @@ constexpr int kItemDeleteLine = 5201;
 constexpr int kItemEditLine = 5204;
 constexpr int kItemUndo = 5210;
 constexpr int kItemRedo = 5211;
+constexpr int kItemNew = 5101;
+constexpr int kItemOpen = 5102;
+constexpr int kItemInfo = 5302;
 
 // --- Banner ------------------------------------------------------------------
 
@@ -235,22 +238,27 @@ void HideEditor(HWND hwnd) {
 UINT Enabled(int yes) { return MF_BYCOMMAND | (yes != 0 ? MF_ENABLED : MF_GRAYED); }
 
 // Grays the editor's items that need a longer listing, text on the clipboard, a whole block,
-// a line that may go or a line that a dialog can change.
+// a line that may go or a line that a dialog can change; while a program runs, also every
+// item that would change the listing or the program info under it.
 void EnableEditorMenu(HMENU menu) {
     if (g_editorTarget == nullptr || menu == nullptr) return;
     const LRESULT lines = g_editorListing != nullptr ? SendMessage(g_editorListing, LB_GETCOUNT, 0, 0) : 0;
     const UINT byLines = lines >= 2 ? MF_ENABLED : MF_GRAYED;
+    const bool idle = EditorRunOpen() == 0;
     EnableMenuItem(menu, kItemPrint, MF_BYCOMMAND | byLines);
     EnableMenuItem(menu, kItemSave, MF_BYCOMMAND | byLines);
     EnableMenuItem(menu, kItemRun, MF_BYCOMMAND | byLines);
-    EnableMenuItem(menu, kItemPaste, Enabled(IsClipboardFormatAvailable(CF_TEXT)));
+    EnableMenuItem(menu, kItemNew, Enabled(idle));
+    EnableMenuItem(menu, kItemOpen, Enabled(idle));
+    EnableMenuItem(menu, kItemInfo, Enabled(idle));
+    EnableMenuItem(menu, kItemPaste, Enabled(idle && IsClipboardFormatAvailable(CF_TEXT)));
     const int whole = CopyBlock(EditorListing(), EditorBlockHost(), kBlockTest);
-    EnableMenuItem(menu, kItemCut, Enabled(whole));
+    EnableMenuItem(menu, kItemCut, Enabled(idle && whole));
     EnableMenuItem(menu, kItemCopy, Enabled(whole));
-    EnableMenuItem(menu, kItemDeleteLine, Enabled(CanDeleteLine(EditorListing())));
-    EnableMenuItem(menu, kItemEditLine, Enabled(CanEditLine()));
-    EnableMenuItem(menu, kItemUndo, Enabled(EditorCanUndo()));
-    EnableMenuItem(menu, kItemRedo, Enabled(EditorCanRedo()));
+    EnableMenuItem(menu, kItemDeleteLine, Enabled(idle && CanDeleteLine(EditorListing())));
+    EnableMenuItem(menu, kItemEditLine, Enabled(idle && CanEditLine()));
+    EnableMenuItem(menu, kItemUndo, Enabled(idle && EditorCanUndo()));
+    EnableMenuItem(menu, kItemRedo, Enabled(idle && EditorCanRedo()));
 }
 
 // --- Commands ----------------------------------------------------------------
@@ -341,7 +349,9 @@ LRESULT WND_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(0);
         return 0;
     case WM_ACTIVATE:
-        if (g_editorTarget != nullptr) SetFocus(g_editorTarget);
+        // Coming back to the window, the editor's list that had the focus has it again;
+        // going away changes nothing (the focus set then would stay on the editor itself).
+        if (wParam != 0 && g_editorTarget != nullptr) FocusEditor();
         return 0;
     case WM_CLOSE:
         if (SaveChangesCancelled()) return 0;

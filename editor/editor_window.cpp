@@ -101,6 +101,7 @@ struct EditorWindowState {
     int lastOutB = -1;
     int lastInputs = -1;       // input byte as last shown on the indicators; -1 forces a refresh
     bool ticking = false;      // the live display's timer runs
+    int focusList = kEditorListingId;  // the list that had the focus last
 };
 EditorWindowState g_window;
 ListBoxListing g_listing;
@@ -389,6 +390,15 @@ LRESULT ListKey(HWND dlg, int vk, HWND from) {
     case VK_DELETE:
         DeleteKey();
         return -2;
+    case 'C':
+    case 'X':
+    case 'V':
+        // The usual keys beside the old ones: Ctrl+C copies, Ctrl+X cuts, Ctrl+V pastes.
+        if (!ControlDown()) return -1;
+        if (vk == 'C') CopyBlock(g_listing, g_host, kBlockCopy);
+        else if (vk == 'X') CutBlock(g_listing, g_host);
+        else PasteBlock(g_listing, g_host);
+        return -2;
     case VK_UP:
     case VK_DOWN:
         if (inListing || !ControlDown()) return -1;
@@ -467,6 +477,7 @@ void CloseRequest(HWND dlg) {
 }
 
 BOOL ListNotification(HWND dlg, int id, int code) {
+    if (code == static_cast<int>(LBN_SETFOCUS)) g_window.focusList = id;
     if (code != static_cast<int>(LBN_DBLCLK)) return FALSE;
     if (id == kEditorListingId) EditLine(dlg);
     else InsertCommand(dlg);
@@ -554,7 +565,25 @@ LRESULT KeyAsStep(HWND dlg, int vk, HWND from) {
     return result;
 }
 
+// The commands that change the listing or the program info; none of them may reach the
+// listing while a program runs from it.
+bool ChangesListing(int id) {
+    switch (id) {
+    case kCmdNew:
+    case kCmdOpen:
+    case kCmdCut:
+    case kCmdPaste:
+    case kCmdDeleteLine:
+    case kCmdEditLine:
+    case kCmdInfo:
+    case kCmdUndo:
+    case kCmdRedo: return true;
+    }
+    return false;
+}
+
 BOOL CommandAsStep(HWND dlg, WPARAM wParam, LPARAM lParam) {
+    if (EditorRunOpen() != 0 && ChangesListing(CommandId(wParam))) return TRUE;
     switch (CommandId(wParam)) {
     case kCmdUndo: TakeStep(dlg, Undo); return TRUE;
     case kCmdRedo: TakeStep(dlg, Redo); return TRUE;
@@ -592,6 +621,10 @@ void SetUpEditorGauges(HWND dlg) {
 }
 
 HWND EditorWindow() { return g_window.dlg; }
+
+void FocusEditor() {
+    if (g_window.dlg != nullptr) SetFocus(GetDlgItem(g_window.dlg, g_window.focusList));
+}
 
 int HasWriteLine() {
     const std::string schreibe = LoadStringText(kTextSchreibe);

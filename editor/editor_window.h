@@ -30,6 +30,8 @@ HWND CreateEditorWindow(HINSTANCE instance, HWND owner);
 void SetUpEditorGauges(HWND dlg);
 // The editor window, null before it exists.
 HWND EditorWindow();
+// Gives the focus back to the list of the editor that had it last (the listing at first).
+void FocusEditor();
 
 // SetModified (editor_state.h): the modified flag and the status field "Geändert" or "Ok".
 // 1 when a listing line, after its indentation, begins with "Schreibe".

@@ -60,6 +60,7 @@ EditorRunLink g_runLink;
 // they must neither start a second such command on the same state nor end the program
 // under the open dialog.
 bool g_commandOpen = false;
+bool g_runOpen = false;  // the run dialog is open
 
 struct OpenCommand {
     OpenCommand() { g_commandOpen = true; }
@@ -134,6 +135,8 @@ void OpenProgramFileCommand(HWND dlg, EditListing& listing, EditorFileLink& file
 
 int EditorCommandOpen() { return g_commandOpen ? 1 : 0; }
 
+int EditorRunOpen() { return g_runOpen ? 1 : 0; }
+
 void SaveProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files) {
     if (g_commandOpen) return;
     const OpenCommand open;
@@ -156,7 +159,9 @@ void RunProgramCommand(HWND dlg, EditListing& listing) {
     g_runLink.dlg = dlg;
     g_runLink.listing = &listing;
     SetRunEditor(&g_runLink);
+    g_runOpen = true;
     RunEditorDialog(dlg, RUN_PROC, RunTemplate(listing));
+    g_runOpen = false;
     SetRunEditor(nullptr);
 }
 

@@ -23,6 +23,8 @@ void OpenProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files);
 void OpenProgramFileCommand(HWND dlg, EditListing& listing, EditorFileLink& files, const std::string& path);
 // 1 while one of these commands has a dialog or question open.
 int EditorCommandOpen();
+// 1 while the run dialog of "Start" is open: nothing may change the listing under the run.
+int EditorRunOpen();
 // "Speichern ...": the program saved under a file chosen in the file selection dialog.
 void SaveProgramCommand(HWND dlg, EditListing& listing, EditorFileLink& files);
 // "Drucken": the program printed under the main window's title.

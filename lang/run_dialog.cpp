@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lang/interpreter.h"
 #include "platform/gdi.h"
@@ -201,6 +202,45 @@ BOOL RunCommand(HWND dlg, WPARAM wParam) {
     return FALSE;
 }
 
+// The result list's lines for the clipboard: the selected ones, or all of them when none is
+// selected, each ended by CR LF.
+std::string ResultText(HWND list) {
+    const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    std::vector<int> lines;
+    const LRESULT selected = SendMessage(list, LB_GETSELCOUNT, 0, 0);
+    if (selected > 0) {
+        lines.resize(static_cast<std::size_t>(selected));
+        const LRESULT got = SendMessage(list, LB_GETSELITEMS, static_cast<WPARAM>(selected), PtrLParam(lines.data()));
+        lines.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    } else {
+        for (int i = 0; i < count; ++i) lines.push_back(i);
+    }
+    std::string text;
+    for (const int i : lines) {
+        const LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length < 0) continue;
+        std::string line(static_cast<std::size_t>(length) + 1, '\0');
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), PtrLParam(line.data()));
+        line.resize(static_cast<std::size_t>(length));
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+// A key in the result list: Ctrl+C copies its lines to the clipboard; every other key does
+// what the list does with it.
+LRESULT ResultKey(HWND dlg, int vk, HWND from) {
+    HWND list = GetDlgItem(dlg, kRunResultList);
+    if (list == nullptr || from != list || vk != 'C' || (GetKeyState(VK_CONTROL) & 0x8000) == 0) return -1;
+    const std::string text = ResultText(list);
+    if (!text.empty() && OpenClipboard(list)) {
+        EmptyClipboard();
+        SetClipboardText(text);
+        CloseClipboard();
+    }
+    return -2;
+}
+
 }  // namespace
 
 void SetRunEditor(RunEditorLink* editor) { g_runEditor = editor; }
@@ -219,9 +259,10 @@ const char* RunTemplate(const ListingReader& listing) {
     return "RUN";
 }
 
-BOOL RUN_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+BOOL RUN_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: return InitRun(dlg);
+    case WM_VKEYTOITEM: return static_cast<BOOL>(ResultKey(dlg, LOWORD(wParam), CommandWindow(lParam)));
     case WM_COMMAND: return RunCommand(dlg, wParam);
     case WM_TIMER: Tick(dlg); return TRUE;
     case WM_CLOSE:

@@ -144,8 +144,13 @@ LRESULT STATIC_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* w = dynamic_cast<StaticWidget*>(WidgetOf(hwnd));
     switch (msg) {
     case WM_SETTEXT: {
+        // A static paints its new text at once, without waiting for the message loop: a
+        // program that is busy (a run dialog's wait) still shows what it sets.
         const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        if (w != nullptr) w->update();
+        if (w != nullptr) {
+            if (w->isVisible()) w->repaint();
+            else w->update();
+        }
         return r;
     }
     case STM_SETICON: {

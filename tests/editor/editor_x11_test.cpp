@@ -3,11 +3,14 @@
 // and filled with xclip. The test starts its own Xvfb and openbox on a display of its own.
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +19,12 @@
 #include "app/startup.h"
 #include "device/device_link.h"
 #include "editor/editor_window.h"
+#include "files/program_info.h"
 #include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
+#include "lang/run_state.h"
 #include "platform/platform.h"
+#include "tests/app/dialog_runner.h"
 #include "tests/support/window_test_support.h"
 #include "tests/support/x_server.h"
 
@@ -83,6 +89,42 @@ std::string Display(HWND gauge) {
     return GetWindowTextString(p.display);
 }
 
+// The pixels of a part of the screen as the X server holds them, fetched over a connection
+// of its own, so that another thread can look while the program is busy.
+std::vector<std::uint8_t> GrabScreen(const std::string& display, const RECT& r) {
+    std::vector<std::uint8_t> pixels;
+    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(c) == 0) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_get_image_reply_t* image = xcb_get_image_reply(
+            c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(r.left),
+                          static_cast<std::int16_t>(r.top), static_cast<std::uint16_t>(r.right - r.left),
+                          static_cast<std::uint16_t>(r.bottom - r.top), ~0u),
+            nullptr);
+        if (image != nullptr) {
+            const std::uint8_t* data = xcb_get_image_data(image);
+            pixels.assign(data, data + xcb_get_image_data_length(image));
+            std::free(image);
+        }
+    }
+    xcb_disconnect(c);
+    return pixels;
+}
+
+// A grab as a PPM picture (32-bit pixels, blue first) for a person to look at.
+void SavePpm(const std::vector<std::uint8_t>& pixels, const RECT& r, const std::string& path) {
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    if (static_cast<int>(pixels.size()) < w * h * 4) return;
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << w << " " << h << "\n255\n";
+    for (int i = 0; i < w * h; ++i) {
+        const std::uint8_t* px = &pixels[static_cast<std::size_t>(i) * 4];
+        out.put(static_cast<char>(px[2])).put(static_cast<char>(px[1])).put(static_cast<char>(px[0]));
+    }
+}
+
 class EditorX11 : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -108,7 +150,19 @@ protected:
     }
     void SetUp() override {
         if (!ready_) GTEST_SKIP() << "no Xvfb, openbox, xdotool or xclip here";
+        if (!IsWindowVisible(g_editorDialog)) {
+            SendMessage(g_mainWindow, WM_COMMAND, CommandWParam(301, 0), 0);
+            PumpUntil([] { return IsWindowVisible(g_editorDialog) != 0; }, 3000);
+        }
     }
+    // Sets the listing and selects line `line`.
+    static void Program(const Lines& lines, int line) {
+        EditListing& l = EditorListing();
+        l.Clear();
+        for (const std::string& text : lines) l.AppendLine(text);
+        l.SelectLine(line);
+    }
+
     static bool ready_;
 };
 bool EditorX11::ready_ = false;
@@ -187,6 +241,125 @@ TEST_F(EditorX11, BlocksTravelThroughTheDesktopClipboard) {
               (Lines{"PROGRAMM", " Uhr Start", " Wiederhole ", "\t Ausg\xe4nge = IOOOOOOI", "\t Warte 0.5",
                      " Bis Tastendruck", " Uhr Stop", "Zahl + 1", "\tSchreibe \"x ? y\"", "\xc4nderung", "ENDE."}));
     EXPECT_EQ(l.SelectedLines(), (std::vector<int>{10}));
+}
+
+// The usual keys copy, cut and paste as the old ones do, through the desktop clipboard.
+TEST_F(EditorX11, CtrlCXAndVWorkAsTheOldKeys) {
+    HWND listing = GetDlgItem(g_editorDialog, kEditorListingId);
+    Program({"PROGRAMM", " Uhr Start", " Zahl + 1", "ENDE."}, 2);
+    SetFocus(listing);
+    PumpUntil([&] { return GetFocus() == listing; }, 2000);
+    Keys("ctrl+c");
+    EXPECT_EQ(RunPumping("timeout 10 xclip -o -selection clipboard"), " Zahl + 1\r\n");
+    Keys("ctrl+x");
+    PumpUntil([] { return EditorListing().LineCount() == 3; }, 2000);
+    EXPECT_EQ(ListingLines(), (Lines{"PROGRAMM", " Uhr Start", "ENDE."}));
+    EditorListing().SelectLine(1);
+    PumpFor(50);
+    Keys("ctrl+v");
+    PumpUntil([] { return EditorListing().LineCount() == 4; }, 2000);
+    EXPECT_EQ(ListingLines(), (Lines{"PROGRAMM", " Zahl + 1", " Uhr Start", "ENDE."}));
+}
+
+// After a menu opened with Alt and a letter is cancelled (Escape twice), the list that had the
+// focus has it again and takes the keys.
+TEST_F(EditorX11, AMenuCancelledGivesTheFocusBackToItsList) {
+    HWND listing = GetDlgItem(g_editorDialog, kEditorListingId);
+    HWND commands = GetDlgItem(g_editorDialog, kEditorCommandListId);
+    Program({"PROGRAMM", " Uhr Start", " Zahl + 1", "ENDE."}, 1);
+    for (HWND list : {listing, commands}) {
+        SCOPED_TRACE(list == listing ? "listing" : "command list");
+        SetFocus(list);
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == list; }, 2000));
+        Keys("alt+b");
+        PumpFor(200);
+        Keys("Escape");
+        PumpFor(100);
+        Keys("Escape");
+        EXPECT_TRUE(PumpUntil([&] { return GetFocus() == list; }, 2000)) << "the focus is elsewhere";
+        // The window losing and regaining the activation on the way (as some desktops make
+        // it while a menu is open) changes nothing either.
+        SendMessage(g_mainWindow, WM_ACTIVATE, 0, 0);
+        SendMessage(g_mainWindow, WM_ACTIVATE, 1, 0);
+        EXPECT_TRUE(PumpUntil([&] { return GetFocus() == list; }, 2000)) << "the focus went elsewhere";
+        // The list takes the keys again: End goes to its last line.
+        SendMessage(list, LB_SETCARETINDEX, 1, 0);
+        Keys("End");
+        EXPECT_TRUE(PumpUntil([&] { return SendMessage(list, LB_GETCARETINDEX, 0, 0) == SendMessage(list, LB_GETCOUNT, 0, 0) - 1; }, 2000));
+    }
+    EXPECT_TRUE(IsWindowVisible(g_editorDialog));
+}
+
+// The run dialog's line field shows the countdown of a wait, though the wait dispatches no
+// messages: the screen is read by another thread while the program waits.
+TEST_F(EditorX11, TheLineFieldShowsTheWaitAsItRuns) {
+    Program({"PROGRAMM", " Warte 2 Sekunden", "ENDE."}, 0);
+    DialogRunner runner;
+    runner.Create();
+    std::set<std::vector<std::uint8_t>> seen;
+    std::vector<std::uint8_t> during;
+    RECT field{};
+    bool ended = false;
+    runner.Post([&](HWND dlg, const std::string&) {
+        GetWindowRect(GetDlgItem(dlg, kRunLineItem), &field);
+        std::atomic<bool> stop{false};
+        std::thread watcher([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+            while (!stop && std::chrono::steady_clock::now() < end) {
+                std::vector<std::uint8_t> grab = GrabScreen(g_x.Name(), field);
+                if (seen.insert(grab).second && seen.size() == 4) during = grab;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        ended = PumpUntil([&] { return IsWindowVisible(GetDlgItem(dlg, IDOK)) != 0; }, 8000);
+        stop = true;
+        watcher.join();
+        SendMessage(dlg, WM_COMMAND, CommandWParam(IDOK, BN_CLICKED), 0);
+    });
+    SendMessage(g_editorDialog, WM_COMMAND, CommandWParam(kEditorRunButton, 0), 0);
+    runner.Destroy();
+    EXPECT_TRUE(ended);
+    // Line 0, the Warte line's countdown in quarter seconds, the last line: far more than the
+    // three pictures of the lines alone.
+    EXPECT_GE(seen.size(), 7u);
+    SavePpm(during, field, TestOutputPath("run_line_during_wait.ppm"));
+}
+
+// The run dialog's results go to the desktop clipboard with Ctrl+C: the selected lines, or
+// all of them when none is selected.
+TEST_F(EditorX11, TheResultsOfARunCanBeCopied) {
+    Program({"PROGRAMM", " Schreibe 'eins'", " Schreibe 'zwei'", " Schreibe 'drei'", "ENDE."}, 0);
+    g_programInfo.delayMs = 50;
+    DialogRunner runner;
+    runner.Create();
+    std::string selected;
+    std::string all;
+    runner.Post([&](HWND dlg, const std::string&) {
+        HWND list = GetDlgItem(dlg, kRunResultList);
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(GetDlgItem(dlg, IDOK)) != 0; }, 8000));
+        // After the run the last line is selected; a click with Ctrl takes it away.
+        SendMessage(list, LB_SETTOPINDEX, 0, 0);
+        RECT item;
+        SendMessage(list, LB_GETITEMRECT, 2, PtrLParam(&item));
+        POINT pt{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+        ClientToScreen(list, &pt);
+        RunPumping("timeout 10 xdotool mousemove " + std::to_string(pt.x) + " " + std::to_string(pt.y) + " click 1");
+        PumpUntil([&] { return GetFocus() == list; }, 2000);
+        SendMessage(list, LB_SETSEL, TRUE, 0);
+        SendMessage(list, LB_SETSEL, TRUE, 1);
+        SendMessage(list, LB_SETSEL, FALSE, 2);
+        Keys("ctrl+c");
+        selected = RunPumping("timeout 10 xclip -o -selection clipboard");
+        SendMessage(list, LB_SETSEL, FALSE, -1);
+        Keys("ctrl+c");
+        all = RunPumping("timeout 10 xclip -o -selection clipboard");
+        SendMessage(dlg, WM_COMMAND, CommandWParam(IDOK, BN_CLICKED), 0);
+    });
+    SendMessage(g_editorDialog, WM_COMMAND, CommandWParam(kEditorRunButton, 0), 0);
+    runner.Destroy();
+    g_programInfo.delayMs = 500;
+    EXPECT_EQ(selected, "eins\r\nzwei\r\n");
+    EXPECT_EQ(all, "eins\r\nzwei\r\ndrei\r\n");
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ constexpr int kCmdOpen = 5102;
 constexpr int kCmdSave = 5103;
 constexpr int kCmdPrint = 5105;
 constexpr int kCmdRun = 5301;
+constexpr int kCmdInfo = 5302;
+constexpr int kCmdDeleteLine = 5201;
+constexpr int kCmdEditLine = 5204;
+constexpr int kCmdCut = 5205;
+constexpr int kCmdPaste = 5207;
+constexpr int kCmdUndo = 5210;
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -220,6 +226,39 @@ TEST_F(ProgramCommandsTest, WhileADialogIsOpenTheMenuStartsNoSecondOneAndTheProg
     Answer({{"SELECTOR", IDCANCEL}});
     Command(kCmdOpen);
     EXPECT_EQ(opened_, std::vector<std::string>{"SELECTOR"});
+}
+
+// While the run dialog is open, nothing of the main menu changes the listing under the run:
+// the items are grayed and the commands, should they come, do nothing.
+TEST_F(ProgramCommandsTest, WhileAProgramRunsTheMenuCannotChangeTheListing) {
+    const std::vector<std::string> program = {"PROGRAMM", "\t Zahl + 1", "\t Warte 5", "\t Uhr Start", "ENDE."};
+    SetListing(program, {1});
+    EditorBlockHost().PutClipboardText("\t Zahl - 1\r\n");
+    Command(kCmdDeleteLine);  // a step to undo
+    SetListing(program, {1});
+    struct Item {
+        int popup;
+        int id;
+    };
+    const Item changing[] = {{0, kCmdNew},    {0, kCmdOpen},       {1, kCmdUndo},     {1, kCmdCut},
+                             {1, kCmdPaste},  {1, kCmdDeleteLine}, {1, kCmdEditLine}, {2, kCmdInfo}};
+    for (const Item& item : changing) EXPECT_TRUE(MenuEnabled(item.popup, item.id)) << item.id << " before the run";
+    std::vector<int> enabledDuringRun;
+    runner_.Post([&](HWND dlg, const std::string& templ) {
+        opened_.push_back(templ);
+        RunMessagesFor(300);  // in the Warte line
+        for (const Item& item : changing)
+            if (MenuEnabled(item.popup, item.id)) enabledDuringRun.push_back(item.id);
+        for (const Item& item : changing) SendMessage(main_, WM_COMMAND, CommandWParam(item.id, 0), 0);
+        SendMessage(dlg, WM_COMMAND, CommandWParam(IDCANCEL, BN_CLICKED), 0);
+    });
+    Command(kCmdRun);
+    EXPECT_EQ(enabledDuringRun, std::vector<int>{});
+    EXPECT_EQ(ListingLines(), program);
+    EXPECT_EQ(opened_, std::vector<std::string>{"RUN"}) << "no dialog of \xD6" "ffnen or Info";
+    // Afterwards they are back (the run left the last line selected).
+    for (const Item& item : {Item{0, kCmdNew}, Item{0, kCmdOpen}, Item{1, kCmdUndo}, Item{2, kCmdInfo}})
+        EXPECT_TRUE(MenuEnabled(item.popup, item.id)) << item.id << " after the run";
 }
 
 TEST_F(ProgramCommandsTest, PrintUsesTheMainWindowTitle) {

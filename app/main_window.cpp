@@ -220,6 +220,7 @@ void HiddenWordChar(HWND hwnd, char c) {
 void ShowEditor(HWND hwnd) {
     if (g_editorDialog == nullptr) return;  // the editor could not be made
     SetUpEditorGauges(g_editorDialog);
+    FitEditorToParent(g_editorDialog);
     ShowWindow(g_editorDialog, SW_SHOW);
     g_editorListing = GetDlgItem(g_editorDialog, kEditorListingId);
     g_editorTarget = g_editorDialog;
@@ -348,6 +349,10 @@ LRESULT WND_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         ReleaseBanner();
         PostQuitMessage(0);
         return 0;
+    case WM_SIZE:
+        // The editor grows with the window.
+        if (g_editorDialog != nullptr) FitEditorToParent(g_editorDialog);
+        break;
     case WM_ACTIVATE:
         // Coming back to the window, the editor's list that had the focus has it again;
         // going away changes nothing (the focus set then would stay on the editor itself).

@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -104,6 +105,24 @@ struct EditorWindowState {
     int focusList = kEditorListingId;  // the list that had the focus last
 };
 EditorWindowState g_window;
+
+// How the editor's controls follow its size beyond the smallest (the template's): the
+// listing takes the room, the command list and the texts above it move right beside it
+// (the command list growing downwards), everything below the lists moves down.
+enum class Follow { Stay, Grow, MoveRightGrowDown, MoveRight, MoveDown };
+struct PlacedControl {
+    HWND control;
+    RECT rect;  // at opening, dialog client coordinates
+    Follow follow;
+};
+struct EditorLayout {
+    HWND dlg = nullptr;  // the editor the layout is of
+    std::vector<PlacedControl> controls;
+    SIZE client{};    // the client area at opening
+    RECT frame{};     // the whole editor at opening, in its parent's client coordinates
+    SIZE placed{};    // the client size the controls were last placed for
+};
+EditorLayout g_layout;
 ListBoxListing g_listing;
 UndoHistory g_undo;
 
@@ -156,6 +175,61 @@ void SetListingFontAndTabs(HWND dlg) {
     SendMessage(list, LB_SETTABSTOPS, kTabStops, PtrLParam(stops));
 }
 
+// --- Size ------------------------------------------------------------------------------
+
+RECT ClientRectOf(HWND dlg, HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    POINT tl{r.left, r.top};
+    ScreenToClient(dlg, &tl);
+    return RECT{tl.x, tl.y, tl.x + (r.right - r.left), tl.y + (r.bottom - r.top)};
+}
+
+void TakeLayout(HWND dlg) {
+    g_layout = EditorLayout{};
+    g_layout.dlg = dlg;
+    const RECT listing = ClientRectOf(dlg, GetDlgItem(dlg, kEditorListingId));
+    const int middle = (listing.left + listing.right) / 2;
+    for (HWND c = GetWindow(dlg, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        const RECT r = ClientRectOf(dlg, c);
+        Follow follow = Follow::Stay;
+        if (GetDlgCtrlID(c) == kEditorListingId) follow = Follow::Grow;
+        else if (GetDlgCtrlID(c) == kEditorCommandListId) follow = Follow::MoveRightGrowDown;
+        else if (r.top >= listing.bottom) follow = Follow::MoveDown;
+        else if (r.left >= middle) follow = Follow::MoveRight;
+        g_layout.controls.push_back(PlacedControl{c, r, follow});
+    }
+    RECT client{};
+    GetClientRect(dlg, &client);
+    g_layout.client = SIZE{client.right, client.bottom};
+    g_layout.placed = g_layout.client;
+    RECT frame{};
+    GetWindowRect(dlg, &frame);
+    POINT tl{frame.left, frame.top};
+    if (HWND parent = GetParent(dlg)) ScreenToClient(parent, &tl);
+    g_layout.frame = RECT{tl.x, tl.y, tl.x + (frame.right - frame.left), tl.y + (frame.bottom - frame.top)};
+}
+
+// WM_SIZE: the controls for a client area of width x height; smaller than at opening keeps
+// the opening places.
+void FollowSize(HWND dlg, int width, int height) {
+    if (dlg != g_layout.dlg || (width == g_layout.placed.cx && height == g_layout.placed.cy)) return;
+    g_layout.placed = SIZE{width, height};
+    const int dx = std::max(0, width - g_layout.client.cx);
+    const int dy = std::max(0, height - g_layout.client.cy);
+    for (const PlacedControl& c : g_layout.controls) {
+        RECT r = c.rect;
+        switch (c.follow) {
+        case Follow::Stay: break;
+        case Follow::Grow: r.right += dx; r.bottom += dy; break;
+        case Follow::MoveRightGrowDown: OffsetRect(&r, dx, 0); r.bottom += dy; break;
+        case Follow::MoveRight: OffsetRect(&r, dx, 0); break;
+        case Follow::MoveDown: OffsetRect(&r, 0, dy); break;
+        }
+        if (c.follow != Follow::Stay) MoveWindow(c.control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    }
+}
+
 BOOL OpenEditor(HWND dlg) {
     g_undo = UndoHistory{};
     g_window.dlg = dlg;
@@ -170,6 +244,7 @@ BOOL OpenEditor(HWND dlg) {
     FillEmptyProgram(g_listing);
     SendMessage(commands, LB_SETCURSEL, 0, 0);
     SetUpEditorGauges(dlg);
+    TakeLayout(dlg);
     return TRUE;
 }
 
@@ -204,6 +279,7 @@ void CloseEditor(HWND dlg) {
     KillTimer(dlg, kTimer);
     if (g_window.listingFont != nullptr) DeleteObject(g_window.listingFont);
     g_window = EditorWindowState{};
+    if (g_layout.dlg == dlg) g_layout = EditorLayout{};
     g_listing.list = nullptr;
     if (g_editor.editor == dlg) g_editor.editor = nullptr;
 }
@@ -606,6 +682,7 @@ BOOL NC_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_VKEYTOITEM: return static_cast<BOOL>(KeyAsStep(dlg, LOWORD(wParam), CommandWindow(lParam)));
     case WM_COMMAND: return CommandAsStep(dlg, wParam, lParam);
     case WM_TIMER: LiveDisplay(dlg); return TRUE;
+    case WM_SIZE: FollowSize(dlg, LOWORD(lParam), HIWORD(lParam)); return FALSE;
     case WM_DESTROY: CloseEditor(dlg); return FALSE;
     }
     return FALSE;
@@ -621,6 +698,18 @@ void SetUpEditorGauges(HWND dlg) {
 }
 
 HWND EditorWindow() { return g_window.dlg; }
+
+void FitEditorToParent(HWND dlg) {
+    HWND parent = dlg != nullptr && dlg == g_layout.dlg ? GetParent(dlg) : nullptr;
+    if (parent == nullptr) return;
+    RECT client{};
+    GetClientRect(parent, &client);
+    const RECT& f = g_layout.frame;
+    // The same margin right and below as left and above; never smaller than at opening.
+    const int width = std::max(f.right - f.left, client.right - 2 * f.left);
+    const int height = std::max(f.bottom - f.top, client.bottom - 2 * f.top);
+    MoveWindow(dlg, f.left, f.top, width, height, TRUE);
+}
 
 void FocusEditor() {
     if (g_window.dlg != nullptr) SetFocus(GetDlgItem(g_window.dlg, g_window.focusList));

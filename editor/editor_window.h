@@ -30,6 +30,9 @@ HWND CreateEditorWindow(HINSTANCE instance, HWND owner);
 void SetUpEditorGauges(HWND dlg);
 // The editor window, null before it exists.
 HWND EditorWindow();
+// Makes the editor `dlg` as big as its parent's client area allows, keeping the margins of
+// its place at opening and never smaller than at opening; its listing takes the room.
+void FitEditorToParent(HWND dlg);
 // Gives the focus back to the list of the editor that had it last (the listing at first).
 void FocusEditor();
 

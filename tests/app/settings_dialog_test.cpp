@@ -16,7 +16,9 @@
 #include "instruments/volts.h"
 #include "lang/write_output.h"
 #include "platform/platform.h"
+#include "platform/hooks.h"
 #include "platform/test_support.h"
+#include "tests/support/ser2net.h"
 #include "tests/support/window_test_support.h"
 #include "tools/quib-emu/emu_core.h"
 
@@ -39,6 +41,12 @@ class SettingsDialogTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         InitTestPlatform("settings_dialog_test");
+        RealMessageBox() = Hooks().messageBox;
+    }
+    // The platform's own box, which the tests otherwise replace by a recorder.
+    static decltype(PlatformHooks::messageBox)& RealMessageBox() {
+        static decltype(PlatformHooks::messageBox) box;
+        return box;
     }
     void SetUp() override {
         UseVirtualClock(1000);
@@ -240,6 +248,24 @@ TEST_F(SettingsDialogTest, SerialButtonsActAtOnce) {
     Click(105);
     EXPECT_EQ(g_link.kind, kKindSimulation);
     EXPECT_EQ(g_link.simulation, 1);
+}
+
+// COM3 a server that refuses the connection: the button acts as for a missing port, and the
+// box names the port, the server's address and the reason (its picture in the test output).
+TEST_F(SettingsDialogTest, ServerThatRefusesIsNamedInTheBox) {
+    const std::string address = "rfc2217://127.0.0.1:" + std::to_string(Ser2net::FreePort());
+    std::ofstream(g_settingsPath, std::ios::app) << "COM3=" << address << "\n";
+    Hooks().messageBox = RealMessageBox();  // answered with OK by the offscreen platform
+    MessageBoxLog().clear();
+    SetMessageBoxWatcher([](HWND box) { EXPECT_TRUE(SaveWindowImage(box, TestOutputPath("net_port_refused.png").c_str())); });
+    Open();
+    Click(103);
+    SetMessageBoxWatcher(nullptr);
+    ASSERT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_EQ(MessageBoxLog()[0], "RS232-Fehler an COM3 (" + address +
+                                      "):\nder Server nimmt keine Verbindung an (Verbindung abgelehnt).\n\nSimulation aktiviert.");
+    EXPECT_EQ(g_link.kind, kKindSimulation);
+    EXPECT_EQ(CheckedConnection(), 105);
 }
 
 }  // namespace

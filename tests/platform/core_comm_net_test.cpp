@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "platform/comm.h"
 #include "platform/comm_telnet.h"
 #include "platform/comm_test_support.h"
+#include "tests/support/ser2net.h"
 
 namespace {
 
@@ -269,21 +269,9 @@ TEST_F(ScriptedServer, RawBytesAsTheyAreAndAServerThatEnds) {
     EXPECT_TRUE(GetCommError(0) & CE_IOE);
 }
 
-// A free loopback port (bound once, never listened on) refuses the connection.
-std::uint16_t UnusedLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 TEST(NetworkPort, ConnectionsThatFail) {
-    const std::string refused = "rfc2217://127.0.0.1:" + std::to_string(UnusedLoopbackPort());
+    // A free loopback port (bound once, never listened on) refuses the connection.
+    const std::string refused = "rfc2217://127.0.0.1:" + std::to_string(Ser2net::FreePort());
     const std::pair<std::string, CommFault> cases[] = {
         {refused, CommFault::Refused},
         {"tcp://quib-labor.invalid:4001", CommFault::NameUnknown},

@@ -15,3 +15,6 @@ extern ElapsedClock g_elapsedClock;
 void RestartElapsedClock();
 // NowMs minus the remembered value, unsigned 32-bit milliseconds (wraps as the counter does).
 DWORD ElapsedMs();
+// The elapsed time `lagMs` earlier (a timer tick that stands for an earlier millisecond);
+// 0 when that lies before the restart.
+DWORD ElapsedMsBefore(DWORD lagMs);

@@ -269,7 +269,7 @@ void Tick(HWND dlg) {
     const int inputs = ReadInputs();
     if (inputs < 0) return;
     g_log.inputs = static_cast<std::int16_t>(inputs);
-    const DWORD elapsed = ElapsedMs() - lag;
+    const DWORD elapsed = ElapsedMsBefore(lag);
     g_log.x = SweepX(elapsed, g_log.plot.right, g_log.durationMs);
     HGDIOBJ old = SelectObject(g_log.surface, g_log.red);
     if (Checked(dlg, kStart) != 0) {

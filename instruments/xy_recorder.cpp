@@ -231,7 +231,7 @@ void Tick(HWND dlg) {
     int b = 0;
     ReadAnalogPair(a, b);
     if (a < 0 || b < 0) return;  // the next good sample draws from the last good point
-    const DWORD ms = ElapsedMs() - lag;
+    const DWORD ms = ElapsedMsBefore(lag);
     g_xy.valueX = static_cast<std::int16_t>(a);
     g_xy.valueY = static_cast<std::int16_t>(b);
     if (g_xy.valueX != g_xy.prevValueX || g_xy.valueY != g_xy.prevValueY) {

@@ -148,7 +148,7 @@ TEST_F(QuibEmuRecorderTest, TimeRecorderTracesTheToldValue) {
     const int before = FirstColumn(ColumnsOf(LinearY(40, r, AnalogBits::Eight), kRed));
     const int after = FirstColumn(ColumnsOf(LinearY(220, r, AnalogBits::Eight), kRed));
     EXPECT_EQ(before, 0);
-    EXPECT_GE(after, SweepX(toldAt, r.right, 5000) - 1);
+    EXPECT_GE(after, SweepX(toldAt - 10, r.right, 5000) - 1);  // a made-up tick: up to 10 ms before
     EXPECT_LE(after, SweepX(toldAt + 500, r.right, 5000));
     // B stays where it was all along.
     EXPECT_EQ(Pixel(SweepX(toldAt + 500, r.right, 5000), LinearY(90, r, AnalogBits::Eight)), kGreen);
@@ -167,7 +167,9 @@ TEST_F(QuibEmuRecorderTest, InputLoggerShowsTheToldEdge) {
     const int base = LaneBase(r, 3);
     const int high = FirstColumn(ColumnsOf(base - kLogicHigh, kRed));
     ASSERT_GT(high, 0);
-    EXPECT_GE(high, SweepX(toldAt, r.right, 1000));
+    // A tick the message loop makes up for (each read takes a line time, so the loop falls
+    // behind) stands for the millisecond it was due in, up to 10 ms before it read.
+    EXPECT_GE(high, SweepX(toldAt - 10, r.right, 1000));
     EXPECT_LE(high, SweepX(toldAt + 300, r.right, 1000));
     EXPECT_EQ(Pixel(high - 1, base - 3), kRed);  // the edge
     EXPECT_EQ(Pixel(high - 3, base), kRed);      // low before it

@@ -125,6 +125,11 @@ TEST(ElapsedClock, CountsFromTheLastRestartAcrossTheWrap) {
     EXPECT_EQ(ElapsedMs(), 0x180u);
     RestartElapsedClock();
     EXPECT_EQ(ElapsedMs(), 0u);
+    // A tick that stands for an earlier millisecond: never before the restart.
+    AdvanceVirtualClock(10);
+    EXPECT_EQ(ElapsedMsBefore(3), 7u);
+    EXPECT_EQ(ElapsedMsBefore(10), 0u);
+    EXPECT_EQ(ElapsedMsBefore(12), 0u);
     UseRealClock();
 }
 

@@ -218,7 +218,7 @@ void HiddenWordChar(HWND hwnd, char c) {
 // --- Editor view -------------------------------------------------------------
 
 void ShowEditor(HWND hwnd) {
-    if (g_editorDialog == nullptr) return;  // the editor could not be made
+    if (EnsureEditor() == nullptr) return;  // the editor could not be made
     SetUpEditorGauges(g_editorDialog);
     FitEditorToParent(g_editorDialog);
     ShowWindow(g_editorDialog, SW_SHOW);
@@ -347,6 +347,8 @@ LRESULT WND_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         ReleaseBanner();
+        // The editor, a child of this window, goes with it.
+        g_editorDialog = g_editorTarget = g_editorListing = nullptr;
         PostQuitMessage(0);
         return 0;
     case WM_SIZE:
@@ -421,6 +423,14 @@ bool CanOpenGivenProgram() {
     // During the start-up the file waits for its end.
     if (!g_givenReady) return g_givenProgram.empty();
     return g_givenProgram.empty() && ModalLoopsRunning() == 0 && EditorCommandOpen() == 0;
+}
+
+HWND EnsureEditor() {
+    if (g_editorDialog != nullptr && IsWindow(g_editorDialog)) return g_editorDialog;
+    g_editorDialog = nullptr;
+    if (g_mainWindow == nullptr || !IsWindow(g_mainWindow)) return nullptr;
+    g_editorDialog = CreateEditorWindow(GetInstance(), g_mainWindow);
+    return g_editorDialog;
 }
 
 int ConnectionOrNotice(HWND parent) {

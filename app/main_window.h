@@ -17,6 +17,10 @@ extern HWND g_editorListing;
 
 LRESULT WND_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// The editor, made on its first use (hidden, as a child of the main window). Null when it
+// cannot be made or the main window does not exist.
+HWND EnsureEditor();
+
 // Registers the classes "Vexo" and "AnalogMeter". Returns 1 when both are registered.
 int RegisterMainClasses(HINSTANCE instance);
 // Creates the main window with MENU_1, shows it with showCmd and returns it.

@@ -70,6 +70,9 @@ int OfferInterruptedSave() {
 }  // namespace
 
 int OfferRecovery() {
+    // Something to offer needs the editor, which is otherwise made on its first use.
+    struct stat kept {};
+    if (lstat(InterruptedSavePath().c_str(), &kept) == 0 || lstat(RecoveryPath().c_str(), &kept) == 0) EnsureEditor();
     const int interrupted = OfferInterruptedSave();
     if (interrupted >= 0) return interrupted;
     const std::string path = RecoveryPath();

@@ -120,8 +120,10 @@ int StartUp(int showCmd, InstanceCheck check, const StartRequest& request, int* 
     OpenConfiguredConnection();
     // The platform redraws what a closed dialog uncovered, so dialogs need no saved bits.
     g_mainWindow = CreateMainWindow(g_instance, SW_SHOWMAXIMIZED);
-    // The editor waits hidden until "Programm ..." shows it; a failure is ignored.
-    if (g_mainWindow != nullptr) g_editorDialog = CreateEditorWindow(g_instance, g_mainWindow);
+    // The editor is made hidden when it is first needed ("Programm ...", a program file to
+    // open, a program to recover), which keeps the start-up short and small; nothing of it
+    // shows before then. A screenshot session makes it at once, as its pictures show it.
+    if (request.kind == SessionKind::Screenshot) EnsureEditor();
     return 1;
 }
 

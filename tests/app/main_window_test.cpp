@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, CommandsOnTheSimulation) {
         const char* shown;
     };
     const Case cases[] = {
-        {201, "TESTTREE"}, {202, "YTTREE"}, {203, "XYTREE"}, {204, "DATATREE"}, {301, ""}, {901, "COMTREE"}, {999, "OVERTREE"},
+        {201, "TESTTREE"}, {202, "YTTREE"}, {203, "XYTREE"}, {204, "DATATREE"}, {301, "NCTREE"}, {901, "COMTREE"}, {999, "OVERTREE"},
     };
     for (const Case& c : cases) EXPECT_EQ(Command(c.command), c.shown) << c.command;
     EXPECT_TRUE(boxes_.empty());

@@ -137,7 +137,7 @@ protected:
         static char name[] = "editor_x11_test";
         static char* argv[] = {name, nullptr};
         InitPlatform(argc, argv);
-        ready_ = StartUp(SW_SHOWMAXIMIZED, InstanceCheck::Skip) == 1 && g_editorDialog != nullptr;
+        ready_ = StartUp(SW_SHOWMAXIMIZED, InstanceCheck::Skip) == 1 && EnsureEditor() != nullptr;
         g_link.simulation = 1;
         g_link.kind = kKindSimulation;
         PumpUntil([] { return IsWindowVisible(g_mainWindow) != 0; }, 3000);

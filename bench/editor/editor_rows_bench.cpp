@@ -78,6 +78,20 @@ HWND EditorWith(int n) {
     return g_editorWindow;
 }
 
+// One edit first, so that the undo between two rounds leaves the program changed, as in a
+// session of edits: the status field keeps "Geändert" (the first edit after a save paints
+// it at once, with whatever else waits to be painted).
+void EditOnce() {
+    EditListing& listing = EditorListing();
+    int line = listing.LineCount() / 2;
+    while (listing.Line(line).rfind(" Zahl", 0) != 0) ++line;
+    listing.SelectLine(line);
+    SendMessage(g_editorWindow, WM_VKEYTOITEM, MAKEWPARAM(VK_DELETE, 0),
+                PtrLParam(GetDlgItem(g_editorWindow, kEditorListingId)));
+    listing.SelectLine(listing.LineCount() / 2);
+    ProcessPendingMessages();
+}
+
 void Goal(benchmark::State& state, const char* goal) { state.SetLabel(goal); }
 
 void BM_ArrowKey(benchmark::State& state) {
@@ -98,6 +112,7 @@ void BM_InsertOneLine(benchmark::State& state) {
     EditorWith(static_cast<int>(state.range(0)));
     HWND commands = GetDlgItem(g_editorWindow, kEditorCommandListId);
     SendMessage(commands, LB_SETCURSEL, kPlainType, 0);
+    EditOnce();
     for (auto _ : state) {
         SendMessage(g_editorWindow, WM_VKEYTOITEM, MAKEWPARAM(VK_RETURN, 0), PtrLParam(commands));
         state.PauseTiming();
@@ -113,6 +128,7 @@ void BM_Paste5000(benchmark::State& state) {
     std::string text;
     for (int i = 0; i < kBlock; ++i) text += " Zahl - " + std::to_string(i % 10) + "\r\n";
     EditorBlockHost().PutClipboardText(text);
+    EditOnce();
     for (auto _ : state) {
         Send(kCmdPaste);
         state.PauseTiming();
@@ -127,6 +143,7 @@ BENCHMARK(BM_Paste5000)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMil
 void BM_Cut5000(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     EditorWith(n);
+    EditOnce();
     const int count = std::min(kBlock, n / 2);
     EditListing& listing = EditorListing();
     // From a plain statement to the line before one, at depth 1: a whole block.
@@ -141,7 +158,7 @@ void BM_Cut5000(benchmark::State& state) {
         state.ResumeTiming();
         Send(kCmdCut);
         state.PauseTiming();
-        if (listing.LineCount() != n - (last - first + 1)) state.SkipWithError("the block was not cut");
+        if (listing.LineCount() != n - 1 - (last - first + 1)) state.SkipWithError("the block was not cut");
         Send(kCmdUndo);
         state.ResumeTiming();
     }

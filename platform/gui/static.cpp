@@ -1,6 +1,7 @@
 // The "static" class: text (left, centred, right), filled rectangles, frames and icons or
 // pictures. Statics take no input: clicks pass through to what lies below.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -82,6 +83,20 @@ public:
     }
     QImage* icon = nullptr;
 
+    // A new text is painted at once, without the message loop (a busy program, a run
+    // dialog's wait, still shows it). Texts that follow each other faster than the screen
+    // shows them are painted at once at most every kMinPaintMs; one between goes the usual
+    // way, by the loop or with the next text, so that a fast run is not slowed by painting.
+    void ShowNewText() {
+        constexpr qint64 kMinPaintMs = 20;
+        if (isVisible() && (!lastPaint_.isValid() || lastPaint_.elapsed() >= kMinPaintMs)) {
+            repaint();
+            lastPaint_.start();
+        } else {
+            update();
+        }
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         if (!IsWindow(hwnd_)) return;
@@ -132,6 +147,7 @@ protected:
 
 private:
     HWND hwnd_;
+    QElapsedTimer lastPaint_;  // the last paint made at once
 };
 
 QWidget* MakeStatic(HWND hwnd, const CREATESTRUCT&, QWidget* parent) {
@@ -146,11 +162,11 @@ LRESULT STATIC_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         // A static paints its new text at once, without waiting for the message loop: a
         // program that is busy (a run dialog's wait) still shows what it sets.
+        // The same text again needs no paint.
+        const char* text = reinterpret_cast<const char*>(lParam);
+        const bool same = text != nullptr && hwnd->text == text;
         const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        if (w != nullptr) {
-            if (w->isVisible()) w->repaint();
-            else w->update();
-        }
+        if (w != nullptr && !same) w->ShowNewText();
         return r;
     }
     case STM_SETICON: {

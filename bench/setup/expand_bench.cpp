@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ std::string g_dir;
 // Mean wall time of the runs of one benchmark.
 struct Timing {
     double seconds = 0;
+    double user = 0, system = 0;  // processor time of this process, in seconds
     int runs = 0;
     double Mean() const { return runs > 0 ? seconds / runs : 0; }
 };
@@ -79,11 +81,21 @@ size_t SizeOf(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
 }
 
+// User and system processor time of this process so far, in seconds.
+void ProcessorTime(double* user, double* system) {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    *user = static_cast<double>(ru.ru_utime.tv_sec) + ru.ru_utime.tv_usec / 1e6;
+    *system = static_cast<double>(ru.ru_stime.tv_sec) + ru.ru_stime.tv_usec / 1e6;
+}
+
 void Expand(benchmark::State& state, const std::string& plain, Timing* timing) {
     const std::string compressed = plain + "_";
     const size_t size = SizeOf(plain);
     const std::string out = g_dir + "/lz.out";
     for (auto _ : state) {
+        double user0 = 0, system0 = 0, user1 = 0, system1 = 0;
+        ProcessorTime(&user0, &system0);
         const auto start = std::chrono::steady_clock::now();
         const int in = LZOpenFile(compressed.c_str(), OF_READ);
         const int dst = LZOpenFile(out.c_str(), OF_CREATE);
@@ -91,6 +103,9 @@ void Expand(benchmark::State& state, const std::string& plain, Timing* timing) {
         LZClose(in);
         LZClose(dst);
         timing->seconds += Since(start);
+        ProcessorTime(&user1, &system1);
+        timing->user += user1 - user0;
+        timing->system += system1 - system0;
         ++timing->runs;
         if (n != static_cast<LONG>(size)) state.SkipWithError("LZCopy failed");
     }
@@ -171,8 +186,10 @@ int main(int argc, char** argv) {
         std::printf("SZDD 10 MB: LZCopy %.1f ms, msexpand %.1f ms, ratio %.2f (goal <= 1.20)\n",
                     g_lzSmall.Mean() * 1000, g_msexpand.Mean() * 1000, g_lzSmall.Mean() / g_msexpand.Mean());
     if (g_lzLarge.runs > 0)
-        std::printf("SZDD 50 MB: LZCopy %.3f s (goal <= 0.35 s); cp of the expanded file %.3f s, memcpy %.3f s\n",
-                    g_lzLarge.Mean(), g_cp.Mean(), g_memcpy.Mean());
+        std::printf("SZDD 50 MB: LZCopy %.3f s (goal <= 0.35 s; user %.3f s, system %.3f s); cp of the expanded "
+                    "file %.3f s, memcpy %.3f s\n",
+                    g_lzLarge.Mean(), g_lzLarge.user / g_lzLarge.runs, g_lzLarge.system / g_lzLarge.runs, g_cp.Mean(),
+                    g_memcpy.Mean());
     const std::string cleanup = "rm -rf '" + g_dir + "'";
     return std::system(cleanup.c_str()) == 0 ? 0 : 1;
 }

@@ -322,7 +322,8 @@ BOOL Repaint(const DRAWITEMSTRUCT* dis) {
         FillPlotBlack(dis->hDC, dis->rcItem);
         return TRUE;
     }
-    if (dis->rcItem.right != g_log.sheet.width || dis->rcItem.bottom != g_log.sheet.height) AdoptPlotSize(dis->hwndItem);
+    const bool resized = dis->rcItem.right != g_log.sheet.width || dis->rcItem.bottom != g_log.sheet.height;
+    if (resized) AdoptPlotSize(dis->hwndItem);
     ComposeSheet();
     CopyPlotSheet(g_log.sheet, dis->hDC);
     if (g_log.cursor.shown) DrawPlotCursor(g_log.cursor, dis->hDC, g_log.plot, g_log.font, CursorFieldTop());

@@ -120,7 +120,8 @@ int CursorColumn(PlotPointer kind, POINT at, int current, const RECT& plot) {
     if (kind == PlotPointer::Move) x = at.x;
     else if (kind == PlotPointer::StepLeft) x = current - 1;
     else if (kind == PlotPointer::StepRight) x = current + 1;
-    return std::clamp(x, static_cast<int>(plot.left), std::max(static_cast<int>(plot.left), static_cast<int>(plot.right) - 1));
+    const int left = static_cast<int>(plot.left);
+    return std::clamp(x, left, std::max(left, static_cast<int>(plot.right) - 1));
 }
 
 std::string ColumnReading(const Recording& r, int x, int width, DWORD durationMs, const SampleReader& read) {

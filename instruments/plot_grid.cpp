@@ -147,9 +147,10 @@ void DrawColumnLabels(HDC surface, const RECT& plot, const std::vector<ScaleLabe
     int widest = 0;
     for (const ScaleLabel& l : labels) widest = std::max(widest, static_cast<int>(TextSize(surface, l.text).cx));
     const int spacing = labels.size() > 1 ? labels[1].at - labels[0].at : widest;
-    const std::size_t step = spacing > 0 ? static_cast<std::size_t>((widest + 4 * kLabelGap + spacing - 1) / spacing) : 1;
+    const int needed = widest + 4 * kLabelGap;
+    const std::size_t step = spacing > 0 ? static_cast<std::size_t>(std::max(1, (needed + spacing - 1) / spacing)) : 1;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        if ((i + 1) % std::max<std::size_t>(step, 1) != 0) continue;
+        if ((i + 1) % step != 0) continue;
         const ScaleLabel& l = labels[i];
         const SIZE size = TextSize(surface, l.text);
         DrawFieldText(surface, l.at + kLabelGap, plot.bottom - 3 - size.cy, l.text, kLabelColour);

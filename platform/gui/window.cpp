@@ -749,9 +749,9 @@ int GetSystemMetrics(int index) {
 // --- The default procedure ----------------------------------------------------------------
 namespace {
 // SC_CLOSE asks the window to close; SC_MAXIMIZE, SC_MINIMIZE and SC_RESTORE do what the
-// boxes of the caption do (when the window has them); SC_KEYMENU opens the menu bar by keyboard: the popup
-// with the mnemonic `lParam`, or the first popup for F10 and Alt alone. A disabled window
-// does neither: it takes no input.
+// boxes of the caption do (when the window has them); SC_KEYMENU opens the menu bar by
+// keyboard: the popup with the mnemonic `lParam`, or the first popup for F10 and Alt alone.
+// A disabled window does none of them: it takes no input.
 void SystemCommand(HWND hwnd, UINT command, LPARAM lParam) {
     switch (command) {
     case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return;

@@ -278,9 +278,9 @@ void ApplyTrackSizes(WindowRec* r) {
     HWND hwnd = r;
     SendMessage(hwnd, WM_GETMINMAXINFO, 0, PtrLParam(&mm));
     if (!IsLiveWindow(hwnd)) return;
-    const QSize least(std::clamp(mm.ptMinTrackSize.x, 0, QWIDGETSIZE_MAX), std::clamp(mm.ptMinTrackSize.y, 0, QWIDGETSIZE_MAX));
-    const QSize most = QSize(std::clamp(mm.ptMaxTrackSize.x, 0, QWIDGETSIZE_MAX), std::clamp(mm.ptMaxTrackSize.y, 0, QWIDGETSIZE_MAX))
-                           .expandedTo(least);
+    auto held = [](int v) { return std::clamp(v, 0, QWIDGETSIZE_MAX); };
+    const QSize least(held(mm.ptMinTrackSize.x), held(mm.ptMinTrackSize.y));
+    const QSize most = QSize(held(mm.ptMaxTrackSize.x), held(mm.ptMaxTrackSize.y)).expandedTo(least);
     r->frame->setMinimumSize(least);
     r->frame->setMaximumSize(most);
 }

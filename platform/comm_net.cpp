@@ -357,9 +357,12 @@ void HandleComPort(NetLink& l, std::uint8_t command, const telnet::Bytes& value)
     if (reported != l.asked[request]) FailSetting(l, request, l.asked[request], reported);
 }
 
-void Ask(NetLink& l, telnet::Bytes& out, std::uint8_t request, const telnet::Bytes& value, bool awaited) {
+// Whether the opening waits for the server's reply to a request.
+enum class Reply { Awaited, Optional };
+
+void Ask(NetLink& l, telnet::Bytes& out, std::uint8_t request, const telnet::Bytes& value, Reply reply) {
     telnet::AppendComPortRequest(out, request, value);
-    if (!awaited) return;
+    if (reply == Reply::Optional) return;
     l.awaited |= 1u << request;
     l.asked[request] = ValueOf(value);
 }
@@ -376,17 +379,17 @@ std::uint8_t ParityCode(int parity) {
 // empty its buffers, so that nothing from before the connection reaches the program.
 void SendSettings(NetLink& l) {
     telnet::Bytes out;
-    Ask(l, out, telnet::kSetBaudRate, telnet::BaudValue(static_cast<std::uint32_t>(l.line.baudRate)), true);
-    Ask(l, out, telnet::kSetDataSize, {static_cast<std::uint8_t>(l.line.dataBits)}, true);
-    Ask(l, out, telnet::kSetParity, {ParityCode(l.line.parity)}, true);
-    Ask(l, out, telnet::kSetStopSize, {l.line.stopBits == 2 ? telnet::kStopTwo : telnet::kStopOne}, true);
-    Ask(l, out, telnet::kSetControl, {telnet::kControlNoFlow}, false);
-    Ask(l, out, telnet::kSetControl, {l.line.dtrOn != 0 ? telnet::kControlDtrOn : telnet::kControlDtrOff}, false);
-    Ask(l, out, telnet::kSetControl, {l.line.rtsOn != 0 ? telnet::kControlRtsOn : telnet::kControlRtsOff}, false);
+    Ask(l, out, telnet::kSetBaudRate, telnet::BaudValue(static_cast<std::uint32_t>(l.line.baudRate)), Reply::Awaited);
+    Ask(l, out, telnet::kSetDataSize, {static_cast<std::uint8_t>(l.line.dataBits)}, Reply::Awaited);
+    Ask(l, out, telnet::kSetParity, {ParityCode(l.line.parity)}, Reply::Awaited);
+    Ask(l, out, telnet::kSetStopSize, {l.line.stopBits == 2 ? telnet::kStopTwo : telnet::kStopOne}, Reply::Awaited);
+    Ask(l, out, telnet::kSetControl, {telnet::kControlNoFlow}, Reply::Optional);
+    Ask(l, out, telnet::kSetControl, {l.line.dtrOn != 0 ? telnet::kControlDtrOn : telnet::kControlDtrOff}, Reply::Optional);
+    Ask(l, out, telnet::kSetControl, {l.line.rtsOn != 0 ? telnet::kControlRtsOn : telnet::kControlRtsOff}, Reply::Optional);
     if (!l.quietAsked) {
-        Ask(l, out, telnet::kSetLineStateMask, {0}, false);
-        Ask(l, out, telnet::kSetModemStateMask, {0}, false);
-        Ask(l, out, telnet::kPurgeData, {telnet::kPurgeBoth}, true);
+        Ask(l, out, telnet::kSetLineStateMask, {0}, Reply::Optional);
+        Ask(l, out, telnet::kSetModemStateMask, {0}, Reply::Optional);
+        Ask(l, out, telnet::kPurgeData, {telnet::kPurgeBoth}, Reply::Awaited);
         l.quietAsked = true;
     }
     l.settingsSent = true;

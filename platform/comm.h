@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/comm_address.h"
+#include "platform/comm_line.h"
 #include "platform/types.h"
 
 constexpr int kCommPortCount = 4;
@@ -41,16 +43,6 @@ enum : UINT {
 // Which queue FlushComm empties.
 enum : int { kFlushSend = 0, kFlushReceive = 1 };
 
-// The line settings of a port (the fields the program sets; everything else is off).
-struct CommLineSettings {
-    int baudRate = 19200;
-    int dataBits = 8;
-    int parity = 0;    // 0 none
-    int stopBits = 2;  // code 2: two stop bits
-    int binary = 1;
-    int rtsOn = 0;  // 0: RTS held off
-    int dtrOn = 0;  // 0: DTR held off
-};
 
 // Device path of port index 0..3 (COM1..COM4): the "Ports" entry of the settings file at
 // iniPath, else /dev/ttyS0../dev/ttyS3. Empty for any other index.
@@ -97,33 +89,7 @@ BOOL IsCommOpen(int cid);
 // reported an I/O error. Only closing and opening it again can help.
 BOOL IsCommFailed(int cid);
 
-// --- Ports served over the network ----------------------------------------------------
-
-enum class CommProtocol {
-    Rfc2217,  // rfc2217://: Telnet in binary mode with the COM-PORT-OPTION
-    RawTcp,   // tcp:// or socket://: the bytes as they are
-};
-
-struct CommAddress {
-    CommProtocol protocol = CommProtocol::RawTcp;
-    std::string host;        // a name, an IPv4 address, or an IPv6 address (without brackets)
-    std::uint16_t port = 0;  // 1..65535
-};
-
-// TRUE when path is written as a network address: it begins with "rfc2217://", "tcp://" or
-// "socket://" (in any case), whether or not the rest is valid.
-BOOL IsCommNetworkPath(const std::string& path);
-
-// Parses SCHEME://HOST:PORT, HOST a name or an IPv4 address or [IPv6], PORT 1..65535, an
-// optional "/" at the end. False when the text is not such an address.
-bool ParseCommAddress(const std::string& text, CommAddress& address);
-
-// Where the connection of an open port stands. A device is Ready until it hangs up, then
-// Failed. A network port is Connecting while its name is looked up, the connection made
-// (at most a second) and, with RFC 2217, the Telnet options and the line settings agreed
-// with the server (at most a second); then Ready, or Failed with the reason in GetCommFault.
-// While Connecting the port takes and gives no bytes.
-enum class CommLinkState { Ready, Connecting, Failed };
+// --- The connection of a port ---------------------------------------------------------
 
 // Advances the connection as far as it can go without waiting, and returns its state.
 // A port that is not open is Failed.
@@ -132,29 +98,6 @@ CommLinkState GetCommLinkState(int cid);
 // Sleeps until the connection of the port is Ready or Failed, at most waitMs milliseconds
 // of real time; returns the state then.
 CommLinkState WaitCommLink(int cid, DWORD waitMs);
-
-// Why a port failed.
-enum class CommFault {
-    None,
-    HungUp,            // the device hung up, closed its end or reported an I/O error
-    NameUnknown,       // the server's name does not resolve
-    NameLookupFailed,  // the name service could not be asked (no answer, no network)
-    Refused,           // nothing listens at the server's port
-    Unreachable,       // no route to the server, or another error while connecting
-    TimedOut,          // the server did not accept the connection within a second
-    ServerClosed,      // the server ended the connection (or reset it)
-    NoComPortOption,   // RFC 2217: the server refuses or ignores the COM-PORT-OPTION
-    NoBinaryMode,      // RFC 2217: the server refuses or ignores binary mode
-    NoConfirmation,    // RFC 2217: the server did not confirm a line setting within a second
-    SettingRefused,    // RFC 2217: the server reports another value than the one asked for
-};
-
-struct CommFaultInfo {
-    CommFault fault = CommFault::None;
-    int setting = 0;     // SettingRefused: the request, 1 baud rate, 2 data bits, 3 parity, 4 stop bits, 12 purge
-    long asked = 0;      // SettingRefused: the value asked for, as the request codes it
-    long reported = 0;   // SettingRefused: the value the server reported
-};
 
 // The reason the open port failed; fault None while it has not.
 CommFaultInfo GetCommFault(int cid);

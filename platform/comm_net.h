@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/comm.h"
+#include "platform/comm_address.h"
+#include "platform/comm_line.h"
 #include "platform/comm_telnet.h"
 
 struct NetLookup;  // a name lookup running on its own thread

@@ -3,7 +3,8 @@
 // already, so that a test can play the server on the other end of a socket pair without
 // anything listening on the network.
 
-#include "platform/comm.h"
+#include "platform/comm_address.h"
+#include "platform/types.h"
 
 // Opens port index 0..3 on the connected socket fd, which the port then owns, speaking
 // protocol as if OpenComm had just connected to a server. Returns the index or an IE_ code.

@@ -37,6 +37,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             cl.shotFile = argv[i + 2];
             cl.action = StartAction::Screenshot;
             i += 2;
+        } else if (!optionsEnded && arg == "--klassenansicht") {
+            cl.classView = true;
         } else if (!optionsEnded && arg == "--pdf") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return fail("--pdf braucht eine Datei");
             cl.pdfFile = argv[++i];
@@ -54,13 +56,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText() {
-    return "Aufruf: vexo [--pdf DATEI.pdf] [PROGRAMM.VXT]\n"
+    return "Aufruf: vexo [--pdf DATEI.pdf] [--klassenansicht] [PROGRAMM.VXT]\n"
            "       vexo --screenshot NAME DATEI.png\n"
            "\n"
            "Messen, Steuern und Regeln mit dem QUIB-Interface.\n"
            "\n"
            "  PROGRAMM.VXT                \xF6" "ffnet die Programmdatei im Programm-Editor\n"
            "  --pdf DATEI.pdf             druckt in die PDF-Datei statt auf den Drucker\n"
+           "  --klassenansicht            startet die Klassenansicht und schreibt ihre Adresse\n"
+           "                              als eine Zeile auf die Standardausgabe\n"
            "  --screenshot NAME DATEI.png zeichnet das Hauptfenster (\"main\") oder den Dialog\n"
            "                              NAME in eine PNG-Datei und endet\n"
            "  --help, -h                  zeigt diese Hilfe\n"

@@ -12,6 +12,7 @@ struct CommandLine {
     std::string pdfFile;      // --pdf: print into this PDF file (as given), or empty
     std::string shotName;     // --screenshot NAME FILE
     std::string shotFile;
+    bool classView = false;   // --klassenansicht: start the class view with the program
     std::string problem;      // UsageError: what is wrong (Windows-1252)
 };
 

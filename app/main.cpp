@@ -6,6 +6,8 @@
 //                                 writing the settings file
 //   vexo --pdf FILE               prints into the PDF file FILE instead of the printer
 //                                 (overrides the key "Druckdatei" of VEXO.INI)
+//   vexo --klassenansicht         starts the class view with the program and prints the
+//                                 page's address as one line on standard output
 //   vexo --help, vexo --version   answered before any window system is started
 //
 // When vexo runs already, a later start hands the program file and --pdf to it.
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/class_view.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/recovery.h"
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
     EndOnSignals();
     int exitCode = 0;
     if (StartUp(SW_SHOWNORMAL, InstanceCheck::Guard, request, &exitCode) == 0) return exitCode;
+    if (cl.classView) StartClassView(g_mainWindow, g_mainMenu, ClassViewCall::CommandLine);
     OfferRecovery();
     if (!request.programFile.empty()) OpenGivenProgram(request.programFile);
     ReadyForGivenPrograms();

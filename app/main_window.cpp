@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/class_view.h"
 #include "app/connection_check.h"
 #include "config/dialog_services.h"
 #include "config/help.h"
@@ -11,6 +12,7 @@
 #include "editor/editor_window.h"
 #include "editor/program_commands.h"
 #include "instruments/analog_meter.h"
+#include "instruments/class_feed_instruments.h"
 #include "instruments/input_logger.h"
 #include "instruments/io_panel.h"
 #include "instruments/time_recorder.h"
@@ -283,6 +285,13 @@ void OpenWaitingProgram(HWND hwnd) {
 // close.
 int SaveChangesCancelled() { return ConfirmEditorSaveChanges(EditorListing(), EditorFiles()); }
 
+// An instrument as a modal dialog; the class view learns when it opens and closes.
+void RunInstrument(HWND hwnd, DLGPROC proc, const char* templateName, FeedSource source) {
+    FeedInstrument(source, 1);
+    RunModalDialog(hwnd, proc, templateName);
+    FeedInstrument(source, 0);
+}
+
 void Command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     const int id = CommandId(wParam);
     switch (id) {
@@ -294,16 +303,16 @@ void Command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         SendMessage(hwnd, WM_CLOSE, 0, 0);
         return;
     case kCmdIoPanel:
-        if (ConnectionOrNotice(hwnd)) RunModalDialog(hwnd, TEST_PROC, "TESTTREE");
+        if (ConnectionOrNotice(hwnd)) RunInstrument(hwnd, TEST_PROC, "TESTTREE", FeedSource::IoPanel);
         return;
     case kCmdTimeRecorder:
-        if (ConnectionOrNotice(hwnd)) RunModalDialog(hwnd, YT_PROC, "YTTREE");
+        if (ConnectionOrNotice(hwnd)) RunInstrument(hwnd, YT_PROC, "YTTREE", FeedSource::TimeRecorder);
         return;
     case kCmdXyRecorder:
-        if (ConnectionOrNotice(hwnd)) RunModalDialog(hwnd, XY_PROC, "XYTREE");
+        if (ConnectionOrNotice(hwnd)) RunInstrument(hwnd, XY_PROC, "XYTREE", FeedSource::XyRecorder);
         return;
     case kCmdInputLogger:
-        if (ConnectionOrNotice(hwnd)) RunModalDialog(hwnd, DATA_PROC, "DATATREE");
+        if (ConnectionOrNotice(hwnd)) RunInstrument(hwnd, DATA_PROC, "DATATREE", FeedSource::InputLogger);
         return;
     case kCmdEditor:
         if (ConnectionOrNotice(hwnd)) ShowEditor(hwnd);
@@ -313,6 +322,9 @@ void Command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return;
     case kCmdAbout:
         RunModalDialog(hwnd, OVER_PROC, "OVERTREE");
+        return;
+    case kCmdClassView:
+        ToggleClassView(hwnd, g_mainMenu);
         return;
     case kCmdOpenGiven:
         OpenWaitingProgram(hwnd);
@@ -346,6 +358,7 @@ LRESULT WND_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         PaintBanner(hwnd);
         return 0;
     case WM_DESTROY:
+        StopClassView();
         ReleaseBanner();
         // The editor, a child of this window, goes with it.
         g_editorDialog = g_editorTarget = g_editorListing = nullptr;

@@ -15,6 +15,7 @@ enum : int {
     kHelpSettings = 410,
     kHelpProgram = 500,
     kHelpProgramInfo = 524,
+    kHelpClassView = 760,
     kHelpUsingHelp = -1,  // the help on using the help window
 };
 

@@ -2,6 +2,7 @@
 
 #include "config/help.h"
 #include "device/device_link.h"
+#include "instruments/class_feed_instruments.h"
 #include "instruments/elapsed_clock.h"
 #include "instruments/measurement_time.h"
 #include "instruments/plot_cursor.h"
@@ -315,6 +316,14 @@ void ComposeSheet() {
     SelectObject(dc, old);
 }
 
+// The class view's copy of the sweep.
+void FeedLanes(HWND dlg) {
+    if (!ClassFeedOn()) return;
+    const std::int32_t flags = (Checked(dlg, kContinuous) != 0 ? kFeedContinuous : 0) |
+                               (Checked(dlg, kStart) != 0 ? kFeedRunning : 0);
+    FeedRecording(FeedSource::InputLogger, g_log.recording, {g_log.durationMs, flags, 255, 5000});
+}
+
 BOOL Repaint(const DRAWITEMSTRUCT* dis) {
     if (dis == nullptr || dis->CtlID != kPlot) return FALSE;
     if (dis->itemAction != ODA_DRAWENTIRE) return TRUE;
@@ -345,7 +354,7 @@ BOOL DATA_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: return Open(dlg);
     case WM_COMMAND: return Command(dlg, wParam);
-    case WM_TIMER: Tick(dlg); return TRUE;
+    case WM_TIMER: Tick(dlg); FeedLanes(dlg); return TRUE;
     case WM_DRAWITEM: return Repaint(DrawItemOf(lParam));
     case WM_ACTIVATEAPP: ApplicationSwitched(dlg); return TRUE;
     case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, kPlot, wParam, lParam);

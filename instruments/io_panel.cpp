@@ -6,6 +6,7 @@
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
+#include "instruments/class_feed_instruments.h"
 #include "instruments/input_gauges.h"
 #include "instruments/volts.h"
 #include "platform/window.h"
@@ -104,6 +105,7 @@ void Tick(HWND dlg) {
 
     WriteOutputs(g_link.outputState);
     FollowLinkOutputs(dlg);
+    FeedIoPanel(a, b, inputs);
 }
 
 // A click on an indicator: in simulation it toggles the simulated input; a real input

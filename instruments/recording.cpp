@@ -6,6 +6,7 @@ void ClearRecording(Recording& r) {
     r.samples.clear();
     r.oldest = 0;
     r.dropped = 0;
+    ++r.clears;
 }
 
 bool AddSample(Recording& r, DWORD ms, int a, int b) {

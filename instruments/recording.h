@@ -28,6 +28,7 @@ struct Recording {
     std::size_t oldest = 0;               // index of the oldest sample once the ring is full
     std::size_t dropped = 0;              // samples given up for newer ones since the clearing
     std::size_t limit = kRecordingLimit;  // the bound (smaller in tests)
+    std::uint32_t clears = 0;             // how often it was cleared (a new sweep or sheet)
 };
 
 void ClearRecording(Recording& r);

@@ -2,6 +2,7 @@
 
 #include "config/help.h"
 #include "device/device_link.h"
+#include "instruments/class_feed_instruments.h"
 #include "instruments/elapsed_clock.h"
 #include "instruments/measurement_time.h"
 #include "instruments/plot_cursor.h"
@@ -377,6 +378,20 @@ void SampleStep(HWND dlg) {
     SetFocus(GetDlgItem(dlg, kStop));
 }
 
+// The class view's copy of the sweep and of the plot's scale.
+void FeedSweep(HWND dlg) {
+    if (!ClassFeedOn()) return;
+    const TimeRecorderSettings& s = g_timeRecorder;
+    const std::int32_t flags = (s.channelA != 0 ? kFeedChannelA : 0) | (s.channelB != 0 ? kFeedChannelB : 0) |
+                               (s.logScale != 0 ? kFeedLogScale : 0) |
+                               (Checked(dlg, kContinuous) != 0 ? kFeedContinuous : 0) |
+                               (Checked(dlg, kStart) != 0 ? kFeedRunning : 0);
+    const VoltScale v = Scale();
+    FeedRecording(FeedSource::TimeRecorder, g_yt.recording,
+                  {g_yt.durationMs, flags, static_cast<std::int32_t>(v.fullScaleCounts),
+                   static_cast<std::int32_t>(v.fullScaleVolts * 1000)});
+}
+
 BOOL Repaint(HWND dlg, const DRAWITEMSTRUCT* dis) {
     if (dis == nullptr || dis->CtlID != kPlot) return FALSE;
     if (dis->itemAction != ODA_DRAWENTIRE) return TRUE;
@@ -411,7 +426,7 @@ BOOL YT_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: return Open(dlg);
     case WM_COMMAND: return Command(dlg, wParam);
-    case WM_TIMER: SampleStep(dlg); return TRUE;
+    case WM_TIMER: SampleStep(dlg); FeedSweep(dlg); return TRUE;
     case WM_DRAWITEM: return Repaint(dlg, DrawItemOf(lParam));
     case WM_ACTIVATEAPP: ApplicationSwitched(dlg); return TRUE;
     case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, kPlot, wParam, lParam);

@@ -6,6 +6,7 @@
 
 #include "config/help.h"
 #include "device/device_link.h"
+#include "instruments/class_feed_instruments.h"
 #include "instruments/elapsed_clock.h"
 #include "instruments/plot_cursor.h"
 #include "instruments/plot_grid.h"
@@ -255,6 +256,14 @@ void Tick(HWND dlg) {
     g_xy.prevMs = ms;
 }
 
+// The class view's copy of the sheet.
+void FeedSheet() {
+    if (!ClassFeedOn()) return;
+    const std::int32_t flags = kFeedChannelA | kFeedChannelB | (g_xyRecorder.penDown != 0 ? kFeedPenDown : 0);
+    FeedRecording(FeedSource::XyRecorder, g_xy.recording,
+                  {0, flags, static_cast<std::int32_t>(FullScaleCounts(Bits())), 5000});
+}
+
 BOOL Repaint(const DRAWITEMSTRUCT* dis) {
     if (dis == nullptr || dis->CtlID != kPlot) return FALSE;
     if (dis->itemAction != ODA_DRAWENTIRE || !g_xy.open) return TRUE;
@@ -326,7 +335,7 @@ BOOL XY_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: return Open(dlg);
     case WM_COMMAND: return Command(dlg, wParam);
-    case WM_TIMER: Tick(dlg); return TRUE;
+    case WM_TIMER: Tick(dlg); FeedSheet(); return TRUE;
     case WM_DRAWITEM: return Repaint(DrawItemOf(lParam));
     case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, kPlot, wParam, lParam);
     case WM_GETMINMAXINFO: return LimitRecorderSize(g_xy.layout, lParam);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lang/class_feed.h"
 #include "lang/interpreter.h"
 #include "platform/gdi.h"
 #include "platform/hooks.h"
@@ -33,10 +34,16 @@ struct WindowRunLink final : RunDialogLink {
     HWND dlg = nullptr;
 
     HWND List() { return GetDlgItem(dlg, kRunResultList); }
-    void SetItemText(int id, const char* text) override { SetDlgItemText(dlg, id, text); }
+    void SetItemText(int id, const char* text) override {
+        SetDlgItemText(dlg, id, text);
+        if (id == kRunLineItem) FeedRunLine(text);
+    }
     void SetItemInt(int id, int value) override { SetDlgItemInt(dlg, id, static_cast<UINT>(value), TRUE); }
     bool HasResultList() override { return List() != nullptr; }
-    void ClearResults() override { SendMessage(List(), LB_RESETCONTENT, 0, 0); }
+    void ClearResults() override {
+        SendMessage(List(), LB_RESETCONTENT, 0, 0);
+        FeedRunWritesCleared();
+    }
     int ResultWidth() override {
         RECT rc;
         return GetClientRect(List(), &rc) ? rc.right - rc.left : kNoWrap;
@@ -55,6 +62,7 @@ struct WindowRunLink final : RunDialogLink {
     void AddResultEntry(std::string_view text) override {
         HWND list = List();
         const std::string entry(text);
+        FeedRunWritten(entry.data(), entry.size());
         const LRESULT index = SendMessage(list, LB_ADDSTRING, 0, PtrLParam(entry.c_str()));
         if (index >= 0) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     }
@@ -107,6 +115,7 @@ void StartTimer() { SetTimer(g_dialog.link.dlg, kRunTimer, g_dialog.intervalMs, 
 BOOL InitRun(HWND dlg) {
     g_dialog = RunDialog{};
     g_dialog.link.dlg = dlg;
+    FeedRunOpened(1);
     g_dialog.editor = g_runEditor != nullptr ? g_runEditor : &g_newProgram;
     HWND list = GetDlgItem(dlg, kRunResultList);
     if (list != nullptr) SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), TRUE);
@@ -180,6 +189,7 @@ void StopAndClose(HWND dlg, int id) {
 // Closing and destroying: nothing runs any more and the editor's buttons come back.
 void FinishRun(HWND dlg) {
     KillTimer(dlg, kRunTimer);
+    if (g_dialog.link.dlg == dlg && g_dialog.editor != nullptr) FeedRunOpened(0);
     if (g_run.dialog == &g_dialog.link) EndRun();
     if (g_dialog.link.dlg == dlg && g_dialog.editor != nullptr) {
         g_dialog.editor->ShowRunControls(RunControls::Shown);

@@ -12,6 +12,9 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool xclip openbox x11-utils desktop-file-utils libxml2-utils poppler-utils python3-pil
   clang libclang-rt-dev
+  # The class view: its web server and QR code, and the browser its tests drive.
+  qt6-websockets-dev libqrencode-dev
+  chromium
   # The Debian package: building it (icons from the SVG), checking it (lintian, AppStream, MIME type)
   dpkg-dev file lintian librsvg2-bin appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db groff-base
   # The serial server that the tests of ports over the network start on loopback

@@ -1,0 +1,15 @@
+# cmake -DOUT=file.cpp -DNAMES="kA;kB" -DFILES="a;b" -P embed_page.cmake
+# Writes each file as a character array with its size, for page_assets.h.
+set(text "// Generated from classview/page/ by embed_page.cmake.\n#include \"classview/page_assets.h\"\n")
+list(LENGTH NAMES count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  list(GET NAMES ${i} name)
+  list(GET FILES ${i} file)
+  file(READ ${file} hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND text "extern const char ${name}[] = {${bytes}0};\nextern const std::size_t ${name}Size = ${size};\n")
+endforeach()
+file(WRITE ${OUT} "${text}")

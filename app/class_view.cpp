@@ -74,8 +74,10 @@ const ClassViewPlugin* LoadPlugin(std::string& error) {
 #ifdef VEXO_PLUGIN_DIR
     places.push_back(std::string(VEXO_PLUGIN_DIR) + "/" + kClassViewPluginFile);
 #endif
+    std::string first;  // why the one beside the executable could not be opened
     for (const std::string& path : places) {
         void* library = OpenPlugin(path, error);
+        if (first.empty()) first = error;
         if (library == nullptr) continue;
         auto entry = reinterpret_cast<ClassViewPluginEntryFn>(PluginSymbol(library, kClassViewPluginEntry));
         const ClassViewPlugin* plugin = entry != nullptr ? entry() : nullptr;
@@ -85,7 +87,7 @@ const ClassViewPlugin* LoadPlugin(std::string& error) {
         }
         error = path + ": falsche Version";
     }
-    error = Formatted(kTextPluginMissing, kClassViewPluginFile, SystemTextToCp1252(error));
+    error = Formatted(kTextPluginMissing, kClassViewPluginFile, SystemTextToCp1252(first.empty() ? error : first));
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "classview/page_assets.h"
+#include "instruments/volts.h"
 
 namespace {
 
@@ -23,12 +24,20 @@ void AppendOpen(std::string& items, int source, bool open) {
     items += open ? ",1]" : ",0]";
 }
 
+// The values in counts, then the four analog ones in volts as the program writes them.
 void AppendIo(std::string& items, const std::int32_t* v) {
     Separate(items);
     items += "[\"io\"";
     for (int i = 0; i < 8; ++i) {
         items += ',';
         AppendInt(items, v[i]);
+    }
+    const VoltScale in{static_cast<double>(v[6]), v[7] / 1000.0};
+    const double volts[4] = {CountsToVolts(v[0], in), CountsToVolts(v[1], in), CountsToVolts(v[4], OutputVoltScale()),
+                             CountsToVolts(v[5], OutputVoltScale())};
+    for (const double x : volts) {
+        items += ',';
+        AppendJsonString(items, VoltText(x));
     }
     items += ']';
 }

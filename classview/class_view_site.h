@@ -7,7 +7,8 @@
 // Messages are JSON objects {"b": [item, ...]}; a new browser first gets the same items
 // that build what the others already see, after a ["reset"]. Items:
 //   ["o", source, 1|0]                        an instrument (or the run) opened or closed
-//   ["io", a, b, inputs, outputs, outA, outB, fullScaleCounts, fullScaleMillivolts]
+//   ["io", a, b, inputs, outputs, outA, outB, fullScaleCounts, fullScaleMillivolts,
+//    "volts of A", "of B", "of A-Ausgang", "of B-Ausgang"]
 //   ["s", source, durationMs, flags, fullScaleCounts, fullScaleMillivolts]   the plot's scale
 //   ["c", source]                             the sweep or sheet was cleared
 //   ["d", source, [ms, a, b, ms, a, b, ...]]  samples, oldest first

@@ -25,10 +25,6 @@ let dirty = true;
 
 const $ = (id) => document.getElementById(id);
 
-function volts(counts, fullScale, millivolts) {
-  return (counts * millivolts / 1000 / fullScale).toFixed(2).replace('.', ',') + ' V';
-}
-
 function apply(item) {
   state.items++;
   switch (item[0]) {
@@ -95,9 +91,8 @@ function timeAxis(ctx, a, durationMs) {
   for (let i = 0; i <= 10; i++) {
     const x = a.x + Math.round(a.w * i / 10);
     gridLine(ctx, x, a.y, x, a.y + a.h);
-    if (i % 2 === 0) label(ctx, number(durationMs / 1000 * i / 10), x, a.y + a.h + 15, 'center');
+    if (i % 2 === 0) label(ctx, number(durationMs / 1000 * i / 10) + (i === 10 ? ' s' : ''), x, a.y + a.h + 15, i === 10 ? 'right' : 'center');
   }
-  label(ctx, 's', a.x + a.w, a.y + a.h + 15, 'right');
 }
 
 const LOG_LOW = 0.01;
@@ -219,18 +214,18 @@ function leds(id, byte) {
 function drawIo() {
   const v = state.io.v;
   if (v === null) return;
-  const [a, b, inputs, outputs, outA, outB, fullScale, mv] = v;
-  $('io-a-v').textContent = volts(a, fullScale, mv);
+  const [a, b, inputs, outputs, outA, outB, fullScale, , voltsA, voltsB, voltsOutA, voltsOutB] = v;
+  $('io-a-v').textContent = voltsA;
   $('io-a-c').textContent = a + ' von ' + fullScale;
   $('io-a-bar').style.width = (100 * a / fullScale) + '%';
-  $('io-b-v').textContent = volts(b, fullScale, mv);
+  $('io-b-v').textContent = voltsB;
   $('io-b-c').textContent = b + ' von ' + fullScale;
   $('io-b-bar').style.width = (100 * b / fullScale) + '%';
   leds('io-in', inputs);
   leds('io-out', outputs);
-  $('io-oa-v').textContent = volts(outA, 255, 5000);
+  $('io-oa-v').textContent = voltsOutA;
   $('io-oa-c').textContent = outA + ' von 255';
-  $('io-ob-v').textContent = volts(outB, 255, 5000);
+  $('io-ob-v').textContent = voltsOutB;
   $('io-ob-c').textContent = outB + ' von 255';
 }
 

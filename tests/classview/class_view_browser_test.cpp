@@ -18,8 +18,11 @@
 #include "instruments/class_feed_instruments.h"
 #include "instruments/io_panel.h"
 #include "instruments/recording_export.h"
+#include "lang/run_dialog.h"
+#include "lang/run_state.h"
 #include "platform/file_find.h"
 #include "platform/module.h"
+#include "platform/text.h"
 #include "tests/app/dialog_runner.h"
 #include "tests/classview/browser_driver.h"
 #include "tests/instruments/recorder_fixture.h"
@@ -297,6 +300,74 @@ TEST_F(ClassViewBrowserTest, SixtyWatchAndTheNextIsToldItIsFull) {
     ASSERT_NE(counts, std::string::npos);
     const std::string list = answer.substr(counts + 13, answer.find(']', counts) - counts - 13);
     for (const std::string& n : Split(list, ',')) EXPECT_GE(std::atoi(n.c_str()), 10) << list;
+}
+
+// A running program: the page shows the running line and the Schreibe output.
+struct CountingRun final : RunEditorLink {
+    VectorListing listing{{"PROGRAMM", "\t Wiederhole ", "\t\t Zahl + 1", "\t\t Schreibe 'Durchlauf ' Zahl",
+                           "\t Bis Durchl\xE4ufe = 3", "\t Warte 5 Sekunden", "ENDE."}};
+    const ListingReader& Listing() override { return listing; }
+    void SelectOnly(int) override {}
+    void ShowRunControls(RunControls) override {}
+    unsigned CommandTimeMs() override { return 100; }
+};
+
+TEST_F(ClassViewBrowserTest, PageShowsTheRunningLineAndTheWrittenLines) {
+    CountingRun program;
+    SetRunEditor(&program);
+    OpenPage(url_);
+    dlg_ = OpenShownDialog("DIALOG_NCRUN", RUN_PROC);
+    ASSERT_NE(dlg_, nullptr);
+    RunMessagesFor(1500);
+    ASSERT_TRUE(WaitFor("!document.getElementById('run').hidden && vexoState.run.writes.length === 3"));
+    std::vector<std::string> shown;
+    HWND list = GetDlgItem(dlg_, kRunResultList);
+    for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+        char text[300] = "";
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), PtrLParam(text));
+        shown.push_back(text);
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(Eval("vexoState.run.writes.join('|')"), shown[0] + "|" + shown[1] + "|" + shown[2]);
+    // The wait's countdown stands in the line, as in the dialog.
+    ASSERT_TRUE(WaitFor("document.getElementById('run-line').textContent.length > 0"));
+    EXPECT_EQ(Text("run-line"), Cp1252ToUtf8(GetDlgItemString(dlg_, kRunLineItem)));
+    EXPECT_EQ(Shot("classview/page-run.png").find("error"), std::string::npos);
+    SendMessage(dlg_, WM_COMMAND, CommandWParam(2, BN_CLICKED), 0);
+    ProcessPendingMessages();
+    if (IsWindow(dlg_)) DestroyWindow(dlg_);
+    dlg_ = nullptr;
+    SetRunEditor(nullptr);
+    EXPECT_TRUE(WaitFor("document.getElementById('run').hidden"));
+}
+
+// The XY sheet and the input logger's lanes, with the samples the recorders keep.
+TEST_F(ClassViewBrowserTest, PageShowsTheSheetAndTheLanes) {
+    Open("XYTREE", XY_PROC);
+    FeedInstrument(FeedSource::XyRecorder, 1);
+    Click(115);  // pen down
+    RunMessagesFor(20000);
+    OpenPage(url_);
+    ASSERT_TRUE(WaitFor("vexoState.rec[2].samples.length > 30"));
+    // The page's CSV holds a row for every point the page draws.
+    EXPECT_EQ(Eval("fetch(document.getElementById('xy-csv').href).then(r => r.text()).then(t => t.split('\\r\\n').length - 2)"),
+              Eval("vexoState.rec[2].samples.length / 3"));
+    EXPECT_EQ(Shot("classview/page-xy.png").find("error"), std::string::npos);
+    FeedInstrument(FeedSource::XyRecorder, 0);
+    Close();
+
+    Open("DATATREE", DATA_PROC);
+    FeedInstrument(FeedSource::InputLogger, 1);
+    SelectTime(0);
+    Click(103);
+    for (DWORD t = 0; t < 900; t += 50) {
+        g_link.simulatedInputs = static_cast<std::uint16_t>((t / 100) & 0xFF);
+        RunMessagesFor(50);
+    }
+    ASSERT_TRUE(WaitFor("!document.getElementById('log').hidden && vexoState.rec[3].samples.length >= 3 * 890"));
+    EXPECT_EQ(Eval("vexoState.rec[3].samples[3 * 850 + 1]"), "8");
+    EXPECT_EQ(Shot("classview/page-input-logger.png").find("error"), std::string::npos);
+    EXPECT_TRUE(WaitFor("document.getElementById('xy').hidden"));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(ClassViewSite, BatchItems) {
                Event(FeedSource::Run, FeedWhat::Written, {}, "A-Eingang = \"5\"\t\\ \x01 \xc3\xa4")},
               items);
     EXPECT_EQ(items,
-              R"(["o",1,1],["s",1,5000,3,1023,2500],["d",1,[0,1,2,1,3,4]],["io",1,2,3,4,5,6,255,5000],)"
+              R"(["o",1,1],["s",1,5000,3,1023,2500],["d",1,[0,1,2,1,3,4]],["io",1,2,3,4,5,6,255,5000,"0,02 V","0,04 V","0,10 V","0,12 V"],)"
               R"(["d",1,[2,5,6]],["o",4,1],["w","A-Eingang = \"5\"\t\\ \u0001 )"
               "\xc3\xa4\"]");
     EXPECT_EQ(SampleCount(copy.recorders[1].recording), 3u);

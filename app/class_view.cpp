@@ -260,3 +260,5 @@ void ToggleClassView(HWND owner, HMENU menu) {
 }
 
 std::string ClassViewAddress() { return g_view.addresses.empty() ? std::string() : g_view.addresses[0]; }
+
+HWND ClassViewWindow() { return g_view.window; }

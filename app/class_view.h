@@ -24,7 +24,8 @@ int ClassViewRunning();
 // The menu item: starts or stops.
 void ToggleClassView(HWND owner, HMENU menu);
 
-// The page's address that the window shows first ("" while stopped).
+// The page's address that the window shows first ("" while stopped), and the window.
 std::string ClassViewAddress();
+HWND ClassViewWindow();
 
 BOOL KLASSE_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -320,7 +320,7 @@ def main():
                 r = {'error': 'unknown command'}
         except Exception as e:  # the test sees the reason in its output
             r = {'error': '%s: %s' % (type(e).__name__, e)}
-        print(json.dumps(r), flush=True)
+        print(json.dumps(r, ensure_ascii=False), flush=True)
     if browser is not None:
         browser.quit()
 

@@ -1,8 +1,8 @@
 #pragma once
 // The test side of browser.py: starts it as a child process and sends it one JSON command a
 // line, waiting for its one-line answer with a deadline. While it waits, the program's
-// message loop runs only through `pump` (called about every 20 ms), so that a test decides
-// how far the program's clock moves meanwhile.
+// message loop runs only through `pump` (called whenever no answer is there yet), so that a
+// test decides how far the program's clock moves meanwhile.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -55,7 +55,7 @@ public:
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             if (left.count() <= 0) return "";
             pollfd p{out_, POLLIN, 0};
-            const int slice = pump ? 20 : static_cast<int>(left.count());
+            const int slice = pump ? 0 : static_cast<int>(left.count());
             if (poll(&p, 1, slice) <= 0) {
                 if (pump) pump();
                 continue;

@@ -330,8 +330,10 @@ TEST_F(ClassViewBrowserTest, PageShowsTheRunningLineAndTheWrittenLines) {
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(Eval("vexoState.run.writes.join('|')"), shown[0] + "|" + shown[1] + "|" + shown[2]);
     // The wait's countdown stands in the line, as in the dialog.
-    ASSERT_TRUE(WaitFor("document.getElementById('run-line').textContent.length > 0"));
-    EXPECT_EQ(Text("run-line"), Cp1252ToUtf8(GetDlgItemString(dlg_, kRunLineItem)));
+    const std::string line = Cp1252ToUtf8(GetDlgItemString(dlg_, kRunLineItem));
+    ASSERT_EQ(line.rfind("Warte noch", 0), 0u) << line;
+    EXPECT_TRUE(WaitFor("document.getElementById('run-line').textContent === " + Quoted(line).replace(0, 1, "'").replace(line.size() + 1, 1, "'")));
+    EXPECT_EQ(Text("run-line"), line);
     EXPECT_EQ(Shot("classview/page-run.png").find("error"), std::string::npos);
     SendMessage(dlg_, WM_COMMAND, CommandWParam(2, BN_CLICKED), 0);
     ProcessPendingMessages();

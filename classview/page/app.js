@@ -61,17 +61,26 @@ function apply(item) {
 // --- Drawing ---------------------------------------------------------------
 
 const MARGIN_LEFT = 46, MARGIN_BOTTOM = 22, MARGIN_TOP = 8, MARGIN_RIGHT = 10;
+let K = 1;  // device pixels per CSS pixel of the canvas being drawn
+
+// Draws at the size the canvas is shown, so that texts and lines stay sharp on a phone.
+function fit(canvas, aspect) {
+  K = window.devicePixelRatio || 1;
+  const w = Math.max(240, Math.round(canvas.clientWidth * K));
+  const h = Math.round(w * aspect);
+  if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+}
 
 function plotArea(canvas) {
-  return { x: MARGIN_LEFT, y: MARGIN_TOP, w: canvas.width - MARGIN_LEFT - MARGIN_RIGHT,
-           h: canvas.height - MARGIN_TOP - MARGIN_BOTTOM };
+  return { x: MARGIN_LEFT * K, y: MARGIN_TOP * K, w: canvas.width - (MARGIN_LEFT + MARGIN_RIGHT) * K,
+           h: canvas.height - (MARGIN_TOP + MARGIN_BOTTOM) * K };
 }
 
 function clear(ctx, canvas) {
   ctx.fillStyle = '#000';
   ctx.fillRect(0, 0, canvas.width, canvas.height);
-  ctx.font = '12px sans-serif';
-  ctx.lineWidth = 1;
+  ctx.font = Math.round(12 * K) + 'px sans-serif';
+  ctx.lineWidth = K;
 }
 
 function gridLine(ctx, x1, y1, x2, y2) {
@@ -91,7 +100,7 @@ function timeAxis(ctx, a, durationMs) {
   for (let i = 0; i <= 10; i++) {
     const x = a.x + Math.round(a.w * i / 10);
     gridLine(ctx, x, a.y, x, a.y + a.h);
-    if (i % 2 === 0) label(ctx, number(durationMs / 1000 * i / 10) + (i === 10 ? ' s' : ''), x, a.y + a.h + 15, i === 10 ? 'right' : 'center');
+    if (i % 2 === 0) label(ctx, number(durationMs / 1000 * i / 10) + (i === 10 ? ' s' : ''), x, a.y + a.h + 15 * K, i === 10 ? 'right' : 'center');
   }
 }
 
@@ -103,6 +112,7 @@ function logY(a, v, top) { // volts to row on a scale from LOG_LOW to `top` volt
 
 function drawTime() {
   const r = state.rec[TIME], canvas = $('yt-plot'), ctx = canvas.getContext('2d');
+  fit(canvas, 0.5);
   const [duration, flags, fullScale, mv] = r.scale;
   const top = mv / 1000, a = plotArea(canvas), log = (flags & LOG_SCALE) !== 0;
   clear(ctx, canvas);
@@ -112,13 +122,13 @@ function drawTime() {
       if (v > top) continue;
       const y = Math.round(logY(a, v, top));
       gridLine(ctx, a.x, y, a.x + a.w, y);
-      label(ctx, number(v) + ' V', a.x - 4, y + 4, 'right');
+      label(ctx, number(v) + ' V', a.x - 4 * K, y + 4 * K, 'right');
     }
   } else {
     for (let i = 0; i <= 10; i++) {
       const y = a.y + Math.round(a.h * i / 10);
       gridLine(ctx, a.x, y, a.x + a.w, y);
-      if (i % 2 === 0) label(ctx, number(top * (10 - i) / 10) + ' V', a.x - 4, y + 4, 'right');
+      if (i % 2 === 0) label(ctx, number(top * (10 - i) / 10) + ' V', a.x - 4 * K, y + 4 * K, 'right');
     }
   }
   const s = r.samples;
@@ -139,6 +149,7 @@ function drawTime() {
 
 function drawXy() {
   const r = state.rec[XY], canvas = $('xy-plot'), ctx = canvas.getContext('2d');
+  fit(canvas, 1);
   const [, flags, fullScale, mv] = r.scale;
   const top = mv / 1000, a = plotArea(canvas);
   clear(ctx, canvas);
@@ -147,12 +158,12 @@ function drawXy() {
     gridLine(ctx, x, a.y, x, a.y + a.h);
     gridLine(ctx, a.x, y, a.x + a.w, y);
     if (i % 2 === 0) {
-      label(ctx, number(top * i / 10), x, a.y + a.h + 15, 'center');
-      label(ctx, number(top * (10 - i) / 10), a.x - 4, y + 4, 'right');
+      label(ctx, number(top * i / 10), x, a.y + a.h + 15 * K, 'center');
+      label(ctx, number(top * (10 - i) / 10), a.x - 4 * K, y + 4 * K, 'right');
     }
   }
-  label(ctx, 'A/V', a.x + a.w, a.y + a.h + 15, 'right');
-  label(ctx, 'B/V', a.x - 4, a.y + 10, 'right');
+  label(ctx, 'A/V', a.x + a.w, a.y + a.h + 15 * K, 'right');
+  label(ctx, 'B/V', a.x - 4 * K, a.y + 10 * K, 'right');
   const s = r.samples;
   const xOf = (c) => a.x + a.w * c / fullScale, yOf = (c) => a.y + a.h - a.h * c / fullScale;
   if (s.length >= 3) {
@@ -162,27 +173,28 @@ function drawXy() {
     for (let i = 3; i < s.length; i += 3) ctx.lineTo(xOf(s[i + 1]), yOf(s[i + 2]));
     ctx.stroke();
     ctx.fillStyle = '#ffff00';
-    ctx.fillRect(xOf(s[s.length - 2]) - 2, yOf(s[s.length - 1]) - 2, 5, 5);
+    ctx.fillRect(xOf(s[s.length - 2]) - 2 * K, yOf(s[s.length - 1]) - 2 * K, 5 * K, 5 * K);
   }
   $('xy-info').textContent = (s.length / 3) + ' Punkte · Stift ' + ((flags & PEN_DOWN) ? 'unten' : 'oben');
 }
 
 function drawLogger() {
   const r = state.rec[LOGGER], canvas = $('log-plot'), ctx = canvas.getContext('2d');
+  fit(canvas, 0.5);
   const [duration, flags] = r.scale;
   const a = plotArea(canvas), lane = a.h / 8;
   clear(ctx, canvas);
   timeAxis(ctx, a, duration || 1);
   for (let bit = 0; bit < 8; bit++) {
-    const base = a.y + lane * (bit + 1) - 3;
+    const base = a.y + lane * (bit + 1) - 3 * K;
     gridLine(ctx, a.x, Math.round(a.y + lane * (bit + 1)), a.x + a.w, Math.round(a.y + lane * (bit + 1)));
-    label(ctx, 'E' + bit, a.x - 6, base - lane / 4, 'right');
+    label(ctx, 'E' + bit, a.x - 6 * K, base - lane / 4, 'right');
   }
-  const s = r.samples, high = Math.min(lane - 6, 24);
+  const s = r.samples, high = Math.min(lane - 6 * K, 24 * K);
   const xOf = (ms) => a.x + a.w * ms / (duration || 1);
   ctx.strokeStyle = '#ff0000';
   for (let bit = 0; bit < 8 && s.length >= 3; bit++) {
-    const base = a.y + lane * (bit + 1) - 3;
+    const base = a.y + lane * (bit + 1) - 3 * K;
     ctx.beginPath();
     let prev = (s[1] >> bit) & 1;
     ctx.moveTo(xOf(s[0]), prev ? base - high : base);
@@ -282,6 +294,8 @@ function connect() {
     window.setTimeout(connect, 3000);
   };
 }
+
+window.addEventListener('resize', () => { dirty = true; });
 
 document.addEventListener('DOMContentLoaded', () => {
   draw();

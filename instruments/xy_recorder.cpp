@@ -260,8 +260,9 @@ void Tick(HWND dlg) {
 void FeedSheet() {
     if (!ClassFeedOn()) return;
     const std::int32_t flags = kFeedChannelA | kFeedChannelB | (g_xyRecorder.penDown != 0 ? kFeedPenDown : 0);
+    const VoltScale v = Scale();
     FeedRecording(FeedSource::XyRecorder, g_xy.recording,
-                  {0, flags, static_cast<std::int32_t>(FullScaleCounts(Bits())), 5000});
+                  {0, flags, static_cast<std::int32_t>(v.fullScaleCounts), static_cast<std::int32_t>(v.fullScaleVolts * 1000)});
 }
 
 BOOL Repaint(const DRAWITEMSTRUCT* dis) {

@@ -234,7 +234,7 @@ TEST(ProgramResources, MenusOfTheMainWindow) {
               "&Datei\n  &Beenden 108\n"
               "&Funktionen\n  &Eing\xE4nge - Ausg\xE4nge 201\n  &Zeit-Schreiber 202\n"
               "  &Koordinatenschreiber 203\n  E&ingangs-Schreiber 204\n  -\n  &Programm ... 301\n"
-              "&Extras\n  &Einstellungen ... 901\n  -\n  &Info \xFC" "ber... 999\n"
+              "&Extras\n  &Einstellungen ... 901\n  &Klassenansicht ... 3600\n  -\n  &Info \xFC" "ber... 999\n"
               "&? HELP\n  &Index 13200\n  Hilfe zum &Men\xFC 13201\n  &Hilfe verwenden 13202\n");
     const MenuTemplate* editor = FindMenuTemplate("NCMENU");
     ASSERT_NE(editor, nullptr);

@@ -1,6 +1,7 @@
 #include "app/settings_dialog.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "config/help.h"
@@ -31,10 +32,48 @@ enum : int {
     kAddress = 300,
     kReadoutCounts = 3501,  // the gauges' digital fields show counts ...
     kReadoutVolts = 3502,   // ... or volts
+    kZoom = 3503,           // "Größe": the program's scale from the next start
 };
 
 constexpr std::uint16_t kDefaultCardBase = 768;
 const char* const kReadoutKey = "Anzeige";  // VEXO.INI: 0 counts, 1 volts
+const char* const kZoomKey = "Zoom";        // VEXO.INI: 100, 125, 150, 200, or 0 for the screen's
+
+// The choices of "Größe" in the order of the list, with their values of the key.
+struct ZoomChoice {
+    const char* text;
+    int percent;
+};
+constexpr ZoomChoice kZoomChoices[] = {
+    {"100 %", 100}, {"125 %", 125}, {"150 %", 150}, {"200 %", 200}, {"Automatisch", 0},
+};
+
+// The stored scale, 100 for a value that is none of the choices.
+int StoredZoom() {
+    const int value = ReadSetting(kZoomKey, 100);
+    for (const ZoomChoice& c : kZoomChoices) {
+        if (c.percent == value) return value;
+    }
+    return 100;
+}
+
+void FillZoomChoices(HWND dlg) {
+    const int stored = StoredZoom();
+    int index = 0;
+    for (int i = 0; i < static_cast<int>(std::size(kZoomChoices)); ++i) {
+        SendDlgItemMessage(dlg, kZoom, CB_ADDSTRING, 0, PtrLParam(kZoomChoices[i].text));
+        if (kZoomChoices[i].percent == stored) index = i;
+    }
+    SendDlgItemMessage(dlg, kZoom, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+// A changed scale is written for the next start; an unchanged one leaves the file alone.
+void TakeZoom(HWND dlg) {
+    const LRESULT index = SendDlgItemMessage(dlg, kZoom, CB_GETCURSEL, 0, 0);
+    if (index < 0 || index >= static_cast<LRESULT>(std::size(kZoomChoices))) return;
+    const int percent = kZoomChoices[index].percent;
+    if (percent != StoredZoom()) WriteSetting(kZoomKey, percent);
+}
 constexpr int kAddressChars = 8;  // read at most this many characters of the address
 
 // The address and the radio button of the current connection.
@@ -70,6 +109,7 @@ BOOL Open(HWND dlg) {
     CheckFormat(dlg, kAnalogDec, g_writeFormat.analog);
     CheckRadioButton(dlg, kReadoutCounts, kReadoutVolts,
                      g_gaugeReadout == GaugeReadout::Volts ? kReadoutVolts : kReadoutCounts);
+    FillZoomChoices(dlg);
     SetFocus(GetDlgItem(dlg, IDOK));
     return TRUE;
 }
@@ -97,6 +137,7 @@ void TakeOver(HWND dlg) {
     g_link.tenBit = IsChecked(dlg, kTenBit) != 0 ? 1 : 0;
     g_gaugeReadout = IsChecked(dlg, kReadoutVolts) != 0 ? GaugeReadout::Volts : GaugeReadout::Counts;
     WriteSetting(kReadoutKey, static_cast<int>(g_gaugeReadout));
+    TakeZoom(dlg);
     EndDialog(dlg, 1);
 }
 
@@ -121,6 +162,8 @@ BOOL Command(HWND dlg, WPARAM wParam) {
 }
 
 }  // namespace
+
+int ApplyZoomSetting() { return ApplyProgramScale(StoredZoom()); }
 
 void LoadDisplaySettings() {
     g_gaugeReadout = ReadSetting(kReadoutKey, 0) == 1 ? GaugeReadout::Volts : GaugeReadout::Counts;

@@ -10,6 +10,9 @@
 
 BOOL COM_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// Applies the program's scale stored in VEXO.INI ("Zoom": 100, 125, 150, 200, 0 for the
+// largest that fits the screen); before the first window. Returns the step taken.
+int ApplyZoomSetting();
 // Takes the display choices of VEXO.INI: "Anzeige" (0 the gauges show counts, 1 volts).
 void LoadDisplaySettings();
 

@@ -92,6 +92,9 @@ int StartUp(int showCmd, InstanceCheck check, const StartRequest& request, int* 
     g_link.reopenFailedPort = 1;
     const std::string exePath = GetModuleFileName();
     InitSettingsPaths(exePath);
+    // Before the first window, font or socket exists: a scale other than 100 % makes the
+    // application anew.
+    ApplyZoomSetting();
     g_mainMenu = LoadMenu(g_instance, "MENU_1");
     g_editorMenu = LoadMenu(g_instance, "NCMENU");
 

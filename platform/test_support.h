@@ -53,6 +53,9 @@ const char* CurrentHelpTopic();
 // following a link of that page as a click on it would.
 std::string CurrentHelpText();
 BOOL FollowHelpLink(const char* href);
+// The open help window's place on the screen, without the window manager's frame; FALSE
+// while it is closed.
+BOOL GetHelpWindowRect(RECT* rc);
 
 // --- Drawing ------------------------------------------------------------------------
 // The pixel colour of a window's backing image (CLR_INVALID outside it).

@@ -15,6 +15,18 @@
 void InitPlatform(int& argc, char** argv);
 HINSTANCE GetInstance();
 
+// The program's scale in percent: 100, 125, 150 or 200; 0 asks for the largest of these steps
+// at which the biggest dialog of the program's resources, with its frame, fits the screen's
+// free area whole. Every window is then laid out, lettered and drawn at that size. Call once,
+// after InitPlatform and before the first window or font exists: a step other than 100 makes
+// the application anew at that scale. Any other value counts as 100. Returns the step taken.
+int ApplyProgramScale(int percent);
+// The step taken (100 until ApplyProgramScale chose another).
+int ProgramScalePercent();
+// The largest of the steps (200, 150, 125, 100) at which a window of `needed` pixels at 100 %
+// fits into `available` pixels; 100 when none does.
+int FittingScaleStep(SIZE needed, SIZE available);
+
 // --- Classes and windows ----------------------------------------------------
 ATOM RegisterClass(const WNDCLASS* wc);
 BOOL UnregisterClass(const char* className, HINSTANCE instance);

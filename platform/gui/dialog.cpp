@@ -3,6 +3,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
@@ -253,6 +255,37 @@ static void BaseUnits(const QFont& f, int* cx, int* cy) {
     *cy = std::max(1, QFontMetrics(f).height());
 }
 
+void KeepInsideScreen(QWidget* window) {
+    if (window == nullptr) return;
+    const QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    // The window manager's frame: the borders and, above, the title bar.
+    const QRect free = screen->availableGeometry().adjusted(kWindowBorder, kWindowTitle, -kWindowBorder, -kWindowBorder);
+    // The frame that Qt knows of (none, or a thin one on the offscreen platform) counts too.
+    QRect g = window->frameGeometry();
+    if (g.width() > free.width() || g.height() > free.height()) {
+        const QSize extra = g.size() - window->size();
+        window->resize((free.size() - extra).boundedTo(window->size()));
+        g = window->frameGeometry();
+    }
+    QPoint at = g.topLeft();
+    at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - g.width())));
+    at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - g.height())));
+    if (at != g.topLeft()) window->move(at);
+}
+
+SIZE LargestDialogSize() {
+    SIZE largest{0, 0};
+    for (const DialogTemplate& t : ProgramResources().dialogs) {
+        int bx = 0, by = 0;
+        BaseUnits(DialogFont(t.fontName, t.fontSize), &bx, &by);
+        largest.cx = std::max(largest.cx, static_cast<LONG>(Units(t.cx, bx, 4)));
+        largest.cy = std::max(largest.cy, static_cast<LONG>(Units(t.cy, by, 8)));
+    }
+    return largest;
+}
+
 // --- The dialog window procedure -------------------------------------------------------------
 LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     DialogState* d = StateOf(hwnd);
@@ -350,6 +383,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
                                    nullptr, d);
     if (dlg == nullptr) return nullptr;
     SetClientSize(dlg, cx, cy);
+    if (!child) KeepInsideScreen(dlg->frame);
     dlg->frame->setFont(font);
     dlg->widget->setFont(font);
 

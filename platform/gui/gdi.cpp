@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -330,6 +331,41 @@ std::optional<QRect> ClipRectOf(HDC dc) {
     return clip;
 }
 
+// --- The program's scale -------------------------------------------------------------------
+
+double ProgramPixelRatio() {
+    const double ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    return ratio > 0.0 ? ratio : 1.0;
+}
+
+QImage NewScaledImage(QSize logical, const QColor& fill) {
+    const double ratio = ProgramPixelRatio();
+    logical = logical.expandedTo(QSize(1, 1));
+    QImage image(static_cast<int>(std::ceil(logical.width() * ratio)), static_cast<int>(std::ceil(logical.height() * ratio)),
+                 QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(fill);
+    return image;
+}
+
+QSize LogicalSize(const QImage& image) {
+    const double ratio = image.devicePixelRatio();
+    if (ratio == 1.0) return image.size();
+    return QSize(static_cast<int>(std::floor(image.width() / ratio + 0.001)),
+                 static_cast<int>(std::floor(image.height() / ratio + 0.001)));
+}
+
+QRect ImagePixels(const QImage& image, const QRect& logical) {
+    const double ratio = image.devicePixelRatio();
+    if (ratio == 1.0) return logical;
+    const int x0 = static_cast<int>(std::floor(logical.left() * ratio));
+    const int y0 = static_cast<int>(std::floor(logical.top() * ratio));
+    const int x1 = static_cast<int>(std::floor((logical.left() + logical.width()) * ratio));
+    const int y1 = static_cast<int>(std::floor((logical.top() + logical.height()) * ratio));
+    return QRect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0));
+}
+
 // --- Canvas ----------------------------------------------------------------------------
 
 QImage* TargetImage(HDC dc) {
@@ -366,7 +402,7 @@ bool OpenCanvas(HDC dc, Canvas& c) {
         c.image = image;
         c.local.emplace(image);
         c.painter = &*c.local;
-        area = image->rect();
+        area = QRect(QPoint(0, 0), LogicalSize(*image));
     }
     if (const auto clip = ClipRectOf(dc)) area &= *clip;
     c.clip = area;

@@ -20,7 +20,9 @@ HBITMAP NewBitmap(QImage image) {
 QImage SourcePixels(HDC src, const QRect& r) {
     const QImage* image = TargetImage(src);
     if (image == nullptr || image->isNull()) return QImage();
-    return image->copy(r).convertToFormat(QImage::Format_RGB32);
+    QImage pixels = image->copy(ImagePixels(*image, r)).convertToFormat(QImage::Format_RGB32);
+    pixels.setDevicePixelRatio(image->devicePixelRatio());
+    return pixels;
 }
 
 // Composition for the raster operations with a source; false: not one of them.
@@ -69,7 +71,11 @@ BOOL Blit(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, int sc
     if (!OpenCanvas(dst, c)) return TRUE;
     if (c.painter->device()->devType() != QInternal::Image) mode = QPainter::CompositionMode_SourceOver;
     c.painter->setCompositionMode(mode);
-    if (target.size() == pixels.size()) {
+    // Pictures of another scale than the target (the embedded bitmaps on a scaled window)
+    // are scaled with smoothing; pixels of the same scale are copied as they are.
+    if (c.image != nullptr && pixels.devicePixelRatio() != c.image->devicePixelRatio())
+        c.painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (target.size() == LogicalSize(pixels)) {
         c.painter->drawImage(target.topLeft(), pixels);
     } else {
         c.painter->drawImage(target, pixels);
@@ -94,9 +100,8 @@ BOOL DeleteDC(HDC dc) {
 HBITMAP CreateCompatibleBitmap(HDC dc, int cx, int cy) {
     (void)dc;
     if (cx <= 0 || cy <= 0 || cx > 16384 || cy > 16384) return nullptr;
-    QImage image(cx, cy, QImage::Format_RGB32);
+    QImage image = NewScaledImage(QSize(cx, cy), Qt::black);
     if (image.isNull()) return nullptr;
-    image.fill(Qt::black);
     return NewBitmap(std::move(image));
 }
 
@@ -115,8 +120,9 @@ HBITMAP LoadBitmap(HINSTANCE instance, const char* name) {
 BOOL GetBitmapSize(HBITMAP bmp, SIZE* size) {
     const GdiObjectRec* rec = ObjectOfKind(bmp, GdiKind::Bitmap);
     if (rec == nullptr || size == nullptr) return FALSE;
-    size->cx = rec->image.width();
-    size->cy = rec->image.height();
+    const QSize logical = LogicalSize(rec->image);
+    size->cx = logical.width();
+    size->cy = logical.height();
     return TRUE;
 }
 

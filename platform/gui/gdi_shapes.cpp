@@ -62,10 +62,15 @@ GdiObjectRec* CurrentBrush(HDC dc) {
     return (brush != nullptr && brush->style != kBrushNull) ? brush : nullptr;
 }
 
+// One program pixel: at a scale above 100 % the block of image pixels it covers.
 void PutPixel(Canvas& c, int x, int y, QRgb color, int rop2) {
     if (!c.clip.contains(x, y)) return;
-    auto* line = reinterpret_cast<QRgb*>(c.image->scanLine(y));
-    line[x] = (rop2 == R2_COPYPEN) ? (color | 0xFF000000) : Rop2Pixel(rop2, color, line[x]);
+    const QRect block = ImagePixels(*c.image, QRect(x, y, 1, 1)) & c.image->rect();
+    for (int py = block.top(); py <= block.bottom(); ++py) {
+        auto* line = reinterpret_cast<QRgb*>(c.image->scanLine(py));
+        for (int px = block.left(); px <= block.right(); ++px)
+            line[px] = (rop2 == R2_COPYPEN) ? (color | 0xFF000000) : Rop2Pixel(rop2, color, line[px]);
+    }
 }
 
 // The pixels of a thin line from (x0, y0) towards (x1, y1), without the end point: one
@@ -412,8 +417,9 @@ BOOL PatBlt(HDC dc, int x, int y, int cx, int cy, DWORD rop) {
 
 COLORREF GetPixel(HDC dc, int x, int y) {
     const QImage* image = TargetImage(dc);
-    if (image == nullptr || !image->rect().contains(x, y)) return CLR_INVALID;
-    const QRgb px = image->pixel(x, y);
+    if (image == nullptr || !QRect(QPoint(0, 0), LogicalSize(*image)).contains(x, y)) return CLR_INVALID;
+    const QPoint at = ImagePixels(*image, QRect(x, y, 1, 1)).topLeft();
+    const QRgb px = image->pixel(at);
     return RGB(qRed(px), qGreen(px), qBlue(px));
 }
 

@@ -55,6 +55,28 @@ void RegisterComboBoxClass();    // "combobox" (combobox.cpp)
 void RegisterScrollBarClass();   // "scrollbar" (scrollbar.cpp)
 void RegisterBorlandClasses();   // "bordlg", "BorBtn", "BorShade", "BorCheck", "BorRadio" (bwcc.cpp)
 
+// Room a window manager's frame takes around a window: the borders and the title bar.
+constexpr int kWindowBorder = 4;
+constexpr int kWindowTitle = 28;
+// Moves a top-level window (and shrinks one too big) so that it and its frame lie inside
+// the free area of its screen (dialog.cpp).
+void KeepInsideScreen(QWidget* window);
+// The pixel size at 100 % of the biggest dialog template of the program's resources, its
+// client area (dialog.cpp).
+SIZE LargestDialogSize();
+
+// --- The program's scale (gdi.cpp) --------------------------------------------------------
+// Window coordinates are the program's own pixels; at a scale above 100 % each of them
+// covers several image pixels. Backing images and memory bitmaps carry the scale as their
+// device pixel ratio, so text, lines and fills are drawn at the scaled size and stay sharp.
+double ProgramPixelRatio();  // 1.0 at 100 %
+// An RGB32 image of `logical` program pixels at the program's scale, filled with `fill`.
+QImage NewScaledImage(QSize logical, const QColor& fill);
+// The size of an image in program pixels.
+QSize LogicalSize(const QImage& image);
+// The image pixels that cover the program pixels `logical` of `image`.
+QRect ImagePixels(const QImage& image, const QRect& logical);
+
 // --- Provided by the drawing files (gdi.cpp and friends) ------------------------------
 // A device context over an image; `owner` may be null (memory contexts).
 HDC CreateImageDC(QImage* image, HWND owner);

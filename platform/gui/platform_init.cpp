@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -20,6 +21,10 @@ QApplication* g_app = nullptr;
 int g_argc = 1;
 char g_argv0[] = "vexo";
 char* g_argvStore[] = {g_argv0, nullptr};
+// What the application was made with; Qt keeps references to both.
+int* g_appArgc = &g_argc;
+char** g_appArgv = g_argvStore;
+int g_scalePercent = 100;
 
 // The session ends: every top-level window is asked; one that refuses keeps it going.
 void AskEndSession(QSessionManager& manager) {
@@ -71,16 +76,67 @@ void SetApplicationActive(bool active) {
         if (IsLiveWindow(w) && w->parent == nullptr) PostMessage(w, WM_ACTIVATEAPP, active ? 1 : 0, 0);
 }
 
-void InitPlatform(int& argc, char** argv) {
-    if (g_app != nullptr || qApp != nullptr) return;
-    if (argc <= 0 || argv == nullptr) {
-        g_app = new QApplication(g_argc, g_argvStore);
-    } else {
-        g_app = new QApplication(argc, argv);
-    }
+namespace {
+void MakeApplication() {
+    g_app = new QApplication(*g_appArgc, g_appArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(g_app, &QGuiApplication::commitDataRequest, g_app, &AskEndSession);
     QObject::connect(g_app, &QGuiApplication::applicationStateChanged, g_app, &NoteApplicationState);
+}
+
+constexpr int kScaleSteps[] = {200, 150, 125, 100};
+
+bool IsScaleStep(int percent) {
+    for (int step : kScaleSteps) {
+        if (step == percent) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int FittingScaleStep(SIZE needed, SIZE available) {
+    for (int step : kScaleSteps) {
+        if (static_cast<long long>(needed.cx) * step <= static_cast<long long>(available.cx) * 100 &&
+            static_cast<long long>(needed.cy) * step <= static_cast<long long>(available.cy) * 100)
+            return step;
+    }
+    return 100;
+}
+
+int ApplyProgramScale(int percent) {
+    if (g_app == nullptr || (percent != 0 && !IsScaleStep(percent)) || percent == 100) return g_scalePercent;
+    if (percent == 0) {
+        const SIZE dialog = LargestDialogSize();
+        const SIZE needed{dialog.cx + 2 * kWindowBorder, dialog.cy + kWindowTitle + kWindowBorder};
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen == nullptr) return g_scalePercent;
+        const QRect free = screen->availableGeometry();
+        percent = FittingScaleStep(needed, SIZE{free.width(), free.height()});
+        if (percent == 100) return g_scalePercent;
+    }
+    // Qt's scale is fixed when the application is made; nothing lives on it yet.
+    if (g_deactivation != nullptr) {
+        delete g_deactivation;
+        g_deactivation = nullptr;
+    }
+    delete g_app;
+    g_app = nullptr;
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(percent / 100.0));
+    MakeApplication();
+    g_scalePercent = percent;
+    return percent;
+}
+
+int ProgramScalePercent() { return g_scalePercent; }
+
+void InitPlatform(int& argc, char** argv) {
+    if (g_app != nullptr || qApp != nullptr) return;
+    if (argc > 0 && argv != nullptr) {
+        g_appArgc = &argc;
+        g_appArgv = argv;
+    }
+    MakeApplication();
 
     PlatformHooks& hooks = Hooks();
     hooks.messageBox = &ShowMessageBox;

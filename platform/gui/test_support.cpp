@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/clock.h"
@@ -159,6 +160,15 @@ std::string CurrentHelpText() {
     return Cp1252FromQString(browser->toPlainText());
 }
 
+BOOL GetHelpWindowRect(RECT* rc) {
+    bool shown = false;
+    QTextBrowser* browser = HelpWindowBrowser(&shown);
+    if (browser == nullptr || !shown || rc == nullptr) return FALSE;
+    const QRect g = browser->window()->geometry();
+    *rc = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    return TRUE;
+}
+
 BOOL FollowHelpLink(const char* href) {
     QTextBrowser* browser = HelpWindowBrowser(nullptr);
     if (browser == nullptr || href == nullptr) return FALSE;
@@ -169,8 +179,8 @@ BOOL FollowHelpLink(const char* href) {
 // --- Drawing --------------------------------------------------------------------------------
 COLORREF WindowPixel(HWND hwnd, int x, int y) {
     const QImage* image = WidgetOf(hwnd) != nullptr ? BackingImage(hwnd) : nullptr;
-    if (image == nullptr || !image->rect().contains(x, y)) return CLR_INVALID;
-    const QRgb px = image->pixel(x, y);
+    if (image == nullptr || !QRect(QPoint(0, 0), LogicalSize(*image)).contains(x, y)) return CLR_INVALID;
+    const QRgb px = image->pixel(ImagePixels(*image, QRect(x, y, 1, 1)).topLeft());
     return RGB(qRed(px), qGreen(px), qBlue(px));
 }
 
@@ -188,12 +198,16 @@ QImage WithWindowFrame(const WindowRec* r, const QImage& inside) {
     if (!border) return inside;
     const int b = kFrameBorder;
     const int title = caption ? kCaptionHeight : 0;
-    QImage out(inside.width() + 2 * b, inside.height() + title + 2 * b, QImage::Format_RGB32);
+    // At a scale above 100 % the frame is drawn at the scaled size around the sharp grab.
+    const QSize size = LogicalSize(inside);
+    QImage out(static_cast<int>(std::ceil((size.width() + 2 * b) * inside.devicePixelRatio())),
+               static_cast<int>(std::ceil((size.height() + title + 2 * b) * inside.devicePixelRatio())), QImage::Format_RGB32);
+    out.setDevicePixelRatio(inside.devicePixelRatio());
     out.fill(QColor(0, 0, 0));
     QPainter p(&out);
     p.drawImage(b, b + title, inside);
     if (caption) {
-        const QRect bar(b, b, inside.width(), title);
+        const QRect bar(b, b, size.width(), title);
         p.fillRect(bar, QColor(0, 0, 128));
         p.setPen(QColor(0, 0, 0));
         p.drawLine(bar.left(), bar.bottom(), bar.right(), bar.bottom());

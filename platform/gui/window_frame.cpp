@@ -46,16 +46,15 @@ protected:
     void paintEvent(QPaintEvent* e) override {
         if (!IsLiveWindow(hwnd_)) return;
         QPainter p(this);
-        p.drawImage(e->rect(), hwnd_->image, e->rect());
+        p.drawImage(e->rect(), hwnd_->image, ImagePixels(hwnd_->image, e->rect()));
     }
     void resizeEvent(QResizeEvent*) override {
         if (!IsLiveWindow(hwnd_)) return;
         WindowRec* r = hwnd_;
         const QSize size = this->size();
-        if (r->image.size() != size) {
-            QImage next(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        if (LogicalSize(r->image) != size) {
             const QColor bg = StockBrushQColor(ClassBackground(hwnd_));
-            next.fill(bg.isValid() ? bg : QColor(255, 255, 255));
+            QImage next = NewScaledImage(size, bg.isValid() ? bg : QColor(255, 255, 255));
             if (!r->image.isNull()) {
                 QPainter p(&next);
                 p.drawImage(0, 0, r->image);

@@ -65,10 +65,10 @@ void EraseBackground(HWND hwnd, const RECT& rc) {
 QImage* BackingImage(HWND hwnd) {
     WindowRec* r = Rec(hwnd);
     if (r == nullptr || !r->hasImage) return nullptr;
-    if (r->image.isNull() || r->image.size() != r->widget->size().expandedTo(QSize(1, 1))) {
-        QImage next(r->widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QSize size = r->widget->size().expandedTo(QSize(1, 1));
+    if (r->image.isNull() || LogicalSize(r->image) != size || r->image.devicePixelRatio() != ProgramPixelRatio()) {
         const QColor bg = StockBrushColor(ClassBackground(hwnd));
-        next.fill(bg.isValid() ? bg : QColor(255, 255, 255));
+        QImage next = NewScaledImage(size, bg.isValid() ? bg : QColor(255, 255, 255));
         if (!r->image.isNull()) {
             QPainter p(&next);
             p.drawImage(0, 0, r->image);

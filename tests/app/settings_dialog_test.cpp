@@ -219,6 +219,32 @@ TEST_F(SettingsDialogTest, ReadoutIsTakenWithOkAndKept) {
     EXPECT_EQ(g_gaugeReadout, GaugeReadout::Counts);
 }
 
+// "Größe" is written with OK for the next start; an unchanged choice leaves the file alone.
+TEST_F(SettingsDialogTest, SizeIsWrittenForTheNextStart) {
+    Open();
+    EXPECT_EQ(SendDlgItemMessage(dlg_, 3503, CB_GETCURSEL, 0, 0), 0);  // "100 %"
+    Press(IDOK);
+    EXPECT_EQ(ReadSetting("Zoom", -1), -1);
+    Open();
+    SendDlgItemMessage(dlg_, 3503, CB_SETCURSEL, 4, 0);  // "Automatisch"
+    Press(IDCANCEL);
+    EXPECT_EQ(ReadSetting("Zoom", -1), -1);
+    Open();
+    SendDlgItemMessage(dlg_, 3503, CB_SETCURSEL, 4, 0);
+    Press(IDOK);
+    EXPECT_EQ(ReadSetting("Zoom", -1), 0);
+    DestroyWindow(dlg_);
+    Open();
+    EXPECT_EQ(GetDlgItemString(dlg_, 3503), "Automatisch");
+    SendDlgItemMessage(dlg_, 3503, CB_SETCURSEL, 3, 0);
+    Press(IDOK);
+    EXPECT_EQ(ReadSetting("Zoom", -1), 200);
+    DestroyWindow(dlg_);
+    WriteSetting("Zoom", 175);  // no step of the list: shown as 100 %
+    Open();
+    EXPECT_EQ(SendDlgItemMessage(dlg_, 3503, CB_GETCURSEL, 0, 0), 0);
+}
+
 TEST_F(SettingsDialogTest, HelpShowsTheSettingsTopic) {
     Open();
     Press(998);

@@ -1,6 +1,7 @@
 #include "app/dialog_table.h"
 
 #include "app/main_window.h"
+#include "app/ports_dialog.h"
 #include "app/settings_dialog.h"
 #include "device/device_link.h"
 #include "editor/editor_window.h"
@@ -53,6 +54,7 @@ const DialogEntry kDialogs[] = {
     {"OVERTREE", OVER_PROC},
     {"LSP", OVER_PROC},
     {"COMTREE", COM_PROC},
+    {"PORTTREE", PORT_PROC},
     {"TESTTREE", TEST_PROC},
     {"DIALOG_NCRUN", RUN_PROC, PrepareRunDialog, 2600},
     {"RUN", RUN_PROC, PrepareRunDialog, 2600},

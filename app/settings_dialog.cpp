@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/ports_dialog.h"
 #include "config/help.h"
 #include "config/settings.h"
 #include "device/device_link.h"
@@ -33,6 +34,7 @@ enum : int {
     kReadoutCounts = 3501,  // the gauges' digital fields show counts ...
     kReadoutVolts = 3502,   // ... or volts
     kZoom = 3503,           // "Größe": the program's scale from the next start
+    kPorts = 3504,          // "Anschlüsse ...": the devices of COM1..COM4
 };
 
 constexpr std::uint16_t kDefaultCardBase = 768;
@@ -156,6 +158,9 @@ BOOL Command(HWND dlg, WPARAM wParam) {
         return TRUE;
     case kHelp:
         ShowHelp(dlg, kHelpSettings);
+        return TRUE;
+    case kPorts:
+        DialogBox(GetInstance(), "PORTTREE", dlg, PORT_PROC);
         return TRUE;
     }
     return FALSE;

@@ -13,6 +13,7 @@ enum : int {
     kHelpXyRecorder = 330,
     kHelpInputLogger = 340,
     kHelpSettings = 410,
+    kHelpPorts = 750,  // the serial devices of COM1..COM4
     kHelpProgram = 500,
     kHelpProgramInfo = 524,
     kHelpClassView = 760,

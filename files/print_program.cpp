@@ -1,5 +1,6 @@
 #include "files/print_program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,14 @@
 #include "platform/window.h"
 
 namespace {
+
+// The description is printed on one line: its line breaks become blanks.
+std::string OneLine(const char* text) {
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    return line;
+}
 
 enum : UINT {
     kTextProduct = 1000,       // "Vexo"
@@ -39,13 +48,25 @@ void PrintLine(HDC dc, int y, const std::string& text) {
     TextOut(dc, 0, y, text.c_str(), static_cast<int>(text.size()));
 }
 
-// The description is printed on one line: its line breaks become blanks.
-std::string OneLine(const char* text) {
-    std::string line = text;
-    for (char& c : line)
-        if (c == '\r' || c == '\n') c = ' ';
-    return line;
+// The four information lines: each label at x = 0 and each value where the widest label
+// ends, so that the values stand in one column whatever the printer's font.
+void PrintInformation(HDC dc, int y, int h, const ProgramInfo& info) {
+    const std::string labels[] = {LoadStringText(kTextName), LoadStringText(kTextClass), LoadStringText(kTextDate),
+                                  LoadStringText(kTextInfo)};
+    const std::string values[] = {info.name, info.programClass, info.date, OneLine(info.info)};
+    int column = 0;
+    for (const std::string& label : labels) {
+        SIZE size{};
+        GetTextExtentPoint(dc, label.c_str(), static_cast<int>(label.size()), &size);
+        column = std::max(column, static_cast<int>(size.cx));
+    }
+    for (int i = 0; i < 4; ++i) {
+        TextOut(dc, 0, y, labels[i].c_str(), static_cast<int>(labels[i].size()));
+        TextOut(dc, column, y, values[i].c_str(), static_cast<int>(values[i].size()));
+        y += h;
+    }
 }
+
 
 // "%5d %s" of a listing line with every tab shown as one blank.
 std::string NumberedLine(int index, const ListingReader& listing) {
@@ -69,15 +90,8 @@ void PrintPages(HDC dc, const std::string& title, const ListingReader& listing) 
     int y = 0;
     PrintLine(dc, y, title);
     y += 2 * h;
-    const ProgramInfo& info = g_programInfo;
-    PrintLine(dc, y, LoadStringText(kTextName) + info.name);
-    y += h;
-    PrintLine(dc, y, LoadStringText(kTextClass) + info.programClass);
-    y += h;
-    PrintLine(dc, y, LoadStringText(kTextDate) + info.date);
-    y += h;
-    PrintLine(dc, y, LoadStringText(kTextInfo) + OneLine(info.info));
-    y += 2 * h;
+    PrintInformation(dc, y, h, g_programInfo);
+    y += 5 * h;
     const int count = listing.LineCount();
     for (int i = 0; i < count; ++i) {
         PrintLine(dc, y, NumberedLine(i, listing));

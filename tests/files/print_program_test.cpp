@@ -115,6 +115,21 @@ protected:
     std::vector<std::string> boxes_;
 };
 
+// The values of the four information lines begin in one column of the page.
+TEST_F(PrintProgramTest, InformationValuesStandInOneColumn) {
+    EXPECT_EQ(PrintProgram("Vexo - AMPEL.VXT", Program(1)), 1);
+    const std::string all = Shell("pdftotext -layout '" + pdf_.string() + "' -");
+    std::vector<size_t> columns;
+    for (const char* value : {"Ampel", "Steuern", "24.12.2026", "Rot, Gelb"}) {
+        const size_t at = all.find(value);
+        ASSERT_NE(at, std::string::npos) << value;
+        const size_t lineStart = all.rfind('\n', at);
+        columns.push_back(at - (lineStart == std::string::npos ? 0 : lineStart + 1));
+    }
+    EXPECT_EQ(columns, std::vector<size_t>(4, columns[0]));
+    EXPECT_GT(columns[0], std::string("Name:").size());
+}
+
 TEST_F(PrintProgramTest, SixtyLinesGiveTitleInformationNumberedLinesAPageBreakAndEoF) {
     const VectorListing listing = Program(56);
     ASSERT_EQ(listing.LineCount(), 60);

@@ -255,7 +255,7 @@ static void BaseUnits(const QFont& f, int* cx, int* cy) {
     *cy = std::max(1, QFontMetrics(f).height());
 }
 
-void KeepInsideScreen(QWidget* window) {
+void KeepInsideScreen(QWidget* window, bool mayShrink) {
     if (window == nullptr) return;
     const QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
@@ -264,7 +264,7 @@ void KeepInsideScreen(QWidget* window) {
     const QRect free = screen->availableGeometry().adjusted(kWindowBorder, kWindowTitle, -kWindowBorder, -kWindowBorder);
     // The frame that Qt knows of (none, or a thin one on the offscreen platform) counts too.
     QRect g = window->frameGeometry();
-    if (g.width() > free.width() || g.height() > free.height()) {
+    if (mayShrink && (g.width() > free.width() || g.height() > free.height())) {
         const QSize extra = g.size() - window->size();
         window->resize((free.size() - extra).boundedTo(window->size()));
         g = window->frameGeometry();
@@ -383,7 +383,9 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
                                    nullptr, d);
     if (dlg == nullptr) return nullptr;
     SetClientSize(dlg, cx, cy);
-    if (!child) KeepInsideScreen(dlg->frame);
+    // A dialog keeps its size (its controls are placed for it); on a screen too small for it
+    // its top left corner stays on the screen.
+    if (!child) KeepInsideScreen(dlg->frame, false);
     dlg->frame->setFont(font);
     dlg->widget->setFont(font);
 

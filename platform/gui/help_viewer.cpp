@@ -95,7 +95,7 @@ HelpWindow& OpenHelpWindow() {
     window->setObjectName(QStringLiteral("VexoHelp"));
     window->setWindowTitle(QStringLiteral("Vexo-Hilfe"));
     window->resize(620, 520);
-    KeepInsideScreen(window);  // a small screen or a large scale gets a smaller window
+    KeepInsideScreen(window, true);  // a small screen or a large scale gets a smaller window
     auto* layout = new QVBoxLayout(window);
     auto* buttons = new QHBoxLayout;
     auto* contents = new QPushButton(QStringLiteral("&Inhalt"), window);
@@ -162,7 +162,7 @@ BOOL WinHelp(HWND owner, const char* helpPath, UINT command, DWORD data) {
     }
     NoteShown(url);
     help.window->show();
-    KeepInsideScreen(help.window);
+    KeepInsideScreen(help.window, true);
     help.window->raise();
     help.window->activateWindow();
     return TRUE;

@@ -58,9 +58,10 @@ void RegisterBorlandClasses();   // "bordlg", "BorBtn", "BorShade", "BorCheck", 
 // Room a window manager's frame takes around a window: the borders and the title bar.
 constexpr int kWindowBorder = 4;
 constexpr int kWindowTitle = 28;
-// Moves a top-level window (and shrinks one too big) so that it and its frame lie inside
-// the free area of its screen (dialog.cpp).
-void KeepInsideScreen(QWidget* window);
+// Moves a top-level window so that it and its frame lie inside the free area of its screen
+// (dialog.cpp); with `mayShrink` a window too big for it becomes smaller, else its top left
+// corner stays inside.
+void KeepInsideScreen(QWidget* window, bool mayShrink);
 // The pixel size at 100 % of the biggest dialog template of the program's resources, its
 // client area (dialog.cpp).
 SIZE LargestDialogSize();

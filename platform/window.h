@@ -194,5 +194,6 @@ std::string GetWindowHelpText(HWND hwnd);
 
 // --- Pictures of windows ------------------------------------------------------------
 // The area `area` (client coordinates) of a window with its children drawn in, as PNG
-// bytes in `png`, `scale` times its size in pixels. FALSE for an empty area or a failure.
+// bytes in `png`, `scale` times its size in pixels at the program's scale (twice as many at
+// 200 %). FALSE for an empty area or a failure.
 BOOL WindowAreaPng(HWND hwnd, const RECT* area, int scale, std::string* png);

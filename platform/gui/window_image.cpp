@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <cmath>
+
 #include "platform/gui/window_private.h"
 #include "platform/gui/window_rec.h"
 #include "platform/window.h"
@@ -16,9 +18,11 @@ BOOL WindowAreaPng(HWND hwnd, const RECT* area, int scale, std::string* png) {
     const QRect rect(area->left, area->top, area->right - area->left, area->bottom - area->top);
     if (rect.isEmpty()) return FALSE;
     QImage image = r->widget->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
-    // A screen with more pixels per point grabs more; the picture has the size asked for,
-    // each pixel repeated without smoothing.
-    const QSize size(rect.width() * scale, rect.height() * scale);
+    // The picture is drawn at the program's scale, as the window shows it; a screen with
+    // more pixels per point grabs more, and the picture has the size asked for, each pixel
+    // repeated without smoothing.
+    const double ratio = ProgramPixelRatio() * scale;
+    const QSize size(static_cast<int>(std::ceil(rect.width() * ratio)), static_cast<int>(std::ceil(rect.height() * ratio)));
     if (image.size() != size) image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     image.setDevicePixelRatio(1.0);
     QByteArray bytes;

@@ -91,6 +91,59 @@ TEST_F(ProgramScaleTest, TheStepIsTaken) {
     EXPECT_EQ(ProgramScalePercent(), SCALE_EXPECTED);
 }
 
+// Drawing works in the program's pixels at any scale: what is drawn reads back where it was
+// drawn, a bitmap keeps its size, a blit copies exactly, and a picture of a window has the
+// scaled size.
+TEST_F(ProgramScaleTest, DrawingKeepsProgramPixels) {
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 40, 30);
+    SIZE size{};
+    ASSERT_TRUE(GetBitmapSize(bmp, &size));
+    EXPECT_EQ(size.cx, 40);
+    EXPECT_EQ(size.cy, 30);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    SetPixel(mem, 3, 4, RGB(255, 0, 0));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
+    HGDIOBJ oldPen = SelectObject(mem, pen);
+    MoveTo(mem, 0, 10);
+    LineTo(mem, 40, 10);
+    SelectObject(mem, oldPen);
+    DeleteObject(pen);
+    EXPECT_EQ(GetPixel(mem, 3, 4), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(mem, 4, 4), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(mem, 3, 5), RGB(0, 0, 0));
+    for (int x : {0, 17, 39}) EXPECT_EQ(GetPixel(mem, x, 10), RGB(0, 255, 0)) << x;
+    EXPECT_EQ(GetPixel(mem, 5, 11), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(mem, 40, 10), CLR_INVALID);
+
+    HWND dlg = OpenShownDialog("COMTREE", nullptr);
+    ASSERT_NE(dlg, nullptr);
+    HDC win = GetDC(dlg);
+    BitBlt(win, 100, 50, 40, 30, mem, 0, 0, SRCCOPY);
+    ReleaseDC(dlg, win);
+    EXPECT_EQ(WindowPixel(dlg, 103, 54), RGB(255, 0, 0));
+    EXPECT_EQ(WindowPixel(dlg, 104, 54), RGB(0, 0, 0));
+    EXPECT_EQ(WindowPixel(dlg, 139, 60), RGB(0, 255, 0));
+    RECT client{};
+    GetClientRect(dlg, &client);
+    RECT area{0, 0, 50, 20};
+    std::string png;
+    ASSERT_TRUE(WindowAreaPng(dlg, &area, 1, &png));
+    // The PNG's width and height stand big-endian at bytes 16 and 20.
+    const auto be32 = [&png](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 50 * step_ / 100);
+    EXPECT_EQ(be32(20), 20 * step_ / 100);
+    DestroyWindow(dlg);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+}
+
 TEST_F(ProgramScaleTest, EveryDialogFitsTheScreen) {
     g_mainMenu = LoadMenu(GetInstance(), "MENU_1");
     g_editorMenu = LoadMenu(GetInstance(), "NCMENU");

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/gui/internal.h"
@@ -211,8 +212,22 @@ protected:
     void paintEvent(QPaintEvent*) override {
         if (!IsLiveWindow(hwnd_) || hwnd_->parent == nullptr) return;
         QPainter p(this);
-        p.setPen(QColor(0, 0, 0));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        const double ratio = devicePixelRatioF();
+        if (ratio == std::floor(ratio)) {
+            p.setPen(QColor(0, 0, 0));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+            return;
+        }
+        // At a scale of 125 % or 150 % Qt rounds the client's place to whole screen pixels
+        // and may cover one of them; the border is as many screen pixels wide as the scale
+        // rounded up, so that it always shows.
+        const double b = std::ceil(ratio) / ratio;
+        const QRectF all(0, 0, width(), height());
+        const QColor black(0, 0, 0);
+        p.fillRect(QRectF(all.left(), all.top(), all.width(), b), black);
+        p.fillRect(QRectF(all.left(), all.bottom() - b, all.width(), b), black);
+        p.fillRect(QRectF(all.left(), all.top(), b, all.height()), black);
+        p.fillRect(QRectF(all.right() - b, all.top(), b, all.height()), black);
     }
     void closeEvent(QCloseEvent* e) override {
         // The close box asks the window; its procedure decides (DefWindowProc destroys it).

@@ -15,6 +15,7 @@
 #include "instruments/class_feed_instruments.h"
 #include "instruments/input_logger.h"
 #include "instruments/io_panel.h"
+#include "instruments/link_notice.h"
 #include "instruments/time_recorder.h"
 #include "instruments/xy_recorder.h"
 #include "platform/platform.h"
@@ -89,6 +90,7 @@ struct Banner {
     HGDIOBJ oldFont = nullptr;
     int cx = 0, cy = 0;          // bitmap size
     int titleHeight = 0;         // th: the text lines start at th + 4
+    RECT gap{};                  // between the version line and the picture, as last painted
 };
 Banner g_banner;
 
@@ -148,6 +150,7 @@ void PaintBanner(HWND hwnd) {
     y += TextHeight(dc, notice);
     DrawCentred(dc, w / 2, y, kVersionLine);
     y += TextHeight(dc, kVersionLine);
+    SetRect(&g_banner.gap, 0, y, w, y + kPictureGap);
 
     HBITMAP picture = LoadBitmap(GetInstance(), kPicture);
     if (picture != nullptr) {
@@ -264,6 +267,24 @@ void EnableEditorMenu(HMENU menu) {
     EnableMenuItem(menu, kItemRedo, Enabled(idle && EditorCanRedo()));
 }
 
+// --- The lost link ---------------------------------------------------------------
+
+// The main window watches the link while no instrument may be polling it.
+constexpr UINT kLinkTimer = 1;
+constexpr UINT kLinkTickMs = 250;
+
+// The caption says when the link is lost, and a red notice between the banner's lines and
+// its picture; while the editor is shown it says so over its own gauges, and the notice here
+// would cover it.
+void FollowLink(HWND hwnd) {
+    WatchLink();
+    if (g_editorTarget != nullptr) {
+        ShowLinkState(hwnd, nullptr);
+    } else {
+        ShowLinkStateIn(hwnd, g_banner.gap);
+    }
+}
+
 // --- Commands ----------------------------------------------------------------
 
 // The program file that waits for kCmdOpenGiven, and whether the start-up is done.
@@ -353,12 +374,17 @@ LRESULT WND_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
         CreateBanner(hwnd);
+        SetTimer(hwnd, kLinkTimer, kLinkTickMs, nullptr);
+        return 0;
+    case WM_TIMER:
+        if (wParam == kLinkTimer) FollowLink(hwnd);
         return 0;
     case WM_PAINT:
         PaintBanner(hwnd);
         return 0;
     case WM_DESTROY:
         StopClassView();
+        KillTimer(hwnd, kLinkTimer);
         ReleaseBanner();
         // The editor, a child of this window, goes with it.
         g_editorDialog = g_editorTarget = g_editorListing = nullptr;

@@ -107,6 +107,7 @@ int OpenPortOn(int index, const std::string& devicePath, const SerialSettings& s
     g_link.portFault = CommFaultInfo{};
     g_link.repliesReceived = 0;
     g_link.repliesMissing = 0;
+    g_link.watch = LinkWatch{};
     g_link.portIndex = cid;
     g_link.portConnecting = state == CommLinkState::Connecting ? 1 : 0;
     g_link.lastReopenMs = NowMs();

@@ -29,6 +29,11 @@ bool UseSerial() {
     return true;
 }
 
+// Every exchange with the serial interface feeds the rule of the lost link.
+void Noted(bool complete) {
+    NoteExchange(g_link.watch, NowMs(), complete ? Exchange::Complete : Exchange::Failed);
+}
+
 // With reopening on, a port that has failed answers at once: nothing can come from a
 // device that is gone, and waiting for its time-outs would hold the window.
 bool PortGone() { return g_link.reopenFailedPort != 0 && SerialPortFailed() != 0; }
@@ -50,7 +55,11 @@ int ReceiveByte() {
 }
 
 int ReadInputs() {
-    if (UseSerial()) return ProtocolReadInputs(SerialTransport(), SerialSet());
+    if (UseSerial()) {
+        const int inputs = ProtocolReadInputs(SerialTransport(), SerialSet());
+        Noted(inputs >= 0);
+        return inputs;
+    }
     if (UseSimulation()) return g_link.simulatedInputs & 0xFF;
     return CardReadInputs(g_link.cardBase);
 }
@@ -70,6 +79,7 @@ void ReadAnalogPair(int& a, int& b) {
         ProtocolReadAnalogPair(SerialTransport(), SerialSet(),
                                g_link.rearInputs != 0 ? AnalogSource::Rear : AnalogSource::Front,
                                g_link.tenBit != 0 ? AnalogWidth::Bits10 : AnalogWidth::Bits8, a, b);
+        Noted(a >= 0 && b >= 0);
         return;
     }
     if (UseSimulation()) {
@@ -110,9 +120,29 @@ int ResetInterface() {
 int ProbeFirmware() {
     g_link.newProtocol = 0;
     if (g_link.probeEnabled == 0 || !UseSerial()) return 1;
-    const int result = ClassifyProbeReply(ProbeReply(SerialTransport()));
+    g_link.probeReply = ProbeReply(SerialTransport());
+    Noted(g_link.probeReply >= 0);  // a wrong answer is still an answer of the line
+    const int result = ClassifyProbeReply(g_link.probeReply);
     if (result == 2) g_link.newProtocol = 1;
     return result;
+}
+
+int LinkLost() {
+    if (g_link.kind < 0) return 0;
+    return SerialPortFailed() != 0 || g_link.watch.lost != 0 ? 1 : 0;
+}
+
+int WatchLink() {
+    if (g_link.kind < 0) return 0;
+    TendLostPort();
+    if (LinkLost() != 0 && SerialPortFailed() == 0) {
+        const DWORD now = NowMs();
+        if (static_cast<DWORD>(now - g_link.lastAskMs) >= kReopenIntervalMs) {
+            g_link.lastAskMs = now;
+            ReadInputs();
+        }
+    }
+    return LinkLost();
 }
 
 void EnsureConnection() {

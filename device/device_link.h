@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "device/link_watch.h"
 #include "device/serial_transport.h"
 #include "platform/comm.h"
 #include "platform/types.h"
@@ -45,6 +46,9 @@ struct DeviceLink {
     int missingPort = -1;
     std::uint32_t repliesReceived = 0;    // replies that came since the port was opened
     std::uint32_t repliesMissing = 0;     // replies that did not come in time since then
+    LinkWatch watch;                      // the exchanges since the port was opened, for LinkLost
+    int probeReply = -1;                  // reply to the last probe sent, -1: none came
+    std::uint32_t lastAskMs = 0;          // NowMs when WatchLink last asked a lost interface
     // Fixed simulated analog values instead of the sine and cosine (vexo-run --analog); -1: off.
     int fixedAnalogA = -1;
     int fixedAnalogB = -1;
@@ -109,6 +113,18 @@ constexpr std::uint32_t kReopenIntervalMs = 1000;
 // Nothing is shown.
 void TendLostPort();
 
+// 1 while the link to the interface is lost: the serial port has failed (the device hung up
+// or was pulled out), or every exchange for more than kLinkLostMs has failed. A single
+// missing reply is no loss. It ends by itself with the next complete exchange (a reopened
+// port probes at once). The card and the simulation are never lost.
+int LinkLost();
+
+// For a window that shows the link's state while no instrument may be exchanging (the main
+// window, on a timer): a failed port is closed and reopened as before every exchange, and
+// while the link is lost on a port that is still open the interface is asked once every
+// kReopenIntervalMs whether it answers again. Returns LinkLost().
+int WatchLink();
+
 // Serial transport.
 int OpenSerialPort(int index);  // new kind 0..3, or -1 (then simulation, message shown)
 void CloseSerialPort();         // closes the open port; kind = card
@@ -121,5 +137,5 @@ void WriteOutputs(int value);
 void ReadAnalogPair(int& a, int& b);
 void WriteAnalogOutput(int channel, int value);  // 1 = A, else B
 int ResetInterface();                   // always 1
-int ProbeFirmware();                    // 0 no answer, 1 old set or no probe, 2 new set
+int ProbeFirmware();                    // 0 no or a wrong answer, 1 old set or no probe, 2 new set
 void EnsureConnection();

@@ -39,12 +39,14 @@ void OldReadAnalogPair(const ByteTransport& t, int& a, int& b) {
     a = t.receive();
 }
 
-// New set, 10 bits: the request gives the high byte, the probe byte then the low byte.
+// New set, 10 bits: the request gives the high byte, the probe byte then the low byte. A
+// value that lost either byte is no value: -1, as a missing 8-bit reply.
 int NewReadAnalog10(const ByteTransport& t, int request) {
     t.send(request);
     const int high = t.receive();
     t.send(kCmdProbe);
     const int low = t.receive();
+    if (high < 0 || low < 0) return -1;
     return high * 256 + low;
 }
 

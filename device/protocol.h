@@ -44,8 +44,8 @@ int ProbeReply(const ByteTransport& t);
 
 int ProtocolReadInputs(const ByteTransport& t, CommandSet set);
 void ProtocolWriteOutputs(const ByteTransport& t, CommandSet set, int value);
-// Old set: source and width play no part. 10-bit values are high * 256 + low, a missing
-// byte entering the sum as -1.
+// Old set: source and width play no part. 10-bit values are high * 256 + low; a value that
+// lost either of its bytes is -1.
 void ProtocolReadAnalogPair(const ByteTransport& t, CommandSet set, AnalogSource source,
                             AnalogWidth width, int& a, int& b);
 // New set only: 63 + channel, then the value.

@@ -20,6 +20,7 @@
 #include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
 #include "instruments/input_gauges.h"
+#include "instruments/link_notice.h"
 #include "platform/gdi.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
@@ -96,11 +97,9 @@ const EditKeyword kEditKeywords[] = {
 struct EditorWindowState {
     HWND dlg = nullptr;        // the editor, once created
     HFONT listingFont = nullptr;
-    int lastA = -1;            // analog input A as last shown on its gauge; -1 nothing shown
-    int lastB = -1;
+    ShownInputs inputs{0, 0, -1};  // what the input gauges and indicators show
     int lastOutA = -1;         // analog output A as last shown
     int lastOutB = -1;
-    int lastInputs = -1;       // input byte as last shown on the indicators; -1 forces a refresh
     bool ticking = false;      // the live display's timer runs
     int focusList = kEditorListingId;  // the list that had the focus last
 };
@@ -514,18 +513,14 @@ void LiveDisplay(HWND dlg) {
     int a = 0;
     int b = 0;
     ReadAnalogPair(a, b);
-    ShowGauge(dlg, kEditorGaugeA, a, g_window.lastA);
-    ShowGauge(dlg, kEditorGaugeB, b, g_window.lastB);
     ShowGauge(dlg, kOutputGaugeA, g_link.analogOutA, g_window.lastOutA);
     ShowGauge(dlg, kOutputGaugeB, g_link.analogOutB, g_window.lastOutB);
 
     const int inputs = ReadInputs();
     WriteOutputs(g_link.outputState);
     if (GetCheckBits(dlg, kFirstOutput) != (g_link.outputState & 0xFF)) SetCheckBits(dlg, g_link.outputState, kFirstOutput);
-    if (inputs != g_window.lastInputs) {
-        SetCheckBits(dlg, inputs, kFirstIndicator);
-        g_window.lastInputs = inputs;
-    }
+    ShowInputReadings(dlg, InputControls{kEditorGaugeA, kEditorGaugeB, kFirstIndicator}, a, b, inputs, g_window.inputs);
+    ShowLinkStateOver(dlg, GetDlgItem(dlg, kEditorGaugeA), GetDlgItem(dlg, kEditorGaugeB));
 }
 
 // A click on an indicator: in simulation it toggles the simulated input; a real input
@@ -534,9 +529,9 @@ void IndicatorClicked(HWND dlg, int id) {
     if (g_link.simulation != 0) {
         g_link.simulatedInputs ^= static_cast<std::uint16_t>(1 << (id - kFirstIndicator));
         SetCheckBits(dlg, g_link.simulatedInputs, kFirstIndicator);
-        g_window.lastInputs = g_link.simulatedInputs & 0xFF;
+        g_window.inputs.inputs = g_link.simulatedInputs & 0xFF;
     } else {
-        g_window.lastInputs = -1;
+        g_window.inputs.inputs = -1;
     }
 }
 

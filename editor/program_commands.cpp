@@ -13,6 +13,7 @@
 #include "files/print_program.h"
 #include "files/program_info.h"
 #include "files/save_prompt.h"
+#include "instruments/link_notice.h"
 #include "lang/run_dialog.h"
 #include "platform/resource.h"
 #include "platform/text.h"
@@ -149,7 +150,8 @@ void PrintProgramCommand(HWND dlg, EditListing& listing) {
     if (g_commandOpen) return;
     const OpenCommand open;
     HWND main = GetParent(dlg);
-    const std::string title = GetWindowTextString(main != nullptr ? main : dlg).substr(0, kTitleLimit);
+    const std::string caption = CaptionWithoutLinkNotice(GetWindowTextString(main != nullptr ? main : dlg));
+    const std::string title = caption.substr(0, kTitleLimit);
     PrintProgram(title.c_str(), listing);
 }
 

@@ -38,6 +38,7 @@ struct AnalogMeterState {
     int layoutPending = 0;       // 1: recompute the geometry before the next drawing
     int fullScaleMillivolts = 0; // the display shows volts at this full scale; 0: the value
     int shown = 0;               // the value in the display
+    int noValue = 0;             // 1: no value to show: no needle, an empty display
     // The caption rendered once per layout in the text colour on the window colour, so
     // that a needle move, which always crosses it, copies it instead of drawing text.
     HDC captionDc = nullptr;
@@ -271,7 +272,7 @@ void Paint(HWND hwnd, AnalogMeterState* st) {
 
     // The needle's pivot lies below the panel's edge: only its upper part shows.
     IntersectClipRect(dc, 0, 0, l.width, l.dividerY);
-    DrawNeedle(dc, st, tickPen);
+    if (st->noValue == 0) DrawNeedle(dc, st, tickPen);
 
     SelectObject(dc, oldPen);
     if (oldFont != nullptr) SelectObject(dc, oldFont);
@@ -280,26 +281,40 @@ void Paint(HWND hwnd, AnalogMeterState* st) {
     EndPaint(hwnd, &ps);
 }
 
+// Erases the needle in the window colour, then repaints what it covered.
+void EraseNeedle(HWND hwnd, AnalogMeterState* st) {
+    HDC dc = GetDC(hwnd);
+    IntersectClipRect(dc, 0, 0, st->layout.width, st->layout.dividerY);
+    HPEN erasePen = CreatePen(PS_SOLID, 1, kWindowColour);
+    DrawNeedle(dc, st, erasePen);
+    DeleteObject(erasePen);
+    ReleaseDC(hwnd, dc);
+    const RECT old = NeedleRect(st, st->tipX, st->tipY);
+    InvalidateRect(hwnd, &old, FALSE);
+}
+
 void SetValue(HWND hwnd, AnalogMeterState* st, int v) {
     if (st->layoutPending) {
         Layout(hwnd, st);
         InvalidateRect(hwnd, nullptr, TRUE);
-    } else if (st->tipX != 0) {
-        // Erase the old needle in the window colour, then repaint what it covered.
-        HDC dc = GetDC(hwnd);
-        IntersectClipRect(dc, 0, 0, st->layout.width, st->layout.dividerY);
-        HPEN erasePen = CreatePen(PS_SOLID, 1, kWindowColour);
-        DrawNeedle(dc, st, erasePen);
-        DeleteObject(erasePen);
-        ReleaseDC(hwnd, dc);
-        const RECT old = NeedleRect(st, st->tipX, st->tipY);
-        InvalidateRect(hwnd, &old, FALSE);
+    } else if (st->tipX != 0 && st->noValue == 0) {
+        EraseNeedle(hwnd, st);
     }
+    st->noValue = 0;
     PlaceNeedle(st, v);
     const RECT now = NeedleRect(st, st->tipX, st->tipY);
     InvalidateRect(hwnd, &now, FALSE);
     UpdateWindow(hwnd);
     ShowNumber(st, v);
+}
+
+void ClearValue(HWND hwnd, AnalogMeterState* st) {
+    if (st->noValue != 0) return;
+    const bool drawn = !st->layoutPending && st->tipX != 0;
+    if (drawn) EraseNeedle(hwnd, st);
+    st->noValue = 1;  // before the repaint, which must not draw it again
+    if (drawn) UpdateWindow(hwnd);
+    if (st->display != nullptr) SetWindowText(st->display, "");
 }
 
 LRESULT Create(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -373,6 +388,9 @@ LRESULT ANAMTRWNDFN(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case AM_SETVALUE:
         SetValue(hwnd, st, LoShort(wParam));
         return 0;
+    case AM_CLEARVALUE:
+        ClearValue(hwnd, st);
+        return 0;
     case AM_SETRANGE:
         st->minimum = LoShort(lParam);
         st->maximum = HiShort(lParam);
@@ -387,7 +405,7 @@ LRESULT ANAMTRWNDFN(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case AM_SETVOLTS:
         st->fullScaleMillivolts = static_cast<int>(wParam);
-        ShowNumber(st, st->shown);
+        if (st->noValue == 0) ShowNumber(st, st->shown);
         return 0;
     case AM_GETRANGE:
         return MAKELONG(static_cast<WORD>(st->minimum), static_cast<WORD>(st->maximum));
@@ -427,6 +445,7 @@ int ProbeAnalogMeter(HWND hwnd, MeterProbe* out) {
     out->dividerY = st->layout.dividerY;
     out->tickCount = st->tickCount;
     out->layoutPending = st->layoutPending;
+    out->noValue = st->noValue;
     out->display = st->display;
     return 1;
 }

@@ -15,6 +15,9 @@ constexpr UINT AM_GETTICKS = WM_USER + 4;  // result: tick count
 // wParam: the volts at the range's maximum, in millivolts; the display then shows each
 // value in volts ("2,41 V"). 0 (the default) shows the value itself.
 constexpr UINT AM_SETVOLTS = WM_USER + 5;
+// No value to show (the interface is lost): the needle goes and the display is empty until
+// the next AM_SETVALUE.
+constexpr UINT AM_CLEARVALUE = WM_USER + 6;
 
 // Style bits of the low word.
 constexpr DWORD AMS_TICKMASK = 0x007F;  // tick marks at creation, 0..127
@@ -42,6 +45,7 @@ struct MeterProbe {
     int dividerY = 0;
     int tickCount = 0;
     int layoutPending = 0;
+    int noValue = 0;  // 1: AM_CLEARVALUE came after the last value
     HWND display = nullptr;
 };
 int ProbeAnalogMeter(HWND hwnd, MeterProbe* out);

@@ -3,6 +3,7 @@
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
 #include "instruments/volts.h"
+#include "instruments/check_bits.h"
 #include "platform/window.h"
 
 namespace {
@@ -37,4 +38,44 @@ void SetUpOutputGauges(HWND dlg, int idA, int idB) {
     SendDlgItemMessage(dlg, idA, AM_SETRANGE, 0, range);
     SendDlgItemMessage(dlg, idB, AM_SETRANGE, 0, range);
     SetReadout(dlg, idA, idB, scale);
+}
+
+namespace {
+
+void EnableIndicators(HWND dlg, int first, BOOL enable) {
+    for (int i = 0; i < 8; ++i) EnableWindow(GetDlgItem(dlg, first + i), enable);
+}
+
+void ShowGauge(HWND dlg, int id, int value, int& last, bool fresh) {
+    if (value < 0 || (value == last && !fresh)) return;
+    SendDlgItemMessage(dlg, id, AM_SETVALUE, MeterValue(value), 0);
+    last = value;
+}
+
+}  // namespace
+
+void ShowInputReadings(HWND dlg, const InputControls& ids, int a, int b, int inputs, ShownInputs& shown) {
+    if (LinkLost() != 0) {
+        if (shown.lost != 0) return;
+        SendDlgItemMessage(dlg, ids.gaugeA, AM_CLEARVALUE, 0, 0);
+        SendDlgItemMessage(dlg, ids.gaugeB, AM_CLEARVALUE, 0, 0);
+        SetCheckBits(dlg, 0, ids.firstIndicator);
+        EnableIndicators(dlg, ids.firstIndicator, FALSE);
+        shown.lost = 1;
+        return;
+    }
+    if (shown.lost != 0) {
+        EnableIndicators(dlg, ids.firstIndicator, TRUE);
+        shown.lost = 0;
+        shown.fresh = 1;
+        shown.inputs = -1;
+    }
+    const bool fresh = shown.fresh != 0;
+    ShowGauge(dlg, ids.gaugeA, a, shown.a, fresh);
+    ShowGauge(dlg, ids.gaugeB, b, shown.b, fresh);
+    if (a >= 0 && b >= 0) shown.fresh = 0;
+    if (inputs >= 0 && inputs != shown.inputs) {
+        SetCheckBits(dlg, inputs, ids.firstIndicator);
+        shown.inputs = inputs;
+    }
 }

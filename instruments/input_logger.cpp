@@ -4,6 +4,7 @@
 #include "device/device_link.h"
 #include "instruments/class_feed_instruments.h"
 #include "instruments/elapsed_clock.h"
+#include "instruments/link_notice.h"
 #include "instruments/measurement_time.h"
 #include "instruments/plot_cursor.h"
 #include "instruments/plot_grid.h"
@@ -268,6 +269,11 @@ void Tick(HWND dlg) {
     // millisecond: the sample gets that time.
     const DWORD lag = NowMs() - TickTime();
     const int inputs = ReadInputs();
+    if (ShowLinkState(dlg, GetDlgItem(dlg, kPlot)) != 0) {
+        // No samples while the link is lost; the lanes go on from where it is back.
+        g_log.prevX = SweepX(ElapsedMs(), g_log.plot.right, g_log.durationMs);
+        return;
+    }
     if (inputs < 0) return;
     g_log.inputs = static_cast<std::int16_t>(inputs);
     const DWORD elapsed = ElapsedMsBefore(lag);

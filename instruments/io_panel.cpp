@@ -4,11 +4,11 @@
 
 #include "config/help.h"
 #include "device/device_link.h"
-#include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
 #include "instruments/class_feed_instruments.h"
 #include "instruments/input_gauges.h"
 #include "instruments/volts.h"
+#include "instruments/link_notice.h"
 #include "platform/window.h"
 
 namespace {
@@ -29,13 +29,21 @@ constexpr UINT kTickMs = 10;
 
 constexpr int kAnalogMax = 255;
 
-// The one panel that can be open.
-struct PanelState {
-    int lastA = 0;       // analog input A as last shown on its gauge
-    int lastB = 0;       // analog input B as last shown
-    int lastInputs = 0;  // input byte as last shown on the indicators; -1 forces a refresh
-};
-PanelState g_panel;
+constexpr InputControls kInputControls{kGaugeA, kGaugeB, kFirstIndicator};
+
+// What the one panel that can be open shows of the inputs.
+ShownInputs g_panel;
+
+// One reading of every input onto the gauges and indicators, and the link's state into the
+// caption and over the gauges.
+void ShowReadings(HWND dlg) {
+    int a = 0;
+    int b = 0;
+    ReadAnalogPair(a, b);
+    const int inputs = ReadInputs();
+    ShowInputReadings(dlg, kInputControls, a, b, inputs, g_panel);
+    ShowLinkStateOver(dlg, GetDlgItem(dlg, kGaugeA), GetDlgItem(dlg, kGaugeB));
+}
 
 // An analog output value in volts, "0.00" to "5.00".
 void ShowVolts(HWND dlg, int id, int value) {
@@ -64,11 +72,9 @@ BOOL Open(HWND dlg) {
     SetUpInputGauges(dlg, kGaugeA, kGaugeB);
 
     SetCheckBits(dlg, g_link.outputState, kFirstOutput);
-    ReadAnalogPair(g_panel.lastA, g_panel.lastB);
-    g_panel.lastInputs = ReadInputs();
-    SetCheckBits(dlg, g_panel.lastInputs, kFirstIndicator);
-    SendDlgItemMessage(dlg, kGaugeA, AM_SETVALUE, MeterValue(g_panel.lastA), 0);
-    SendDlgItemMessage(dlg, kGaugeB, AM_SETVALUE, MeterValue(g_panel.lastB), 0);
+    g_panel = ShownInputs{};
+    g_panel.inputs = -1;
+    ShowReadings(dlg);
 
     SetTimer(dlg, kTimer, kTickMs, nullptr);
     return TRUE;
@@ -91,18 +97,7 @@ void FollowLinkOutputs(HWND dlg) {
 // One poll: gauges and indicators only on change; the outputs on every tick, so the
 // interface follows the remembered state even after a reset or a reconnection.
 void Tick(HWND dlg) {
-    int a = 0;
-    int b = 0;
-    ReadAnalogPair(a, b);
-    if (a != g_panel.lastA) SendDlgItemMessage(dlg, kGaugeA, AM_SETVALUE, MeterValue(a), 0);
-    if (b != g_panel.lastB) SendDlgItemMessage(dlg, kGaugeB, AM_SETVALUE, MeterValue(b), 0);
-    g_panel.lastA = a;
-    g_panel.lastB = b;
-
-    const int inputs = ReadInputs();
-    if (inputs != g_panel.lastInputs) SetCheckBits(dlg, inputs, kFirstIndicator);
-    g_panel.lastInputs = inputs;
-
+    ShowReadings(dlg);
     WriteOutputs(g_link.outputState);
     FollowLinkOutputs(dlg);
     FeedIoPanel(a, b, inputs);
@@ -115,7 +110,7 @@ void IndicatorClicked(HWND dlg, int id) {
         g_link.simulatedInputs ^= static_cast<std::uint16_t>(1 << (id - kFirstIndicator));
         SetCheckBits(dlg, g_link.simulatedInputs, kFirstIndicator);
     } else {
-        g_panel.lastInputs = -1;
+        g_panel.inputs = -1;
     }
 }
 

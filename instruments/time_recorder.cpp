@@ -4,6 +4,7 @@
 #include "device/device_link.h"
 #include "instruments/class_feed_instruments.h"
 #include "instruments/elapsed_clock.h"
+#include "instruments/link_notice.h"
 #include "instruments/measurement_time.h"
 #include "instruments/plot_cursor.h"
 #include "instruments/plot_grid.h"
@@ -345,6 +346,11 @@ void SampleStep(HWND dlg) {
     int a = 0;
     int b = 0;
     ReadAnalogPair(a, b);
+    if (ShowLinkState(dlg, GetDlgItem(dlg, kPlot)) != 0) {
+        // No samples while the link is lost; the trace goes on from where it is back.
+        g_yt.prevX = SweepX(ElapsedMs(), g_yt.plot.right, g_yt.durationMs);
+        return;
+    }
     if (a < 0 || b < 0) return;  // a missing reply drops the whole tick
     g_yt.a = static_cast<std::int16_t>(a);
     g_yt.b = static_cast<std::int16_t>(b);

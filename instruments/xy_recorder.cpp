@@ -8,6 +8,7 @@
 #include "device/device_link.h"
 #include "instruments/class_feed_instruments.h"
 #include "instruments/elapsed_clock.h"
+#include "instruments/link_notice.h"
 #include "instruments/plot_cursor.h"
 #include "instruments/plot_grid.h"
 #include "instruments/recorder_layout.h"
@@ -231,6 +232,7 @@ void Tick(HWND dlg) {
     int a = 0;
     int b = 0;
     ReadAnalogPair(a, b);
+    ShowLinkState(dlg, GetDlgItem(dlg, kPlot));
     if (a < 0 || b < 0) return;  // the next good sample draws from the last good point
     const DWORD ms = ElapsedMsBefore(lag);
     g_xy.valueX = static_cast<std::int16_t>(a);

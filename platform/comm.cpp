@@ -450,7 +450,13 @@ BOOL IsCommOpen(int cid) { return PortOf(cid) != nullptr; }
 
 BOOL IsCommFailed(int cid) {
     CommPort* port = PortOf(cid);
-    return port != nullptr && NetFailed(*port);
+    if (port == nullptr) return FALSE;
+    if (port->net == nullptr && !port->hungUp) {
+        // A device that hung up while nothing was read or written tells a poll at once.
+        pollfd p{port->fd, 0, 0};
+        if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) MarkHungUp(*port);
+    }
+    return NetFailed(*port) ? TRUE : FALSE;
 }
 
 CommLinkState GetCommLinkState(int cid) {

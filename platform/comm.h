@@ -86,7 +86,8 @@ UINT GetCommError(int cid);
 BOOL IsCommOpen(int cid);
 
 // TRUE when the open port has failed for good: the device hung up, closed its end or
-// reported an I/O error. Only closing and opening it again can help.
+// reported an I/O error (also found while nothing is exchanged). Only closing and opening
+// it again can help.
 BOOL IsCommFailed(int cid);
 
 // --- The connection of a port ---------------------------------------------------------

@@ -5,15 +5,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_window.h"
 #include "config/settings.h"
 #include "device/device_link.h"
+#include "instruments/link_notice.h"
 #include "platform/platform.h"
 #include "platform/test_support.h"
 #include "tests/app/dialog_runner.h"
@@ -137,6 +140,58 @@ TEST_F(MainWindowTest, SilentInterfaceShowsTheNotice) {
     // Without the probe the check passes.
     g_link.probeEnabled = 0;
     EXPECT_EQ(Command(201), "TESTTREE");
+}
+
+// With no instrument open, an adapter pulled out shows in the main window within a second
+// (the caption and the red notice), and plugging it back in clears it by itself.
+TEST_F(MainWindowTest, LostLinkShowsWithoutAnInstrument) {
+    UseRealClock();
+    g_link.reopenFailedPort = 1;  // as the main program runs
+    const auto plugIn = [this](EmuLine& line, std::atomic<bool>& stop, std::thread& thread) {
+        std::string error;
+        ASSERT_TRUE(CreateEmuPty(pty_, dir_ + "/quib", error)) << error;
+        line.masterFd = pty_.masterFd;
+        stop.store(false);
+        thread = std::thread([&line, &stop] { RunEmuLine(line, stop); });
+    };
+    const auto shown = [this] {
+        HWND notice = GetDlgItem(main_, kLinkNoticeId);
+        return GetWindowTextString(main_) == "Vexo \x96 Keine Verbindung zum Interface" && notice != nullptr &&
+               IsWindowVisible(notice);
+    };
+    const auto runUntil = [](auto done, DWORD limitMs) {
+        for (const DWORD start = NowMs(); !done();) {
+            if (NowMs() - start > limitMs) return false;
+            RunMessagesFor(10);
+        }
+        return true;
+    };
+    EmuLine line;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    plugIn(line, stop, thread);
+    g_link.simulation = 0;
+    ASSERT_EQ(OpenSerialPort(0), 0);
+    RunMessagesFor(300);
+    EXPECT_EQ(GetWindowTextString(main_), "Vexo");
+
+    stop.store(true);
+    thread.join();
+    CloseEmuPty(pty_);  // pulled out
+    const DWORD goneAt = NowMs();
+    ASSERT_TRUE(runUntil(shown, 3000));
+    EXPECT_LE(NowMs() - goneAt, 1000u);
+    ProcessPendingMessages();
+
+    EmuLine again;
+    plugIn(again, stop, thread);
+    ASSERT_TRUE(runUntil([&] { return !shown(); }, 3000));
+    EXPECT_EQ(GetWindowTextString(main_), "Vexo");
+    EXPECT_EQ(LinkLost(), 0);
+    EXPECT_EQ(g_link.newProtocol, 1) << "probed again";
+    EXPECT_TRUE(boxes_.empty());
+    stop.store(true);
+    thread.join();
 }
 
 // "init" nonzero reopens a silent port before the probe (the port is asked for its inputs

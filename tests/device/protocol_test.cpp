@@ -55,11 +55,13 @@ TEST(Protocol, AnalogPairSequences) {
          {2, 1, 0, 0}, "s56 r s1 r s57 r s1 r ", 513, 0},
         {"new set rear 10-bit", CommandSet::New, AnalogSource::Rear, AnalogWidth::Bits10,
          {3, 255, 0, 17}, "s58 r s1 r s59 r s1 r ", 1023, 17},
-        // No mask: a missing byte enters the sum as -1.
+        // A value that lost either byte is no value, not high * 256 - 1 or -256 + low.
         {"10-bit, high byte of A and low byte of B missing", CommandSet::New, AnalogSource::Front,
-         AnalogWidth::Bits10, {-1, 17, 3, -1}, "s56 r s1 r s57 r s1 r ", -256 + 17, 3 * 256 - 1},
+         AnalogWidth::Bits10, {-1, 17, 3, -1}, "s56 r s1 r s57 r s1 r ", -1, -1},
+        {"10-bit, low byte of A missing", CommandSet::New, AnalogSource::Front, AnalogWidth::Bits10,
+         {3, -1, 1, 2}, "s56 r s1 r s57 r s1 r ", -1, 258},
         {"10-bit, nothing answers", CommandSet::New, AnalogSource::Rear, AnalogWidth::Bits10, {},
-         "s58 r s1 r s59 r s1 r ", -257, -257},
+         "s58 r s1 r s59 r s1 r ", -1, -1},
     };
     for (const AnalogCase& c : cases) {
         g_trace.clear();

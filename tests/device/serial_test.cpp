@@ -154,7 +154,7 @@ TEST_F(SerialTest, CommandBytesOfBothSets) {
     }
 }
 
-TEST_F(SerialTest, AnalogValuesAndTenBitSumsWithMissingBytes) {
+TEST_F(SerialTest, AnalogValuesAndTenBitValuesWithMissingBytes) {
     OpenOn(false);
     emu.With([](EmuLine& l) {
         l.device.analogFront[0] = 0x2F3;
@@ -172,11 +172,11 @@ TEST_F(SerialTest, AnalogValuesAndTenBitSumsWithMissingBytes) {
     ReadAnalogPair(a, b);
     EXPECT_EQ(a, 0x2F3);
     EXPECT_EQ(b, 0x01C);
-    // High byte of A lost, low byte of B lost: each enters the sum as -1.
+    // High byte of A lost, low byte of B lost: neither is a value.
     emu.With([](EmuLine& l) { l.faults = {{true, 0}, {}, {}, {true, 0}}; });
     ReadAnalogPair(a, b);
-    EXPECT_EQ(a, -256 + 0xF3);
-    EXPECT_EQ(b, 0 * 256 - 1);
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(b, -1);
     g_link.tenBit = 0;
     ReadAnalogPair(a, b);
     EXPECT_EQ(a, 0x2F3 >> 2);
@@ -446,6 +446,51 @@ TEST_F(SerialTest, LostPortIsReopenedOnceASecond) {
     EXPECT_EQ(g_link.outputState, 0) << "the reset puts the outputs to rest";
     EXPECT_EQ(emu.Take(8), (Bytes{1, 16, 0, 64, 0, 65, 0, 32}));
     EXPECT_EQ(SerialPortFailed(), 0);
+    EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+// An interface that falls silent on an open line is lost once every exchange of more than a
+// second has failed, not at a single missing reply; the next answer ends the loss, and
+// WatchLink asks a lost interface once a second. A device that hangs up is lost at once.
+TEST_F(SerialTest, SilentInterfaceIsLostAfterASecond) {
+    OpenOn(false, "tempfangen=20\n");
+    emu.With([](EmuLine& l) { l.device.inputs = 0x0F; });
+    ASSERT_EQ(ReadInputs(), 0x0F);
+    EXPECT_EQ(LinkLost(), 0);
+    emu.stop.store(true);
+    emu.thread.join();
+    const DWORD silentAt = NowMs();
+    EXPECT_EQ(ReadInputs(), -1);
+    EXPECT_EQ(LinkLost(), 0) << "a single missing reply";
+    DWORD lostAt = 0;
+    while (LinkLost() == 0 && NowMs() - silentAt < 3000) {
+        int a = 0, b = 0;
+        ReadAnalogPair(a, b);
+        if (LinkLost() == 0) ReadInputs();
+        if (LinkLost() != 0) lostAt = NowMs();
+    }
+    ASSERT_NE(lostAt, 0u) << "still not lost after 3 seconds of silence";
+    EXPECT_GT(lostAt - silentAt, kLinkLostMs);
+    EXPECT_LT(lostAt - silentAt, kLinkLostMs + 200);
+
+    // Nobody else exchanges: WatchLink asks once a second, and the first answer ends it.
+    emu.Take(0);
+    for (DWORD t0 = NowMs(); NowMs() - t0 < 1500;) {
+        WatchLink();
+        usleep(10000);
+    }
+    EXPECT_LE(emu.Take(0).size(), 2u) << "asked at most once a second";
+    emu.stop.store(false);
+    emu.thread = std::thread([this] { RunEmuLine(*emu.line, emu.stop); });
+    const DWORD backAt = NowMs();
+    while (WatchLink() != 0 && NowMs() - backAt < 3000) usleep(10000);
+    EXPECT_EQ(LinkLost(), 0);
+    EXPECT_LE(NowMs() - backAt, 1100u);
+    EXPECT_EQ(ReadInputs(), 0x0F);
+
+    emu.Unplug();
+    EXPECT_EQ(ReadInputs(), -1);
+    EXPECT_EQ(LinkLost(), 1) << "a device that hung up is lost at once";
     EXPECT_TRUE(MessageBoxLog().empty());
 }
 

@@ -18,6 +18,7 @@
 #include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
 #include "instruments/io_panel.h"
+#include "instruments/link_notice.h"
 #include "instruments/volts.h"
 #include "platform/platform.h"
 #include "platform/test_support.h"
@@ -62,6 +63,44 @@ protected:
         MeterProbe p;
         if (!ProbeAnalogMeter(GetDlgItem(dlg_, gaugeId), &p) || p.display == nullptr) return "?";
         return GetWindowTextString(p.display);
+    }
+
+    // The lost link as the panel shows it: the words in the caption and the notice shown.
+    static bool LinkShown(HWND dlg) {
+        HWND notice = GetDlgItem(dlg, kLinkNoticeId);
+        return GetWindowTextString(dlg).find(kLinkLostText) != std::string::npos && notice != nullptr &&
+               IsWindowVisible(notice);
+    }
+    // Lost: the caption and the red notice say so, and the gauges show no value. Back: the
+    // caption is the panel's own, the notice gone, the gauges show values.
+    void ExpectLost(bool lost) {
+        HWND notice = GetDlgItem(dlg_, kLinkNoticeId);
+        if (lost) {
+            EXPECT_EQ(GetWindowTextString(dlg_), "Eing\xE4nge - Ausg\xE4nge \x96 Keine Verbindung zum Interface");
+            ASSERT_NE(notice, nullptr);
+            EXPECT_TRUE(IsWindowVisible(notice));
+            EXPECT_TRUE(RedWords(notice));
+        } else {
+            EXPECT_EQ(GetWindowTextString(dlg_), "Eing\xE4nge - Ausg\xE4nge");
+            EXPECT_TRUE(notice == nullptr || !IsWindowVisible(notice));
+        }
+        for (int gauge : {1000, 1001}) {
+            MeterProbe p;
+            ASSERT_TRUE(ProbeAnalogMeter(GetDlgItem(dlg_, gauge), &p));
+            EXPECT_EQ(p.noValue, lost ? 1 : 0) << gauge;
+            EXPECT_EQ(Display(gauge).empty(), lost) << gauge;
+        }
+    }
+    // The notice is framed in red and has red words inside the frame.
+    static bool RedWords(HWND notice) {
+        UpdateWindow(notice);
+        RECT r{};
+        GetClientRect(notice, &r);
+        if (WindowPixel(notice, 0, 0) != RGB(255, 0, 0)) return false;
+        int red = 0;
+        for (int y = 3; y < r.bottom - 3; ++y)
+            for (int x = 3; x < r.right - 3; ++x) red += WindowPixel(notice, x, y) == RGB(255, 0, 0) ? 1 : 0;
+        return red > 50;
     }
 
     void Click(int id) {
@@ -311,19 +350,35 @@ TEST_F(PanelEmuTest, OutputsReachTheInterfaceOnEveryTick) {
     EXPECT_EQ(g_link.simulatedInputs, 0);
 }
 
-TEST_F(PanelEmuTest, SilentInterfaceShowsAllOnWithoutMessage) {
+// A silent interface: single missing replies leave the last readings standing; after a
+// second of silence the panel says that the link is lost and shows no values; answering
+// again, it shows the inputs by itself.
+TEST_F(PanelEmuTest, SilentInterfaceShowsTheLostLink) {
     // The usual settings: flushing before each byte throws away the replies that the
     // emulator gives to the commands it missed while it was silent.
     emu_.WriteIni("");
     CloseSerialPort();
     ASSERT_EQ(OpenSerialPort(0), 0);
+    emu_.With([](EmuLine& l) {
+        l.device.inputs = 0x21;
+        l.device.analogFront[0] = 4 * 77;
+    });
     Open();
+    RunMessagesFor(50);
+    ASSERT_EQ(Display(1000), "77");
+    emu_.With([](EmuLine& l) { l.faults = {{true, 0}, {true, 0}, {true, 0}}; });
+    RunMessagesFor(100);
+    EXPECT_EQ(Display(1000), "77") << "a missing reply is no reading";
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0x21);
+    EXPECT_FALSE(LinkShown(dlg_));
+
     // The emulator stops answering; the line stays open.
     emu_.stop.store(true);
     emu_.thread.join();
-    RunMessagesFor(200);
-    EXPECT_EQ(GetCheckBits(dlg_, 300), 0xFF);
-    EXPECT_EQ(Display(1000), "-1");  // the needle stands slightly below the scale start
+    RunMessagesFor(1200);
+    ExpectLost(true);
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg_, 300)));
     EXPECT_TRUE(boxes_.empty());
 
     // Answering again, the panel recovers.
@@ -332,6 +387,9 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsAllOnWithoutMessage) {
     emu_.thread = std::thread([this] { RunEmuLine(*emu_.line, emu_.stop); });
     for (int i = 0; i < 40 && GetCheckBits(dlg_, 300) != 0x03; ++i) RunMessagesFor(50);
     EXPECT_EQ(GetCheckBits(dlg_, 300), 0x03);
+    ExpectLost(false);
+    EXPECT_EQ(Display(1000), "77");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg_, 300)));
 }
 
 // Processor time of this process so far, in nanoseconds.
@@ -408,17 +466,20 @@ TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {
     Scroll(800, SB_THUMBTRACK, 128);
     EXPECT_EQ(g_link.outputState, 8);
 
-    // Gone: the silent-interface state, no message, and the process mostly asleep.
+    // Gone: within a second the panel says so and shows no values, no message comes, and
+    // the process is mostly asleep.
     Stop();
     const DWORD goneAt = NowMs();
     const std::int64_t cpu0 = ProcessCpuNs();
+    ASSERT_TRUE(RunUntil([this] { return LinkShown(dlg_); }, 3000));
+    EXPECT_LE(static_cast<DWORD>(NowMs() - goneAt), 1000u);
+    ExpectLost(true);
     RunMessagesFor(2500);
     const std::int64_t cpuNs = ProcessCpuNs() - cpu0;
     const std::int64_t wallNs = static_cast<std::int64_t>(static_cast<DWORD>(NowMs() - goneAt)) * 1000000;
     EXPECT_LT(cpuNs, wallNs / 20) << "cpu " << cpuNs / 1000000 << " ms of " << wallNs / 1000000 << " ms";
-    EXPECT_EQ(GetCheckBits(dlg_, 300), 0xFF);
-    EXPECT_EQ(Display(1000), "-1");
-    EXPECT_EQ(Display(1001), "-1");
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0);
+    EXPECT_EQ(Display(1001), "");
     EXPECT_EQ(SerialPortFailed(), 1);
     EXPECT_TRUE(boxes_.empty());
 
@@ -429,6 +490,7 @@ TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {
     ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x05 && Display(1000) == "200"; }, 5000));
     EXPECT_LE(static_cast<DWORD>(NowMs() - backAt), 2000u);
     EXPECT_TRUE(IsWindow(dlg_));
+    ExpectLost(false);
     EXPECT_EQ(Display(1001), "10");
     EXPECT_EQ(g_link.kind, 0);
     EXPECT_EQ(g_link.newProtocol, 1);

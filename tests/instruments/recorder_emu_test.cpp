@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "instruments/elapsed_clock.h"
+#include "instruments/link_notice.h"
 #include "instruments/recorder_scale.h"
 #include "tests/device/emu_harness.h"
 #include "tests/instruments/recorder_fixture.h"
@@ -47,6 +49,10 @@ protected:
         RecorderTest::TearDown();
         emu_.Finish();
     }
+    bool LinkNoticeShown() {
+        HWND notice = GetDlgItem(dlg_, kLinkNoticeId);
+        return notice != nullptr && IsWindowVisible(notice);
+    }
     EmuHarness emu_;
 };
 
@@ -81,6 +87,50 @@ TEST_F(SlowInterfaceTest, TimeAxisFollowsTheClock) {
     // Before it the trace is continuous at the old value, in long segments.
     const int low = LinearY(50, r, AnalogBits::Eight);
     for (int x = 0; x < SweepX(switchedAt, r.right, 1000) - 1; x += 3) EXPECT_EQ(Pixel(x, low), kRed) << x;
+}
+
+// An interface that falls silent while the time recorder runs: after a second the recorder
+// says so in its caption and over the plot and draws nothing, and when the interface
+// answers again the notice goes and the trace goes on; nothing bridges the silent time.
+TEST_F(SlowInterfaceTest, SilentInterfaceLeavesAGapAndSaysSo) {
+    // Flushing before each byte drops the replies to commands the silent emulator answers
+    // late; both inputs alike, so no reply can be taken for the other's.
+    emu_.WriteIni("tempfangen=60\n");
+    CloseSerialPort();
+    ASSERT_EQ(OpenSerialPort(0), 0);
+    emu_.With([](EmuLine& l) { l.device.analogFront[0] = l.device.analogFront[1] = 4 * 120; });
+    Open("YTTREE", YT_PROC);
+    SelectTime(1);  // 5 seconds
+    Click(103);
+    RunMessagesFor(800);
+    emu_.stop.store(true);
+    emu_.thread.join();
+    const DWORD silentAt = NowMs() - g_elapsedClock.startMs;
+    ASSERT_TRUE(RunUntil([this] { return LinkNoticeShown(); }, 2000));
+    const DWORD lostAt = NowMs() - g_elapsedClock.startMs;
+    // A second after the first failed tick, and a tick of two time-outs to see it.
+    EXPECT_LE(lostAt - silentAt, 1000u + 4 * 60 + 100);
+    EXPECT_EQ(GetWindowTextString(dlg_), "Zeit-Schreiber \x96 Keine Verbindung zum Interface");
+    RunMessagesFor(1000);
+    emu_.stop.store(false);
+    emu_.thread = std::thread([this] { RunEmuLine(*emu_.line, emu_.stop); });
+    ASSERT_TRUE(RunUntil([this] { return !LinkNoticeShown(); }, 2000));
+    const DWORD backAt = NowMs() - g_elapsedClock.startMs;
+    EXPECT_EQ(GetWindowTextString(dlg_), "Zeit-Schreiber");
+    RunMessagesFor(500);
+    Click(102);
+
+    const RECT r = PlotRect();
+    const std::vector<int> drawn = ColumnsOf(LinearY(120, r, AnalogBits::Eight), kRed);
+    const auto drawnAt = [&](DWORD ms) {
+        const int x = SweepX(ms, r.right, 5000);
+        return std::find(drawn.begin(), drawn.end(), x) != drawn.end();
+    };
+    EXPECT_TRUE(drawnAt(silentAt - 200));
+    // The first sample after it draws from the last silent tick, two time-outs before (more
+    // on a busy machine).
+    for (DWORD ms = lostAt; ms + 400 < backAt; ms += 20) EXPECT_FALSE(drawnAt(ms)) << ms << " ms";
+    EXPECT_TRUE(drawnAt(backAt + 200));
 }
 
 // quib-emu as its users run it: its own process, linked as COM1, told new inputs on its

@@ -335,6 +335,56 @@ TEST_F(EmulatorRun, DeviceLostDuringTheRun) {
     EXPECT_EQ(r.out.rfind("OIOIIOIO\n"), r.out.size() - 9) << "the last output line is a real reading";
 }
 
+// A device that answered and then falls silent on a line that stays open ends the run once
+// every request of more than a second went unanswered; single missing replies do not.
+TEST_F(EmulatorRun, SilenceOfMoreThanASecondEndsTheRun) {
+    Start(false);
+    const std::string loop = Program({"\t Wiederhole ", "\t\t Schreibe Eing\xE4nge", "\t Bis Zahl = 1"});
+    const pid_t pid = Spawn({"--fast", "--receive-timeout", "30", "--max-steps", "1000000", "--port", pty.slavePath, loop});
+    ASSERT_GT(pid, 0);
+    ASSERT_FALSE(Received(20).size() < 20) << "the run talks to the device";
+    stop.store(true);
+    thread.join();  // silent from now on; the line stays open
+    const auto silentAt = std::chrono::steady_clock::now();
+    const ToolResult r = Wait(pid);
+    const auto took = std::chrono::steady_clock::now() - silentAt;
+    EXPECT_EQ(r.code, 5);
+    EXPECT_EQ(r.err, "vexo-run: das Interface an " + pty.slavePath +
+                         " antwortet seit mehr als einer Sekunde nicht mehr; der Lauf wird abgebrochen.\n");
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_EQ(r.out.substr(0, 9), "OIOIIOIO\n");
+
+}
+
+// Three replies lost along the way: each shows as a missing value, the run goes on.
+TEST_F(EmulatorRun, SingleMissingRepliesStaySilent) {
+    Start(false);
+    {
+        std::lock_guard<std::mutex> lock(line.mutex);
+        line.faults = {{}, {true, 0}, {}, {}, {true, 0}, {true, 0}};  // the probe's reply first
+    }
+    const std::string counted = Program({"\t Wiederhole ", "\t\t Zahl + 1", "\t\t Schreibe Eing\xE4nge", "\t Bis Zahl = 8"});
+    const ToolResult r = Run({"--fast", "--receive-timeout", "250", "--port", pty.slavePath, counted});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "IIIIIIII\nOIOIIOIO\nOIOIIOIO\nIIIIIIII\nIIIIIIII\nOIOIIOIO\nOIOIIOIO\nOIOIIOIO\n");
+}
+
+// A device that answers the probe with something no interface sends is no interface, as in
+// the main window's check: a message and exit code 5, nothing run.
+TEST_F(EmulatorRun, WrongProbeReplyIsNoInterface) {
+    Start(false);
+    {
+        std::lock_guard<std::mutex> lock(line.mutex);
+        line.device.probeReply = 0x55;
+    }
+    const ToolResult r = Run({"--fast", "--receive-timeout", "250", "--port", pty.slavePath,
+                              Program({"\t Schreibe Eing\xE4nge"})});
+    EXPECT_EQ(r.code, 5);
+    EXPECT_EQ(r.err, "vexo-run: an " + pty.slavePath + " antwortet kein Interface (Antwort 85 auf die Abfrage des Befehlssatzes).\n");
+    EXPECT_EQ(r.out, "");
+}
+
 // SIGTERM (and Ctrl+C) leave no settings file behind: a run on a device writes none.
 TEST_F(EmulatorRun, SignalLeavesNoTemporaryFile) {
     std::string error;

@@ -16,6 +16,7 @@
 
 #include "device/connection.h"
 #include "device/device_link.h"
+#include "device/protocol.h"
 #include "files/program_info.h"
 #include "files/program_file.h"
 #include "lang/write_output.h"
@@ -136,7 +137,8 @@ std::string UsageText() {
         "\n"
         "Ende mit 0: Programm bis zum Ende gelaufen; 1: abgebrochen; 2: Aufruf- oder Dateifehler;\n"
         "3: durch eine Meldung des Interpreters beendet; 4: --max-steps erreicht;\n"
-        "5: das Ger\xE4t von --port l\xE4sst sich nicht \xF6" "ffnen, antwortet nicht oder ging verloren.";
+        "5: das Ger\xE4t von --port l\xE4sst sich nicht \xF6" "ffnen, ist kein Interface, antwortet nicht\n"
+        "   (auch: l\xE4nger als eine Sekunde w\xE4hrend des Laufs) oder ging verloren.";
     return text;
 }
 
@@ -257,7 +259,7 @@ struct ConsoleRun final : RunDialogLink {
     }
     void AddResultEntry(std::string_view text) override {
         // A line made from the readings of a device that was lost meanwhile is not printed.
-        if (!SerialPortFailed()) Print(text);
+        if (LinkLost() == 0) Print(text);
     }
     bool StopButtonHeld() override { return false; }
     void ReadKeyboard(BYTE out[256]) override { std::memcpy(out, keys, sizeof keys); }
@@ -349,8 +351,15 @@ int OpenDevice(const Options& o) {
                                               : "die Verbindung zum Ger\xE4t " + Utf8ToCp1252(o.port) + " ist unterbrochen.");
         return kExitDevice;
     }
-    if (g_link.probeEnabled != 0 && g_link.repliesReceived == 0) {
-        DeviceError("das Interface an " + Utf8ToCp1252(o.port) + " antwortet nicht.");
+    // As the main window's check before every instrument: a probe that finds no interface of
+    // either command set (no reply, or a reply of something else) ends here.
+    if (g_link.probeEnabled != 0 && ClassifyProbeReply(g_link.probeReply) == 0) {
+        if (g_link.probeReply < 0) {
+            DeviceError("das Interface an " + Utf8ToCp1252(o.port) + " antwortet nicht.");
+        } else {
+            DeviceError("an " + Utf8ToCp1252(o.port) + " antwortet kein Interface (Antwort " +
+                        std::to_string(g_link.probeReply) + " auf die Abfrage des Befehlssatzes).");
+        }
         return kExitDevice;
     }
     return -1;
@@ -453,6 +462,12 @@ int main(int argc, char** argv) {
         }
         if (SerialPortFailed()) {
             DeviceError(LostText(o.port));
+            code = kExitDevice;
+            break;
+        }
+        if (LinkLost() != 0) {
+            DeviceError("das Interface an " + Utf8ToCp1252(o.port) +
+                        " antwortet seit mehr als einer Sekunde nicht mehr; der Lauf wird abgebrochen.");
             code = kExitDevice;
             break;
         }

@@ -529,11 +529,11 @@ TEST_F(PanelServerTest, RecoversByItselfWhenTheServerIsBack) {
     Click(103);
     EXPECT_EQ(g_link.outputState, 8);
 
-    // The server gone: the silent interface, no message, the port tried once a second.
+    // The server gone: the lost link shown, no message, the port tried once a second.
     server_.Stop();
     RunMessagesFor(2500);
-    EXPECT_EQ(GetCheckBits(dlg_, 300), 0xFF);
-    EXPECT_EQ(Display(1000), "-1");
+    ExpectLost(true);
+    EXPECT_EQ(GetCheckBits(dlg_, 300), 0);
     EXPECT_EQ(SerialPortFailed(), 1);
     EXPECT_EQ(g_link.portFault.fault, CommFault::Refused) << "the reopening finds nobody at the port";
     EXPECT_TRUE(boxes_.empty());
@@ -542,6 +542,7 @@ TEST_F(PanelServerTest, RecoversByItselfWhenTheServerIsBack) {
     ASSERT_TRUE(server_.Restart()) << server_.Log();
     ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }, 5000));
     EXPECT_TRUE(IsWindow(dlg_));
+    ExpectLost(false);
     EXPECT_EQ(g_link.newProtocol, 1);
     EXPECT_EQ(GetCheckBits(dlg_, 100), 0);
     EXPECT_TRUE(boxes_.empty());

@@ -11,11 +11,13 @@
 #include "platform/portio.h"
 #include "platform/profile.h"
 #include "platform/resource.h"
+#include "platform/text.h"
 
 namespace {
 
 constexpr UINT kCaptionId = 1000;   // "Vexo"
 constexpr UINT kOpenErrorId = 2204; // "RS232-Fehler an %s.\n\nSimulation aktiviert."
+constexpr UINT kDeviceOpenErrorId = 3100;  // "RS232-Fehler an %s.\n\n%s: %s\n\nSimulation aktiviert."
 constexpr UINT kNetOpenErrorId = 3200;  // "RS232-Fehler an %s (%s):\n%s.\n\nSimulation aktiviert."
 constexpr UINT kBadAddressId = 3201;    // what a server address looks like
 
@@ -136,6 +138,15 @@ void TendConnectingPort() {
 }
 
 }  // namespace
+
+std::string DeviceFailureText(PortFailure failure) {
+    switch (failure) {
+    case PortFailure::Busy: return LoadStringText(3102);
+    case PortFailure::NoPermission: return LoadStringText(3103);
+    case PortFailure::NotSerial: return LoadStringText(3104);
+    default: return LoadStringText(3101);
+    }
+}
 
 std::string PortFaultText(const CommFaultInfo& fault, const std::string& path) {
     const int index = static_cast<int>(fault.fault);
@@ -275,9 +286,11 @@ int OpenSerialPort(int index) {
     if (TryOpenSerialPort(index, path, settings, failure) < 0) {
         SelectSimulation();
         g_link.missingPort = index;
-        // A server names its address and why it was not reached.
+        // A device or a server names itself and why it was not reached.
         std::string text = Format(kOpenErrorId, PortName(index));
-        if (failure == PortFailure::Network) {
+        if (!path.empty() && !IsCommNetworkPath(path)) {
+            text = Format(kDeviceOpenErrorId, PortName(index), Utf8ToCp1252(path), DeviceFailureText(failure));
+        } else if (failure == PortFailure::Network) {
             text = Format(kNetOpenErrorId, PortName(index), path, PortFaultText(g_link.portFault, path));
         } else if (failure == PortFailure::BadAddress) {
             text = Format(kNetOpenErrorId, PortName(index), path, BadAddressText());

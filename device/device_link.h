@@ -88,6 +88,10 @@ std::string PortName(int index);
 // settings (portFault says why); BadAddress: the "Ports" entry is no valid server address.
 enum class PortFailure { None, Missing, Busy, NoPermission, NotSerial, Network, BadAddress };
 
+// Why a serial device could not be opened (Missing, Busy, NoPermission, NotSerial), as a
+// German phrase in Windows-1252: "von einem anderen Programm belegt."
+std::string DeviceFailureText(PortFailure failure);
+
 // Opens the device at devicePath as port `index` with `settings`: line settings, then
 // ResetInterface (probe, outputs to rest). Shows nothing and changes nothing on failure:
 // the result is then -1 and `failure` says why. Else the new kind 0..3. A server on the

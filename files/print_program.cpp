@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/dialog_services.h"
+#include "config/settings.h"
 #include "files/program_info.h"
 #include "platform/gdi.h"
 #include "platform/hooks.h"
@@ -33,6 +34,10 @@ enum : UINT {
     kTextDate = 2127,          // "Datum:        "
     kTextInfo = 2128,          // "Beschreibung: "
     kTextQuestion = 2203,      // "%s an %s"
+    kTextNoPrinter = 3105,     // "Es ist kein Drucker eingerichtet."
+    kTextNotReady = 3106,      // "Der Drucker %s nimmt keinen Druckauftrag an."
+    kTextNoFile = 3107,        // "Die Datei %s lässt sich nicht schreiben."
+    kTextToFile = 3108,        // how to print into a PDF file, with the settings file
 };
 constexpr int kTitleLimit = 29;
 
@@ -106,9 +111,20 @@ void PrintPages(HDC dc, const std::string& title, const ListingReader& listing) 
     EndDoc(dc);
 }
 
-void ShowPrintFailure() {
-    BwccMessageBox(GetActiveWindow(), LoadStringText(kTextFailure).c_str(), LoadStringText(kTextProduct).c_str(),
-                   MB_OK | MB_ICONSTOP);
+// "Vexo: Fehler beim Drucken!", why, and how to print into a PDF file instead. `device` and
+// `port` are the default printer's (for a PDF file: the file in port).
+void ShowPrintFailure(PrintFailure why, const std::string& device, const std::string& port) {
+    std::string reason;
+    switch (why) {
+    case PrintFailure::FileNotWritable: reason = Format(LoadStringText(kTextNoFile), port, ""); break;
+    case PrintFailure::NotReady: reason = Format(LoadStringText(kTextNotReady), device, ""); break;
+    case PrintFailure::None:
+    case PrintFailure::NoPrinter: reason = LoadStringText(kTextNoPrinter); break;
+    }
+    const std::string settings = g_settingsPath.empty() ? std::string("VEXO.INI") : Utf8ToCp1252(g_settingsPath);
+    const std::string text = LoadStringText(kTextFailure) + "\n\n" + reason + "\n\n" +
+                             Format(LoadStringText(kTextToFile), settings, "");
+    BwccMessageBox(GetActiveWindow(), text.c_str(), LoadStringText(kTextProduct).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace
@@ -132,7 +148,7 @@ int PrintProgram(const char* title, const ListingReader& listing) {
     HWND active = GetActiveWindow();
     if (device.empty()) {
         // No default printer (or no print system): there is nothing to ask about.
-        ShowPrintFailure();
+        ShowPrintFailure(PrintFailure::NoPrinter, device, port);
         return 1;
     }
     const std::string question = Format(LoadStringText(kTextQuestion), device, port);
@@ -147,7 +163,7 @@ int PrintProgram(const char* title, const ListingReader& listing) {
     DOCINFO doc;
     doc.lpszDocName = docTitle.c_str();
     if (dc == nullptr || StartDoc(dc, &doc) <= 0) {
-        ShowPrintFailure();
+        ShowPrintFailure(LastPrintFailure(), device, port);
         if (dc != nullptr) DeleteDC(dc);
         return 1;
     }

@@ -15,6 +15,15 @@ struct DOCINFO {
     const char* lpszDocName = nullptr;
 };
 HDC CreatePrinterDC();  // null when no printer can start
+
+// Why the last CreatePrinterDC or StartDoc failed.
+enum class PrintFailure {
+    None,
+    NoPrinter,  // no default printer (no print system, or none set up)
+    NotReady,   // the printer takes no job
+    FileNotWritable,  // the PDF file cannot be written
+};
+PrintFailure LastPrintFailure();
 int StartDoc(HDC dc, const DOCINFO* info);  // > 0 on success
 int StartPage(HDC dc);
 int EndPage(HDC dc);

@@ -27,6 +27,13 @@ struct PrintJob {
 
 namespace {
 std::string g_printFile;  // empty: the printer
+PrintFailure g_printFailure = PrintFailure::None;
+
+// Records why a job could not start; returns the null context or error to hand back.
+PrintFailure Failed(PrintFailure why) {
+    g_printFailure = why;
+    return why;
+}
 
 constexpr int kSpError = -1;  // the result of a print call that failed
 constexpr int kPrintDpi = 300;
@@ -63,7 +70,10 @@ std::string DefaultPrinter() {
 
 void SetPrintToFile(const std::string& pdfPath) { g_printFile = pdfPath; }
 
+PrintFailure LastPrintFailure() { return g_printFailure; }
+
 HDC CreatePrinterDC() {
+    g_printFailure = PrintFailure::None;
     auto job = std::make_unique<PrintJob>();
     if (!g_printFile.empty()) {
         // Writing would wait on a FIFO or a device there; only a regular file is replaced.
@@ -75,11 +85,17 @@ HDC CreatePrinterDC() {
         job->printer->setPageSize(QPageSize(QPageSize::A4));
     } else {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) return nullptr;
+        if (info.isNull()) {
+            Failed(PrintFailure::NoPrinter);
+            return nullptr;
+        }
         job->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     }
     job->printer->setResolution(kPrintDpi);
-    if (!job->printer->isValid()) return nullptr;
+    if (!job->printer->isValid()) {
+        Failed(g_printFile.empty() ? PrintFailure::NotReady : PrintFailure::FileNotWritable);
+        return nullptr;
+    }
     HDC dc = NewDc(DcKind::Printer);
     dc->job = job.release();
     dc->defaultFont = DefaultPrinterFont(dc->job->printer->resolution());
@@ -105,6 +121,8 @@ int StartDoc(HDC dc, const DOCINFO* info) {
     job->painter = std::make_unique<QPainter>();
     if (!job->painter->begin(job->printer.get())) {
         job->painter.reset();
+        const bool toFile = job->printer->outputFormat() == QPrinter::PdfFormat;
+        Failed(toFile ? PrintFailure::FileNotWritable : PrintFailure::NotReady);
         return kSpError;
     }
     job->started = true;

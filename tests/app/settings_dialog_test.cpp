@@ -263,7 +263,7 @@ TEST_F(SettingsDialogTest, SerialButtonsActAtOnce) {
 
     Click(102);  // closes COM1 first, then fails
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0], "RS232-Fehler an COM2.\n\nSimulation aktiviert.");
+    EXPECT_EQ(boxes_[0], "RS232-Fehler an COM2.\n\n" + dir_ + "/missing: nicht vorhanden.\n\nSimulation aktiviert.");
     EXPECT_EQ(g_link.kind, kKindSimulation);
     EXPECT_EQ(g_link.simulation, 1);
     EXPECT_EQ(CheckedConnection(), 105);

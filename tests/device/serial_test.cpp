@@ -285,6 +285,7 @@ TEST_F(SerialTest, ReceiveQueueSize) {
     }
 }
 
+// The message keeps its first and last line and names the device and the reason between.
 TEST_F(SerialTest, OpenFailureSelectsSimulation) {
     int flushed = 0;
     Hooks().flushKeyboard = [&] { ++flushed; };
@@ -293,20 +294,28 @@ TEST_F(SerialTest, OpenFailureSelectsSimulation) {
     EXPECT_EQ(g_link.kind, kKindSimulation);
     EXPECT_EQ(g_link.simulation, 1);
     ASSERT_EQ(MessageBoxLog().size(), 1u);
-    EXPECT_EQ(MessageBoxLog()[0], "RS232-Fehler an COM2.\n\nSimulation aktiviert.");
+    EXPECT_EQ(MessageBoxLog()[0], "RS232-Fehler an COM2.\n\n" + emu.dir + "/missing: nicht vorhanden.\n\nSimulation aktiviert.");
     EXPECT_EQ(flushed, 1);
-    // Not a terminal, and a port already open, fail the same way.
+    // Not a terminal, and (for a user without the right) a device that may not be opened.
     std::ofstream(emu.dir + "/plain") << "x";
-    std::ofstream(emu.ini, std::ios::trunc) << "[Ports]\nCOM3=" << emu.dir << "/plain\n";
-    EXPECT_EQ(OpenSerialPort(2), -1);
-    EXPECT_EQ(MessageBoxLog().back(), "RS232-Fehler an COM3.\n\nSimulation aktiviert.");
+    std::ofstream(emu.dir + "/locked") << "x";
+    chmod((emu.dir + "/locked").c_str(), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/plain", "keine serielle Schnittstelle."},
+        {"/locked", geteuid() == 0 ? "keine serielle Schnittstelle." : "keine Berechtigung. Ist der Benutzer in der Gruppe dialout?"},
+    };
+    for (const auto& [device, reason] : cases) {
+        std::ofstream(emu.ini, std::ios::trunc) << "[Ports]\nCOM3=" << emu.dir << device << "\n";
+        EXPECT_EQ(OpenSerialPort(2), -1);
+        EXPECT_EQ(MessageBoxLog().back(), "RS232-Fehler an COM3.\n\n" + emu.dir + device + ": " + reason + "\n\nSimulation aktiviert.");
+    }
 }
 
 TEST_F(SerialTest, PortInUseIsRefused) {
     OpenOn(false);
     const DeviceLink first = g_link;
     EXPECT_EQ(OpenSerialPort(0), -1);
-    EXPECT_EQ(MessageBoxLog().back(), "RS232-Fehler an COM1.\n\nSimulation aktiviert.");
+    EXPECT_EQ(MessageBoxLog().back(), "RS232-Fehler an COM1.\n\n" + emu.link + ": von einem anderen Programm belegt.\n\nSimulation aktiviert.");
     g_link = first;  // the first opening still holds the port
 }
 
@@ -391,7 +400,7 @@ TEST_F(SerialTest, EnsureConnectionWhileUnplugged) {
         EXPECT_EQ(g_link.portLost, 0);
         EXPECT_EQ(StoredComSetting(), 1) << "a missing port is not the user's choice";
         ASSERT_EQ(MessageBoxLog().size(), 1u);
-        EXPECT_EQ(MessageBoxLog()[0], "RS232-Fehler an COM1.\n\nSimulation aktiviert.");
+        EXPECT_EQ(MessageBoxLog()[0], "RS232-Fehler an COM1.\n\n" + emu.link + ": nicht vorhanden.\n\nSimulation aktiviert.");
         g_link = DeviceLink{};
     }
 }

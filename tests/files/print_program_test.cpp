@@ -185,11 +185,17 @@ TEST_F(PrintProgramTest, CancellingTheQuestionStartsNoJob) {
     EXPECT_FALSE(fs::exists(pdf_));
 }
 
+// The failure keeps its first line, says why and how to print into a PDF file instead.
+const std::string kToFile =
+    "In eine PDF-Datei drucken: in VEXO.INI im Abschnitt [Vexo] die Zeile\n"
+    "Druckdatei=/pfad/ausdruck.pdf eintragen, oder vexo mit --pdf DATEI.pdf starten.";
+
 TEST_F(PrintProgramTest, AJobThatCannotStartIsReported) {
-    SetPrintToFile((dir_ / "fehlt" / "x.pdf").string());
+    const std::string file = (dir_ / "fehlt" / "x.pdf").string();
+    SetPrintToFile(file);
     EXPECT_EQ(PrintProgram("Vexo", Program(1)), 1);
     ASSERT_EQ(boxes_.size(), 2u);
-    EXPECT_EQ(boxes_[1], "Vexo: Fehler beim Drucken!");
+    EXPECT_EQ(boxes_[1], "Vexo: Fehler beim Drucken!\n\nDie Datei " + file + " l\xE4sst sich nicht schreiben.\n\n" + kToFile);
     EXPECT_FALSE(fs::exists(dir_ / "fehlt"));
 }
 
@@ -197,7 +203,7 @@ TEST_F(PrintProgramTest, WithoutAPrinterTheFailureIsShownAtOnce) {
     SetPrintToFile("");
     if (!DefaultPrinter().empty()) GTEST_SKIP() << "this machine has a default printer";
     EXPECT_EQ(PrintProgram("Vexo", Program(1)), 1);
-    EXPECT_EQ(boxes_, std::vector<std::string>{"Vexo: Fehler beim Drucken!"});
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Vexo: Fehler beim Drucken!\n\nEs ist kein Drucker eingerichtet.\n\n" + kToFile});
 }
 
 TEST(DefaultPrinter, SplitsDeviceDriverAndPort) {

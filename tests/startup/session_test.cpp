@@ -117,7 +117,8 @@ TEST_F(Session, MissingSerialPortFallsBackToSimulationWithOneMessage) {
     EXPECT_EQ(g_link.kind, kKindSimulation);
     EXPECT_EQ(g_link.simulation, 1);
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0], "Vexo: RS232-Fehler an COM2.\n\nSimulation aktiviert.");
+    EXPECT_EQ(boxes_[0], "Vexo: RS232-Fehler an COM2.\n\n" + (dir_ / "no-such-device").string() +
+                             ": nicht vorhanden.\n\nSimulation aktiviert.");
     EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
     EXPECT_EQ(IniValue("Com"), 2) << "the next start tries the port again";
 }

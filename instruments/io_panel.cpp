@@ -35,12 +35,10 @@ constexpr InputControls kInputControls{kGaugeA, kGaugeB, kFirstIndicator};
 ShownInputs g_panel;
 
 // One reading of every input onto the gauges and indicators, and the link's state into the
-// caption and over the gauges.
-void ShowReadings(HWND dlg) {
-    int a = 0;
-    int b = 0;
+// caption and over the gauges; the readings are handed back (-1 for a missing reply).
+void ShowReadings(HWND dlg, int& a, int& b, int& inputs) {
     ReadAnalogPair(a, b);
-    const int inputs = ReadInputs();
+    inputs = ReadInputs();
     ShowInputReadings(dlg, kInputControls, a, b, inputs, g_panel);
     ShowLinkStateOver(dlg, GetDlgItem(dlg, kGaugeA), GetDlgItem(dlg, kGaugeB));
 }
@@ -74,7 +72,8 @@ BOOL Open(HWND dlg) {
     SetCheckBits(dlg, g_link.outputState, kFirstOutput);
     g_panel = ShownInputs{};
     g_panel.inputs = -1;
-    ShowReadings(dlg);
+    int a = 0, b = 0, inputs = 0;
+    ShowReadings(dlg, a, b, inputs);
 
     SetTimer(dlg, kTimer, kTickMs, nullptr);
     return TRUE;
@@ -97,7 +96,8 @@ void FollowLinkOutputs(HWND dlg) {
 // One poll: gauges and indicators only on change; the outputs on every tick, so the
 // interface follows the remembered state even after a reset or a reconnection.
 void Tick(HWND dlg) {
-    ShowReadings(dlg);
+    int a = 0, b = 0, inputs = 0;
+    ShowReadings(dlg, a, b, inputs);
     WriteOutputs(g_link.outputState);
     FollowLinkOutputs(dlg);
     FeedIoPanel(a, b, inputs);

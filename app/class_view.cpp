@@ -65,15 +65,14 @@ std::string Formatted(UINT id, const std::string& a, const std::string& b = std:
     return buf.data();
 }
 
-// The plugin lies beside the executable; an installation may keep it in its library folder.
+// The plugin lies beside the executable (the build, a folder installed by setup); a package
+// keeps it in its library folder, PREFIX/lib/vexo for PREFIX/bin/vexo.
 const ClassViewPlugin* LoadPlugin(std::string& error) {
     if (g_view.plugin != nullptr) return g_view.plugin;
     std::string exe = GetModuleFileName();
-    const std::size_t slash = exe.rfind('/');
-    std::vector<std::string> places{exe.substr(0, slash + 1) + kClassViewPluginFile};
-#ifdef VEXO_PLUGIN_DIR
-    places.push_back(std::string(VEXO_PLUGIN_DIR) + "/" + kClassViewPluginFile);
-#endif
+    const std::string folder = exe.substr(0, exe.rfind('/') + 1);
+    const std::vector<std::string> places{folder + kClassViewPluginFile,
+                                          folder + "../lib/vexo/" + kClassViewPluginFile};
     std::string first;  // why the one beside the executable could not be opened
     for (const std::string& path : places) {
         void* library = OpenPlugin(path, error);

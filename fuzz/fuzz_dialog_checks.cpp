@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandFields command;
     ReadEditedCommand(commandType, text, command);
     std::string statement;
-    if (BuildCommand(commandType, commandList, command, statement) == 1 && statement.size() > 79) __builtin_trap();
+    // A statement is held to its limit; the Schreibe suffix (",B" or ",D") stands beyond it.
+    if (BuildCommand(commandType, commandList, command, statement) == 1 && statement.size() > kMaxStatementChars + 2) {
+        __builtin_trap();
+    }
 
     ConditionFields condition;
     ReadEditedCondition(conditionType, text, condition);
@@ -46,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandFields typed;
     typed.number = typed.state = typed.op = typed.value = std::string(text);
     typed.suffix = static_cast<WriteSuffix>(data[0] % 3);
-    if (BuildCommand(commandType, commandList, typed, statement) == 1 && statement.size() > 79) __builtin_trap();
+    if (BuildCommand(commandType, commandList, typed, statement) == 1 && statement.size() > kMaxStatementChars + 2) {
+        __builtin_trap();
+    }
     ConditionFields typedCondition;
     typedCondition.op = typedCondition.number = typedCondition.state = typedCondition.value = std::string(text);
     (void)BuildCondition(conditionType, "Zahl ... ", typedCondition, built);

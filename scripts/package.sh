@@ -2,7 +2,7 @@
 # Builds the Debian package vexo_VERSION_ARCH.deb: vexo, vexo-run and quib-emu in /usr/bin,
 # the installer as /usr/bin/vexo-setup, the desktop entry, icons, the MIME type of program
 # files, AppStream metainfo, manual pages (German and English) and the school's defaults in
-# /etc/vexo/VEXO.INI. Prints the package's path as its last line.
+# /etc/vexo/VEXO.INI, and the class view's plugin in /usr/lib/vexo. Prints the package's path as its last line.
 #
 #   bash scripts/package.sh [BUILD_DIR]     (without BUILD_DIR: builds in build/)
 set -euo pipefail
@@ -30,7 +30,10 @@ install -m 755 "$dir/app/vexo" "$root/usr/bin/vexo"
 install -m 755 "$dir/tools/vexo-run/vexo-run" "$root/usr/bin/vexo-run"
 install -m 755 "$dir/tools/quib-emu/quib-emu" "$root/usr/bin/quib-emu"
 install -m 755 "$dir/setup/setup" "$root/usr/bin/vexo-setup"
-for f in "$root"/usr/bin/*; do
+# The class view's plugin, opened on demand from PREFIX/lib/vexo.
+install -d "$root/usr/lib/vexo"
+install -m 644 "$dir/app/vexo-klassenansicht.so" "$root/usr/lib/vexo/vexo-klassenansicht.so"
+for f in "$root"/usr/bin/* "$root"/usr/lib/vexo/*.so; do
   strip --remove-section=.comment --remove-section=.note --strip-unneeded "$f"
 done
 
@@ -66,7 +69,8 @@ echo /etc/vexo/VEXO.INI > "$root/DEBIAN/conffiles"
 shlib=$work/shlibdeps
 mkdir -p "$shlib/debian"
 printf 'Source: vexo\n\nPackage: vexo\nArchitecture: any\n' > "$shlib/debian/control"
-depends=$(cd "$shlib" && dpkg-shlibdeps -O "$root"/usr/bin/* 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+depends=$(cd "$shlib" && dpkg-shlibdeps -O "$root"/usr/bin/* "$root"/usr/lib/vexo/*.so 2>/dev/null \
+  | sed -n 's/^shlibs:Depends=//p')
 depends="$depends, fonts-liberation | fonts-dejavu-core"
 
 size=$(du -sk --exclude=DEBIAN "$root" | cut -f1)

@@ -37,6 +37,7 @@ for f in usr/bin/vexo usr/bin/vexo-run usr/bin/quib-emu usr/bin/vexo-setup; do
   [ -x "$root/$f" ] || fail "$f missing or not executable"
 done
 [ -e "$root/usr/bin/setup" ] && fail "a bare usr/bin/setup is shipped"
+[ -f "$root/usr/lib/vexo/vexo-klassenansicht.so" ] || fail "the class view's plugin is missing"
 for size in 16 22 24 32 48 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/vexo.png
   [ -f "$icon" ] || { fail "icon ${size}x${size} missing"; continue; }
@@ -56,7 +57,7 @@ done
 dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /etc/vexo/VEXO.INI \
   || fail "/etc/vexo/VEXO.INI is not a conffile"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6printsupport6 libmspack0 fonts-liberation; do
+for lib in libqt6widgets6 libqt6printsupport6 libqt6websockets6 libqrencode4 libmspack0 fonts-liberation; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 

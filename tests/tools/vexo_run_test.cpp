@@ -90,6 +90,26 @@ protected:
         return r;
     }
     ToolResult Run(const std::vector<std::string>& args) { return Wait(Spawn(args)); }
+    // Waits at most ms for the process; one still running then is killed and counts as hung
+    // (code -2), so that a run that hangs fails the test instead of holding the suite.
+    ToolResult WaitWithin(pid_t pid, int ms) {
+        for (int waited = 0; pid > 0 && waited < ms; waited += 10) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                ToolResult r = Wait(0);
+                r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return r;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        ToolResult r = Wait(0);
+        r.code = -2;
+        return r;
+    }
 
     fs::path dir;
     int files = 0;
@@ -478,6 +498,34 @@ TEST_F(SerialServerRun, LineSettingsAndServerStoppedMidRun) {
     EXPECT_EQ(r.err, "vexo-run: die Verbindung zu " + server.Url() +
                          " ist unterbrochen (der Server hat die Verbindung beendet); der Lauf wird abgebrochen.\n");
     EXPECT_EQ(r.out.rfind("OIOIIOIO\n"), r.out.size() - 9) << "the last output line is a real reading";
+}
+
+// The server keeps the connection, but the interface behind it has gone silent: the run
+// ends through the lost link within a few seconds, naming the server's address.
+TEST_F(SerialServerRun, SilentInterfaceBehindServer) {
+    const std::string program = Program({"\t Wiederhole ", "\t\t Schreibe Eing\xE4nge", "\t Bis Zahl = 1"});
+    for (Ser2net::Mode mode : {Ser2net::Mode::Rfc2217, Ser2net::Mode::Raw}) {
+        // Each round on a fresh pseudo-terminal: the last one holds the unread requests.
+        if (pty.masterFd >= 0) CloseEmuPty(pty);
+        stop.store(false);
+        line.received.clear();
+        Start(false);
+        ASSERT_TRUE(Serve(mode)) << server.Log();
+        SCOPED_TRACE(server.Url());
+        const pid_t pid = Spawn({"--fast", "--receive-timeout", "250", "--no-flush", "--max-steps", "1000000",
+                                 "--port", server.Url(), program});
+        ASSERT_GT(pid, 0);
+        ASSERT_FALSE(Received(20).size() < 20) << "the run talks to the device through the server";
+        // The emulator stops reading and answering; its side of the pseudo-terminal stays open.
+        stop.store(true);
+        thread.join();
+        const ToolResult r = WaitWithin(pid, 10000);
+        EXPECT_EQ(r.code, 5) << r.err;
+        EXPECT_EQ(r.err, "vexo-run: das Interface an " + server.Url() +
+                             " antwortet seit mehr als einer Sekunde nicht mehr; der Lauf wird abgebrochen.\n");
+        EXPECT_EQ(r.out.substr(0, 9), "OIOIIOIO\n") << "it began with real readings";
+        server.Stop();
+    }
 }
 
 // No server, an unknown name, a server without RFC 2217, an address that is none: each

@@ -36,6 +36,9 @@ void FeedInstrument(FeedSource source, int opened) {
 
 void FeedIoPanel(int a, int b, int inputs) {
     if (!ClassFeedOn()) return;
+    // A reading that did not come (-1), or any taken while the link is lost, is no value: the
+    // class view keeps what it showed, as the recorders store nothing for that time.
+    if (a < 0 || b < 0 || inputs < 0 || LinkLost() != 0) return;
     const std::int32_t now[8] = {a,
                                  b,
                                  inputs,

@@ -13,7 +13,8 @@
 void FeedInstrument(FeedSource source, int opened);
 
 // One poll of the I/O panel: the analog inputs (counts) and the input byte; the outputs and
-// the scale come from the device link. Queued only when something changed.
+// the scale come from the device link. Queued only when something changed, and never for
+// a missing reading (-1) or while the link is lost.
 void FeedIoPanel(int a, int b, int inputs);
 
 // What a recorder's plot shows besides its samples.

@@ -59,6 +59,7 @@ struct XyRecorderRun {
     std::size_t cursorSerial = 0;  // the kept point the cursor reads
     RecorderLayout layout;       // the controls at opening, for a window that grows
     HFONT font = nullptr;        // the dialog's font, for the scale texts
+    bool voltsBlank = false;     // the volt fields are empty: the link was lost
 };
 XyRecorderRun g_xy;
 
@@ -232,11 +233,24 @@ void Tick(HWND dlg) {
     int a = 0;
     int b = 0;
     ReadAnalogPair(a, b);
-    ShowLinkState(dlg, GetDlgItem(dlg, kPlot));
+    if (ShowLinkState(dlg, GetDlgItem(dlg, kPlot)) != 0) {
+        // No value while the link is lost, as the gauges show none.
+        if (!g_xy.voltsBlank) {
+            SetDlgItemText(dlg, kVoltsX, "");
+            SetDlgItemText(dlg, kVoltsY, "");
+            g_xy.voltsBlank = true;
+        }
+        return;
+    }
     if (a < 0 || b < 0) return;  // the next good sample draws from the last good point
     const DWORD ms = ElapsedMsBefore(lag);
     g_xy.valueX = static_cast<std::int16_t>(a);
     g_xy.valueY = static_cast<std::int16_t>(b);
+    if (g_xy.voltsBlank) {
+        ShowVolts(dlg, kVoltsX, g_xy.valueX);
+        ShowVolts(dlg, kVoltsY, g_xy.valueY);
+        g_xy.voltsBlank = false;
+    }
     if (g_xy.valueX != g_xy.prevValueX || g_xy.valueY != g_xy.prevValueY) {
         if (g_xyRecorder.displayOn != 0) CopySheet(g_xy.surface);
         ShowVolts(dlg, kVoltsX, g_xy.valueX);

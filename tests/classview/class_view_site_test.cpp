@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "classview/class_view_site.h"
+#include "device/device_link.h"
 #include "instruments/class_feed_instruments.h"
 
 namespace {
@@ -95,6 +97,29 @@ TEST_F(FeedTest, OffQueuesNothingAndAStartResends) {
     FeedRecording(FeedSource::XyRecorder, r, view_);
     EXPECT_EQ(Kinds(Take()), "O S C 1 2");
     FeedInstrument(FeedSource::XyRecorder, 0);
+}
+
+// The I/O panel's readings go out only as values: a missing reading (-1) and every reading
+// while the link is lost are left out, and the next good one goes out as usual.
+TEST_F(FeedTest, IoPanelFeedsNoMissingReadings) {
+    FeedIoPanel(1, 2, 3);
+    EXPECT_EQ(Take().size(), 1u);
+    for (const auto& [a, b, inputs] : {std::tuple{-1, 2, 3}, std::tuple{1, -1, 3}, std::tuple{1, 2, -1}}) {
+        FeedIoPanel(a, b, inputs);
+        EXPECT_TRUE(Take().empty()) << a << " " << b << " " << inputs;
+    }
+    const DeviceLink saved = g_link;
+    g_link.kind = 0;
+    g_link.portLost = 1;  // the adapter was pulled out
+    ASSERT_NE(LinkLost(), 0);
+    FeedIoPanel(4, 5, 6);
+    EXPECT_TRUE(Take().empty());
+    g_link = saved;
+    FeedIoPanel(4, 5, 6);
+    const std::vector<FeedEvent> events = Take();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].what, FeedWhat::IoValues);
+    EXPECT_EQ(events[0].v[0], 4);
 }
 
 FeedEvent Event(FeedSource s, FeedWhat w, std::initializer_list<std::int32_t> v = {}, std::string text = "") {

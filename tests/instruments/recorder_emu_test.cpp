@@ -133,6 +133,29 @@ TEST_F(SlowInterfaceTest, SilentInterfaceLeavesAGapAndSaysSo) {
     EXPECT_TRUE(drawnAt(backAt + 200));
 }
 
+// The XY recorder's volt fields show no value while the link is lost, and the values again
+// once the interface answers.
+TEST_F(SlowInterfaceTest, XyVoltsShowNoValueWhileTheLinkIsLost) {
+    Open("XYTREE", XY_PROC);
+    const auto volts = [this] {
+        return GetWindowTextString(GetDlgItem(dlg_, 190)) + " " + GetWindowTextString(GetDlgItem(dlg_, 195));
+    };
+    // The fields follow a change of the inputs.
+    emu_.With([](EmuLine& l) {
+        l.device.analogFront[0] = 4 * 255;
+        l.device.analogFront[1] = 4 * 51;
+    });
+    ASSERT_TRUE(RunUntil([&] { return volts() == "5.00 1.00"; }, 2000)) << volts();
+    emu_.stop.store(true);
+    emu_.thread.join();
+    ASSERT_TRUE(RunUntil([this] { return LinkNoticeShown(); }, 2000));
+    EXPECT_EQ(volts(), " ");
+    emu_.stop.store(false);
+    emu_.thread = std::thread([this] { RunEmuLine(*emu_.line, emu_.stop); });
+    ASSERT_TRUE(RunUntil([this] { return !LinkNoticeShown(); }, 2000));
+    EXPECT_TRUE(RunUntil([&] { return volts() == "5.00 1.00"; }, 1000)) << volts();
+}
+
 // quib-emu as its users run it: its own process, linked as COM1, told new inputs on its
 // standard input while the recorders run in this program.
 class QuibEmuRecorderTest : public RecorderTest {

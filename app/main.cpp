@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     StartRequest request;
     request.programFile = AbsoluteCommandPath(cl.programFile);
     request.pdfFile = AbsoluteCommandPath(cl.pdfFile);
+    request.classView = cl.classView;
 
     InitPlatform(argc, argv);
     if (cl.action == StartAction::Screenshot) {

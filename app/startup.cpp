@@ -32,6 +32,7 @@ const char* const kAskActivate = "activate";
 const char* const kAskLeave = "leave";
 const char* const kAskPdf = "pdf";
 const char* const kAskOpen = "open";
+const char* const kAskClassView = "klassenansicht";
 
 // A later start asked this instance to come to the front.
 void BringToFront() { ActivateWindowOrPopup(g_mainWindow); }
@@ -53,6 +54,7 @@ std::vector<std::string> InstanceRequestFor(const StartRequest& request, int sho
     std::vector<std::string> words{showCmd != SW_SHOWMINNOACTIVE ? kAskActivate : kAskLeave};
     if (!request.pdfFile.empty()) words.insert(words.end(), {kAskPdf, request.pdfFile});
     if (!request.programFile.empty()) words.insert(words.end(), {kAskOpen, request.programFile});
+    if (request.classView) words.emplace_back(kAskClassView);
     return words;
 }
 
@@ -69,6 +71,11 @@ std::string TakeInstanceRequest(const std::vector<std::string>& request) {
             pdf = request[++i];
         } else if (word == kAskOpen && hasPath) {
             program = request[++i];
+        } else if (word == kAskClassView) {
+            // Its address goes to the standard output of the start that began it; a later
+            // start could not print it, so the teacher starts it from the running program.
+            return "Das laufende Vexo startet die Klassenansicht nicht von au\xDF" "en: "
+                   "w\xE4hlen Sie dort im Men\xFC \"Klassenansicht ...\".";
         } else {
             // Another version of the program may ask for what this one does not know.
             return "Das laufende Vexo versteht die Anfrage \"" + SystemTextToCp1252(word) + "\" nicht.";

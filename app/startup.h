@@ -17,6 +17,7 @@ enum class SessionKind { Session, Screenshot };
 struct StartRequest {
     std::string programFile;  // absolute path of a program file to open, or empty
     std::string pdfFile;      // absolute path to print into, or empty
+    bool classView = false;   // --klassenansicht: the class view starts with the program
     SessionKind kind = SessionKind::Session;
 };
 

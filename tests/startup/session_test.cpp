@@ -477,6 +477,14 @@ TEST_F(Session, RunningInstanceTakesThePdfFileAndRefusesWhatItDoesNotKnow) {
     request.pdfFile = "/p/a.pdf";
     EXPECT_EQ(InstanceRequestFor(request, SW_SHOWNORMAL),
               (std::vector<std::string>{"activate", "pdf", "/p/a.pdf", "open", "/p/A.VXT"}));
+    // The class view prints its address for the start that began it: a later start's
+    // --klassenansicht is refused, before anything else of its request is taken.
+    request.classView = true;
+    const std::vector<std::string> withClassView = InstanceRequestFor(request, SW_SHOWNORMAL);
+    EXPECT_EQ(withClassView.back(), "klassenansicht");
+    SetPrintToFile("");
+    EXPECT_NE(TakeInstanceRequest(withClassView).find("Klassenansicht"), std::string::npos);
+    EXPECT_EQ(DefaultPrinter().find("/p/a.pdf"), std::string::npos);
     SetPrintToFile("");
     EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
 }

@@ -176,21 +176,13 @@ void SetListingFontAndTabs(HWND dlg) {
 
 // --- Size ------------------------------------------------------------------------------
 
-RECT ClientRectOf(HWND dlg, HWND control) {
-    RECT r{};
-    GetWindowRect(control, &r);
-    POINT tl{r.left, r.top};
-    ScreenToClient(dlg, &tl);
-    return RECT{tl.x, tl.y, tl.x + (r.right - r.left), tl.y + (r.bottom - r.top)};
-}
-
 void TakeLayout(HWND dlg) {
     g_layout = EditorLayout{};
     g_layout.dlg = dlg;
-    const RECT listing = ClientRectOf(dlg, GetDlgItem(dlg, kEditorListingId));
+    const RECT listing = ChildRectIn(dlg, GetDlgItem(dlg, kEditorListingId));
     const int middle = (listing.left + listing.right) / 2;
     for (HWND c = GetWindow(dlg, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-        const RECT r = ClientRectOf(dlg, c);
+        const RECT r = ChildRectIn(dlg, c);
         Follow follow = Follow::Stay;
         if (GetDlgCtrlID(c) == kEditorListingId) follow = Follow::Grow;
         else if (GetDlgCtrlID(c) == kEditorCommandListId) follow = Follow::MoveRightGrowDown;

@@ -5,24 +5,12 @@
 #include "instruments/recorder_scale.h"
 #include "platform/window.h"
 
-namespace {
-
-RECT ClientRectOfControl(HWND dlg, HWND control) {
-    RECT r{};
-    GetWindowRect(control, &r);
-    POINT tl{r.left, r.top};
-    ScreenToClient(dlg, &tl);
-    return RECT{tl.x, tl.y, tl.x + (r.right - r.left), tl.y + (r.bottom - r.top)};
-}
-
-}  // namespace
-
 void TakeRecorderLayout(RecorderLayout& layout, HWND dlg, int plotId) {
     layout = RecorderLayout{};
     for (HWND c = GetWindow(dlg, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-        layout.items.push_back(RecorderLayout::Item{c, ClientRectOfControl(dlg, c)});
+        layout.items.push_back(RecorderLayout::Item{c, ChildRectIn(dlg, c)});
     }
-    layout.plot = ClientRectOfControl(dlg, GetDlgItem(dlg, plotId));
+    layout.plot = ChildRectIn(dlg, GetDlgItem(dlg, plotId));
     RECT client{};
     GetClientRect(dlg, &client);
     layout.client = SIZE{client.right, client.bottom};

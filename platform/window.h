@@ -52,6 +52,8 @@ BOOL GetWindowRect(HWND hwnd, RECT* rc);  // screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* rc);
 BOOL ClientToScreen(HWND hwnd, POINT* pt);
 BOOL ScreenToClient(HWND hwnd, POINT* pt);
+// Where `child` lies in `parent`'s client coordinates (its window rectangle mapped there).
+RECT ChildRectIn(HWND parent, HWND child);
 HWND GetParent(HWND hwnd);
 HWND SetParent(HWND hwnd, HWND parent);
 // GetWindow relations.

@@ -474,6 +474,14 @@ BOOL ScreenToClient(HWND hwnd, POINT* pt) {
     return TRUE;
 }
 
+RECT ChildRectIn(HWND parent, HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    POINT tl{r.left, r.top};
+    ScreenToClient(parent, &tl);
+    return RECT{tl.x, tl.y, tl.x + (r.right - r.left), tl.y + (r.bottom - r.top)};
+}
+
 // --- Relations -------------------------------------------------------------------------
 HWND GetParent(HWND hwnd) {
     WindowRec* r = Rec(hwnd);

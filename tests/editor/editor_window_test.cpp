@@ -364,16 +364,6 @@ TEST(EditType, FirstWordDecides) {
 
 }  // namespace
 
-namespace {
-RECT RectIn(HWND parent, HWND control) {
-    RECT r{};
-    GetWindowRect(control, &r);
-    POINT tl{r.left, r.top};
-    ScreenToClient(parent, &tl);
-    return RECT{tl.x, tl.y, tl.x + (r.right - r.left), tl.y + (r.bottom - r.top)};
-}
-}  // namespace
-
 // The editor grows with the main window: the listing takes the room, the command list stays
 // beside it, the gauges and buttons stay below; never smaller than at opening.
 TEST_F(EditorTest, TheListingGrowsWithTheWindow) {
@@ -381,11 +371,11 @@ TEST_F(EditorTest, TheListingGrowsWithTheWindow) {
     ShowEditor();
     RECT editor0;
     GetWindowRect(editor_, &editor0);
-    const RECT listing0 = RectIn(editor_, Item(kEditorListingId));
-    const RECT commands0 = RectIn(editor_, Item(kEditorCommandListId));
-    const RECT gauge0 = RectIn(editor_, Item(kEditorGaugeA));
-    const RECT start0 = RectIn(editor_, Item(kEditorRunButton));
-    const RECT status0 = RectIn(editor_, Item(kEditorStatusId));
+    const RECT listing0 = ChildRectIn(editor_, Item(kEditorListingId));
+    const RECT commands0 = ChildRectIn(editor_, Item(kEditorCommandListId));
+    const RECT gauge0 = ChildRectIn(editor_, Item(kEditorGaugeA));
+    const RECT start0 = ChildRectIn(editor_, Item(kEditorRunButton));
+    const RECT status0 = ChildRectIn(editor_, Item(kEditorStatusId));
 
     MoveWindow(main_, 0, 0, 1240, 880, TRUE);
     Pump();
@@ -395,17 +385,17 @@ TEST_F(EditorTest, TheListingGrowsWithTheWindow) {
     const int dy = (editor1.bottom - editor1.top) - (editor0.bottom - editor0.top);
     EXPECT_GT(dx, 500);
     EXPECT_GT(dy, 300);
-    const RECT listing1 = RectIn(editor_, Item(kEditorListingId));
+    const RECT listing1 = ChildRectIn(editor_, Item(kEditorListingId));
     EXPECT_EQ(listing1.right - listing1.left, listing0.right - listing0.left + dx);
     EXPECT_EQ(listing1.bottom - listing1.top, listing0.bottom - listing0.top + dy);
-    const RECT commands1 = RectIn(editor_, Item(kEditorCommandListId));
+    const RECT commands1 = ChildRectIn(editor_, Item(kEditorCommandListId));
     EXPECT_EQ(commands1.left, commands0.left + dx);
     EXPECT_EQ(commands1.right - commands1.left, commands0.right - commands0.left);
     EXPECT_EQ(commands1.bottom, commands0.bottom + dy);
-    EXPECT_EQ(RectIn(editor_, Item(kEditorGaugeA)).top, gauge0.top + dy);
-    EXPECT_EQ(RectIn(editor_, Item(kEditorGaugeA)).left, gauge0.left);
-    EXPECT_EQ(RectIn(editor_, Item(kEditorRunButton)).top, start0.top + dy);
-    EXPECT_EQ(RectIn(editor_, Item(kEditorStatusId)).left, status0.left + dx);
+    EXPECT_EQ(ChildRectIn(editor_, Item(kEditorGaugeA)).top, gauge0.top + dy);
+    EXPECT_EQ(ChildRectIn(editor_, Item(kEditorGaugeA)).left, gauge0.left);
+    EXPECT_EQ(ChildRectIn(editor_, Item(kEditorRunButton)).top, start0.top + dy);
+    EXPECT_EQ(ChildRectIn(editor_, Item(kEditorStatusId)).left, status0.left + dx);
     EXPECT_TRUE(SaveWindowImage(main_, TestOutputPath("editor_grown.png").c_str()));
 
     // Smaller again: the opening size and places.
@@ -415,7 +405,7 @@ TEST_F(EditorTest, TheListingGrowsWithTheWindow) {
     GetWindowRect(editor_, &editor2);
     EXPECT_EQ(editor2.right - editor2.left, editor0.right - editor0.left);
     EXPECT_EQ(editor2.bottom - editor2.top, editor0.bottom - editor0.top);
-    const RECT listing2 = RectIn(editor_, Item(kEditorListingId));
+    const RECT listing2 = ChildRectIn(editor_, Item(kEditorListingId));
     EXPECT_EQ(listing2.right, listing0.right);
     EXPECT_EQ(listing2.bottom, listing0.bottom);
 }

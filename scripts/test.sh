@@ -5,9 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 dir=$(VEXO_WERROR=1 bash scripts/build.sh | tail -n 1)
+# The fuzz targets stay runnable: each runs its corpus and a fixed set of mutated inputs
+# (clang, build-fuzz/). First, so that CTest's summary closes the output.
+bash scripts/fuzz.sh
 export QT_QPA_PLATFORM=offscreen
 # A failed test runs once more before it counts: the tests that drive the program on an X
 # server with typed keys depend on a machine that keeps up; a real fault fails twice.
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2
-# The fuzz targets stay runnable: each runs a few seconds on its corpus (clang, build-fuzz/).
-bash scripts/fuzz.sh

@@ -20,6 +20,16 @@ bool MakeDirectories(const std::string& path) {
     struct stat st{};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+// The system's program folders hold no settings, even for root, who can write them: a
+// settings file there would be every user's and would outlive the package's removal.
+bool SystemProgramFolder(const std::string& dir) {
+    for (const char* folder : {"/usr/bin/", "/usr/local/bin/", "/bin/", "/usr/games/", "/usr/sbin/",
+                               "/usr/local/sbin/", "/sbin/"}) {
+        if (dir == folder) return true;
+    }
+    return false;
+}
 }  // namespace
 
 std::string GetModuleFileName() {
@@ -37,10 +47,10 @@ std::string SettingsDirectory(const std::string& exeDirectory) {
     std::string dir = exeDirectory;
     if (dir.empty()) dir = "./";
     if (dir.back() != '/') dir += '/';
-    if (access(dir.c_str(), W_OK) == 0) return dir;
+    if (!SystemProgramFolder(dir) && access(dir.c_str(), W_OK) == 0) return dir;
 
-    // The executable's directory is read-only (an installed program): use the user's
-    // configuration directory instead.
+    // The executable's directory is read-only (an installed program) or one of the system's
+    // program folders: use the user's configuration directory instead.
     std::string base;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg != nullptr && xdg[0] == '/') {

@@ -9,5 +9,6 @@ std::string GetModuleFileName();
 void SetModuleFileNameOverride(const std::string& path);
 
 // Directory of the executable with a trailing '/', or, when that directory cannot be
-// written, $XDG_CONFIG_HOME/vexo/ (created on demand). Used for VEXO.INI.
+// written or is one of the system's program folders (/usr/bin, ...), $XDG_CONFIG_HOME/vexo/
+// (created on demand). Used for VEXO.INI.
 std::string SettingsDirectory(const std::string& exeDirectory);

@@ -43,4 +43,16 @@ TEST(SettingsPaths, UnwritableDirectoryFallsBackToConfigHome) {
     EXPECT_EQ(g_helpPath, (base / "plain" / "VEXO.HLP").string());
     EXPECT_TRUE(std::filesystem::is_directory(base / "config" / "vexo"));
 }
+
+// A packaged vexo in /usr/bin keeps its settings in the user's folder also when it runs as
+// root, who could write beside it.
+TEST(SettingsPaths, SystemProgramFoldersHoldNoSettings) {
+    const std::filesystem::path base = std::filesystem::path(testing::TempDir()) / "vexo-sys";
+    std::filesystem::create_directories(base);
+    setenv("XDG_CONFIG_HOME", base.c_str(), 1);
+    for (const char* exe : {"/usr/bin/vexo", "/usr/local/bin/vexo"}) {
+        InitSettingsPaths(exe);
+        EXPECT_EQ(g_settingsPath, (base / "vexo" / "VEXO.INI").string()) << exe;
+    }
+}
 }  // namespace

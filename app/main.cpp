@@ -19,6 +19,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/recovery.h"
+#include "app/screenshot.h"
 #include "app/startup.h"
 #include "platform/platform.h"
 #include "platform/text.h"

@@ -48,7 +48,3 @@ void ShutDown();
 
 // Closes the port and frees the windows without writing the settings (screenshot mode).
 void AbandonSession();
-
-// Renders the main window ("main") or a dialog opened by its template name into a PNG file.
-// Returns 0 on success, 1 with a message on standard error otherwise.
-int TakeScreenshot(const std::string& name, const std::string& pngPath);

@@ -1,20 +1,15 @@
 #pragma once
-// What tests (and the program's screenshot mode) use to drive the windowing part: the
-// message loop on the virtual clock, input as a user would make it, the state the physical
-// queries report under the offscreen platform, the help window's page, and window images.
-// Linked from the vexo_test_support library, which the product's windows never need.
+// What tests use to drive the windowing part: input as a user would make it, the state the
+// physical queries report under the offscreen platform, the help window's page, and what a
+// test reads of the drawing; with the message loop on the virtual clock and window images
+// that the program's screenshot mode shares (platform/screenshot.h).
+// Linked from the vexo_test_support library, which the program never links.
 
 #include <string>
 #include <vector>
 
+#include "platform/screenshot.h"
 #include "platform/types.h"
-
-// --- Message loop -------------------------------------------------------------------
-// Runs the message loop (with the virtual clock: advancing it to each timer due) until `ms`
-// milliseconds have passed or the queue is empty with nothing due.
-void RunMessagesFor(DWORD ms);
-// Dispatches everything that is waiting now, without advancing the clock.
-void ProcessPendingMessages();
 
 // --- Input --------------------------------------------------------------------------
 // Delivers a click / key to a window as the user would make it (Qt events, not messages).
@@ -62,5 +57,3 @@ BOOL GetHelpWindowRect(RECT* rc);
 COLORREF WindowPixel(HWND hwnd, int x, int y);
 // Objects created and not deleted (tests check for leaks).
 int GetObjectCount();
-// Renders a window (with its frame's contents and children) into a PNG file.
-BOOL SaveWindowImage(HWND hwnd, const char* pngPath);

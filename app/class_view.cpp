@@ -7,6 +7,7 @@
 #include "classview/class_view_plugin.h"
 #include "config/help.h"
 #include "config/settings.h"
+#include "ids/classview_ids.h"
 #include "instruments/class_feed_instruments.h"
 #include "lang/class_feed.h"
 #include "platform/gdi.h"
@@ -20,16 +21,6 @@
 
 namespace {
 
-// Controls of KLASSENTREE.
-enum : int {
-    kIdAddress = 3611,
-    kIdOtherAddresses = 3613,
-    kIdQrCode = 3614,
-    kIdClients = 3615,
-    kIdStop = 3616,
-    kIdPortNote = 3617,
-    kIdHelp = 3618,
-};
 // Texts of the string table.
 enum : UINT {
     kTextStartFailed = 3601,
@@ -132,19 +123,19 @@ void ShowClients(HWND dlg) {
     g_view.shownClients = n;
     char text[80];
     std::snprintf(text, sizeof text, LoadStringText(kTextClients).c_str(), n);
-    SetDlgItemText(dlg, kIdClients, text);
+    SetDlgItemText(dlg, IDC_CLASS_CLIENTS, text);
 }
 
 BOOL OpenWindow(HWND dlg) {
     const std::string first = g_view.addresses.empty() ? std::string() : g_view.addresses[0];
-    SetDlgItemText(dlg, kIdAddress, first.c_str());
+    SetDlgItemText(dlg, IDC_CLASS_ADDRESS, first.c_str());
     std::string others;
     for (std::size_t i = 1; i < g_view.addresses.size(); ++i) others += (i > 1 ? "\n" : "") + g_view.addresses[i];
     if (others.empty()) others = LoadStringText(kTextNoOthers);
-    SetDlgItemText(dlg, kIdOtherAddresses, others.c_str());
+    SetDlgItemText(dlg, IDC_CLASS_OTHER_ADDRESSES, others.c_str());
     char note[300];
     std::snprintf(note, sizeof note, LoadStringText(kTextPortNote).c_str(), PortOf(first));
-    SetDlgItemText(dlg, kIdPortNote, note);
+    SetDlgItemText(dlg, IDC_CLASS_PORT_NOTE, note);
     g_view.shownClients = -1;
     ShowClients(dlg);
     SetTimer(dlg, kTimer, kTickMs, nullptr);
@@ -153,7 +144,7 @@ BOOL OpenWindow(HWND dlg) {
 
 // The code in black on white, as large as the control allows, with its quiet border.
 BOOL DrawQrCode(const DRAWITEMSTRUCT* dis) {
-    if (dis == nullptr || dis->CtlID != kIdQrCode) return FALSE;
+    if (dis == nullptr || dis->CtlID != IDC_CLASS_QR_CODE) return FALSE;
     const RECT& rc = dis->rcItem;
     FillRect(dis->hDC, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     const int w = g_view.qrWidth;
@@ -175,11 +166,11 @@ BOOL DrawQrCode(const DRAWITEMSTRUCT* dis) {
 
 BOOL WindowCommand(HWND, WPARAM wParam) {
     switch (CommandId(wParam)) {
-    case kIdStop:
+    case IDC_CLASS_STOP:
     case IDCANCEL:
         StopClassView();
         return TRUE;
-    case kIdHelp:
+    case IDC_CLASS_HELP:
         ShowHelp(g_view.window, kHelpClassView);
         return TRUE;
     }

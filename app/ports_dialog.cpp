@@ -7,6 +7,7 @@
 #include "config/help.h"
 #include "config/settings.h"
 #include "device/device_link.h"
+#include "ids/app_ids.h"
 #include "platform/comm.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -14,12 +15,7 @@
 
 namespace {
 
-enum : int {
-    kHelp = 998,
-    kFirstChoice = 3511,  // the device boxes of COM1..COM4 are 3511..3514
-    kPortCount = 4,
-    kFound = 3515,        // how many devices were found
-};
+constexpr int kPortCount = 4;  // COM1 to COM4
 
 const char* const kSection = "Ports";
 // The first entry of each box: no entry in VEXO.INI, the port's usual device.
@@ -40,7 +36,7 @@ std::string StandardText(int index) { return std::string(kStandard) + "   /dev/t
 
 // The device a box names: the text up to the first space; empty for the standard entry.
 std::string ChosenDevice(HWND dlg, int index) {
-    std::string text = GetDlgItemString(dlg, kFirstChoice + index);
+    std::string text = GetDlgItemString(dlg, IDC_PORTS_COM1 + index);
     while (!text.empty() && text.front() == ' ') text.erase(0, 1);
     const size_t space = text.find(' ');
     if (space != std::string::npos) text.resize(space);
@@ -51,7 +47,7 @@ std::string ChosenDevice(HWND dlg, int index) {
 BOOL Open(HWND dlg) {
     const std::vector<SerialDevice> devices = ListSerialDevices(g_roots);
     for (int i = 0; i < kPortCount; ++i) {
-        const int id = kFirstChoice + i;
+        const int id = IDC_PORTS_COM1 + i;
         SendDlgItemMessage(dlg, id, CB_ADDSTRING, 0, PtrLParam(StandardText(i).c_str()));
         for (const SerialDevice& d : devices) SendDlgItemMessage(dlg, id, CB_ADDSTRING, 0, PtrLParam(EntryText(d).c_str()));
         const std::string current = GetPrivateProfileText(kSection, PortKey(i).c_str(), "", g_settingsPath);
@@ -73,7 +69,7 @@ BOOL Open(HWND dlg) {
     } else {
         std::snprintf(found, sizeof found, "%zu serielle Geräte gefunden.", devices.size());
     }
-    SetDlgItemText(dlg, kFound, Utf8ToCp1252(found).c_str());
+    SetDlgItemText(dlg, IDC_PORTS_FOUND, Utf8ToCp1252(found).c_str());
     return TRUE;
 }
 
@@ -101,7 +97,7 @@ BOOL PORT_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
         switch (CommandId(wParam)) {
         case IDOK: TakeOver(dlg); return TRUE;
         case IDCANCEL: EndDialog(dlg, 0); return TRUE;
-        case kHelp: ShowHelp(dlg, kHelpPorts); return TRUE;
+        case IDHELP: ShowHelp(dlg, kHelpPorts); return TRUE;
         }
         return FALSE;
     case WM_CLOSE: EndDialog(dlg, 0); return TRUE;

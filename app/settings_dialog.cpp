@@ -8,34 +8,13 @@
 #include "config/help.h"
 #include "config/settings.h"
 #include "device/device_link.h"
+#include "ids/app_ids.h"
 #include "instruments/check_bits.h"
 #include "instruments/volts.h"
 #include "lang/write_output.h"
 #include "platform/window.h"
 
 namespace {
-
-// Control ids of COMTREE.
-enum : int {
-    kHelp = 998,
-    kCard = 100,
-    kFirstCom = 101,  // COM1..COM4 are 101..104
-    kLastCom = 104,
-    kSimulation = 105,
-    kRearInputs = 106,
-    kTenBit = 107,
-    kNumberDec = 201,
-    kNumberBin = 202,
-    kInputsDec = 203,
-    kInputsBin = 204,
-    kAnalogDec = 205,
-    kAnalogBin = 206,
-    kAddress = 300,
-    kReadoutCounts = 3501,  // the gauges' digital fields show counts ...
-    kReadoutVolts = 3502,   // ... or volts
-    kZoom = 3503,           // "Größe": the program's scale from the next start
-    kPorts = 3504,          // "Anschlüsse ...": the devices of COM1..COM4
-};
 
 constexpr std::uint16_t kDefaultCardBase = 768;
 const char* const kReadoutKey = "Anzeige";  // VEXO.INI: 0 counts, 1 volts
@@ -63,15 +42,15 @@ void FillZoomChoices(HWND dlg) {
     const int stored = StoredZoom();
     int index = 0;
     for (int i = 0; i < static_cast<int>(std::size(kZoomChoices)); ++i) {
-        SendDlgItemMessage(dlg, kZoom, CB_ADDSTRING, 0, PtrLParam(kZoomChoices[i].text));
+        SendDlgItemMessage(dlg, IDC_SETTINGS_ZOOM, CB_ADDSTRING, 0, PtrLParam(kZoomChoices[i].text));
         if (kZoomChoices[i].percent == stored) index = i;
     }
-    SendDlgItemMessage(dlg, kZoom, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendDlgItemMessage(dlg, IDC_SETTINGS_ZOOM, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 // A changed scale is written for the next start; an unchanged one leaves the file alone.
 void TakeZoom(HWND dlg) {
-    const LRESULT index = SendDlgItemMessage(dlg, kZoom, CB_GETCURSEL, 0, 0);
+    const LRESULT index = SendDlgItemMessage(dlg, IDC_SETTINGS_ZOOM, CB_GETCURSEL, 0, 0);
     if (index < 0 || index >= static_cast<LRESULT>(std::size(kZoomChoices))) return;
     const int percent = kZoomChoices[index].percent;
     if (percent != StoredZoom()) WriteSetting(kZoomKey, percent);
@@ -82,14 +61,14 @@ constexpr int kAddressChars = 8;  // read at most this many characters of the ad
 void ShowConnection(HWND dlg) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "$%x", static_cast<unsigned>(g_link.cardBase));
-    SetDlgItemText(dlg, kAddress, buf);
-    int id = kSimulation;
+    SetDlgItemText(dlg, IDC_SETTINGS_ADDRESS, buf);
+    int id = IDC_SETTINGS_SIMULATION;
     if (g_link.kind == kKindCard) {
-        id = kCard;
-    } else if (g_link.kind >= 0 && g_link.kind <= kLastCom - kFirstCom) {
-        id = kFirstCom + g_link.kind;
+        id = IDC_SETTINGS_CARD;
+    } else if (g_link.kind >= 0 && g_link.kind <= IDC_SETTINGS_COM4 - IDC_SETTINGS_COM1) {
+        id = IDC_SETTINGS_COM1 + g_link.kind;
     }
-    CheckRadioButton(dlg, kCard, kSimulation, id);
+    CheckRadioButton(dlg, IDC_SETTINGS_CARD, IDC_SETTINGS_SIMULATION, id);
 }
 
 void CheckFormat(HWND dlg, int decId, int flag) {
@@ -99,18 +78,18 @@ void CheckFormat(HWND dlg, int decId, int flag) {
 BOOL Open(HWND dlg) {
     if (g_link.probeEnabled != 0) {
         // The serial interface mode offers no card; a card chosen before becomes the simulation.
-        ShowWindow(GetDlgItem(dlg, kCard), SW_HIDE);
-        ShowWindow(GetDlgItem(dlg, kAddress), SW_HIDE);
+        ShowWindow(GetDlgItem(dlg, IDC_SETTINGS_CARD), SW_HIDE);
+        ShowWindow(GetDlgItem(dlg, IDC_SETTINGS_ADDRESS), SW_HIDE);
         if (g_link.kind == kKindCard) SelectSimulation();
     }
     ShowConnection(dlg);
-    CheckDlgButton(dlg, kRearInputs, g_link.rearInputs != 0 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dlg, kTenBit, g_link.tenBit != 0 ? BST_CHECKED : BST_UNCHECKED);
-    CheckFormat(dlg, kNumberDec, g_writeFormat.number);
-    CheckFormat(dlg, kInputsDec, g_writeFormat.inputs);
-    CheckFormat(dlg, kAnalogDec, g_writeFormat.analog);
-    CheckRadioButton(dlg, kReadoutCounts, kReadoutVolts,
-                     g_gaugeReadout == GaugeReadout::Volts ? kReadoutVolts : kReadoutCounts);
+    CheckDlgButton(dlg, IDC_SETTINGS_REAR_INPUTS, g_link.rearInputs != 0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, IDC_SETTINGS_TEN_BIT, g_link.tenBit != 0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckFormat(dlg, IDC_SETTINGS_NUMBER_DEC, g_writeFormat.number);
+    CheckFormat(dlg, IDC_SETTINGS_INPUTS_DEC, g_writeFormat.inputs);
+    CheckFormat(dlg, IDC_SETTINGS_ANALOG_DEC, g_writeFormat.analog);
+    CheckRadioButton(dlg, IDC_SETTINGS_COUNTS, IDC_SETTINGS_VOLTS,
+                     g_gaugeReadout == GaugeReadout::Volts ? IDC_SETTINGS_VOLTS : IDC_SETTINGS_COUNTS);
     FillZoomChoices(dlg);
     SetFocus(GetDlgItem(dlg, IDOK));
     return TRUE;
@@ -120,24 +99,24 @@ BOOL Open(HWND dlg) {
 // outputs go to rest at OK, at the address then in the field.
 void ChooseConnection(HWND dlg, int id) {
     int kind = kKindSimulation;
-    if (id == kCard) kind = kKindCard;
-    else if (id >= kFirstCom && id <= kLastCom) kind = id - kFirstCom;
+    if (id == IDC_SETTINGS_CARD) kind = kKindCard;
+    else if (id >= IDC_SETTINGS_COM1 && id <= IDC_SETTINGS_COM4) kind = id - IDC_SETTINGS_COM1;
     OpenConnection(kind, CardOutputs::Leave);
     ShowConnection(dlg);
 }
 
 void TakeOver(HWND dlg) {
     char text[kAddressChars + 1] = {};
-    GetDlgItemText(dlg, kAddress, text, sizeof text);
+    GetDlgItemText(dlg, IDC_SETTINGS_ADDRESS, text, sizeof text);
     g_link.cardBase = ParseCardAddress(text, g_link.cardBase);
     // With the card this drives its outputs to 0 at the new address.
     if (g_link.kind < 0) ResetInterface();
-    g_writeFormat.number = IsChecked(dlg, kNumberBin) != 0 ? 1 : 0;
-    g_writeFormat.inputs = IsChecked(dlg, kInputsBin) != 0 ? 1 : 0;
-    g_writeFormat.analog = IsChecked(dlg, kAnalogBin) != 0 ? 1 : 0;
-    g_link.rearInputs = IsChecked(dlg, kRearInputs) != 0 ? 1 : 0;
-    g_link.tenBit = IsChecked(dlg, kTenBit) != 0 ? 1 : 0;
-    g_gaugeReadout = IsChecked(dlg, kReadoutVolts) != 0 ? GaugeReadout::Volts : GaugeReadout::Counts;
+    g_writeFormat.number = IsChecked(dlg, IDC_SETTINGS_NUMBER_BIN) != 0 ? 1 : 0;
+    g_writeFormat.inputs = IsChecked(dlg, IDC_SETTINGS_INPUTS_BIN) != 0 ? 1 : 0;
+    g_writeFormat.analog = IsChecked(dlg, IDC_SETTINGS_ANALOG_BIN) != 0 ? 1 : 0;
+    g_link.rearInputs = IsChecked(dlg, IDC_SETTINGS_REAR_INPUTS) != 0 ? 1 : 0;
+    g_link.tenBit = IsChecked(dlg, IDC_SETTINGS_TEN_BIT) != 0 ? 1 : 0;
+    g_gaugeReadout = IsChecked(dlg, IDC_SETTINGS_VOLTS) != 0 ? GaugeReadout::Volts : GaugeReadout::Counts;
     WriteSetting(kReadoutKey, static_cast<int>(g_gaugeReadout));
     TakeZoom(dlg);
     EndDialog(dlg, 1);
@@ -145,7 +124,7 @@ void TakeOver(HWND dlg) {
 
 BOOL Command(HWND dlg, WPARAM wParam) {
     const int id = CommandId(wParam);
-    if (id == kCard || (id >= kFirstCom && id <= kLastCom) || id == kSimulation) {
+    if (id == IDC_SETTINGS_CARD || (id >= IDC_SETTINGS_COM1 && id <= IDC_SETTINGS_COM4) || id == IDC_SETTINGS_SIMULATION) {
         if (CommandCode(wParam) == BN_CLICKED) ChooseConnection(dlg, id);
         return TRUE;
     }
@@ -156,10 +135,10 @@ BOOL Command(HWND dlg, WPARAM wParam) {
     case IDCANCEL:
         EndDialog(dlg, 1);
         return TRUE;
-    case kHelp:
+    case IDHELP:
         ShowHelp(dlg, kHelpSettings);
         return TRUE;
-    case kPorts:
+    case IDC_SETTINGS_PORTS:
         DialogBox(GetInstance(), "PORTTREE", dlg, PORT_PROC);
         return TRUE;
     }

@@ -123,11 +123,18 @@ int HexDigit(char c) {
     return -1;
 }
 
+// Names given by #define, by their upper-case spelling. One set serves a script and all it
+// includes, so that a name defined in an included header holds in the lines after the
+// #include, as in C.
+using Defines = std::map<std::string, long>;
+
 // One script being read: the text, the position, and where it came from (for includes).
 class Parser {
 public:
-    Parser(std::string_view text, std::string base, std::string label, ResourceSet& out, int depth)
-        : text_(text), base_(std::move(base)), label_(std::move(label)), out_(out), depth_(depth) {}
+    Parser(std::string_view text, std::string base, std::string label, ResourceSet& out, Defines& defines,
+           int depth)
+        : text_(text), base_(std::move(base)), label_(std::move(label)), out_(out), defines_(defines),
+          depth_(depth) {}
 
     bool Run(std::string& error);
 
@@ -167,12 +174,12 @@ private:
     std::string base_;   // directory of the script, ending in '/', or empty
     std::string label_;  // name of an included script, empty for the top one
     ResourceSet& out_;
+    Defines& defines_;
     int depth_;
     bool havePeek_ = false;
     Token peek_;
     bool lexError_ = false;
     std::string error_;
-    std::map<std::string, long> defines_;
 };
 
 bool Parser::Fail(const std::string& what, int line) {
@@ -210,7 +217,10 @@ bool Parser::SkipBlanks() {
     return true;
 }
 
-// #include "file" and #define NAME number; the rest of the line belongs to the directive.
+// #include "file", #define NAME number [// comment] and #pragma once; the rest of the line
+// belongs to the directive. A name defined again must keep its number, so that two headers cannot give one
+// name two meanings. #pragma once has nothing to do: a header holds only #define lines,
+// which read the same a second time.
 bool Parser::Directive() {
     const int line = line_;
     size_t end = text_.find('\n', pos_);
@@ -237,14 +247,20 @@ bool Parser::Directive() {
         size_t n = 0;
         while (n < arg.size() && IsNameChar(arg[n])) ++n;
         const std::string symbol(arg.substr(0, n));
-        const std::string number(trim(arg.substr(n)));
+        std::string_view valueText = arg.substr(n);
+        const size_t comment = valueText.find("//");  // a comment may close the line
+        if (comment != std::string_view::npos) valueText = valueText.substr(0, comment);
+        const std::string number(trim(valueText));
         char* stop = nullptr;
         const long value = std::strtol(number.c_str(), &stop, 0);
         if (symbol.empty() || number.empty() || *stop != '\0')
             return Fail("#define erwartet einen Namen und eine Zahl", line);
-        defines_[UpperAscii(symbol)] = value;
+        const auto [it, added] = defines_.emplace(UpperAscii(symbol), value);
+        if (!added && it->second != value)
+            return Fail("#define " + symbol + " schon mit " + std::to_string(it->second) + " definiert", line);
         return true;
     }
+    if (name == "pragma" && arg == "once") return true;
     return Fail("unbekannte Anweisung #" + std::string(name), line);
 }
 
@@ -261,7 +277,7 @@ bool Parser::Include(const std::string& file, int line) {
     const size_t slash = path.rfind('/');
     const std::string base = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     Parser inner(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), base, file,
-                 out_, depth_ + 1);
+                 out_, defines_, depth_ + 1);
     std::string error;
     if (!inner.Run(error)) {
         if (error_.empty()) error_ = error;
@@ -754,7 +770,8 @@ bool g_resourcesLoaded = false;  // a script was loaded (or the lazy load was tr
 bool ParseInto(std::string_view utf8, const std::string& base, ResourceSet& out, std::string& error) {
     // Parsed into a copy, so that a failing script adds nothing.
     ResourceSet work = out;
-    Parser parser(utf8, base, std::string(), work, 0);
+    Defines defines;
+    Parser parser(utf8, base, std::string(), work, defines, 0);
     if (!parser.Run(error)) return false;
     out = std::move(work);
     return true;

@@ -41,8 +41,10 @@
 // FONT adds DS_SETFONT. Also accepted: the short control forms LTEXT, CTEXT, RTEXT,
 // PUSHBUTTON, DEFPUSHBUTTON, CHECKBOX, AUTOCHECKBOX, RADIOBUTTON, AUTORADIOBUTTON, GROUPBOX
 // ("text", id, x, y, cx, cy [, style]) and EDITTEXT, LISTBOX, COMBOBOX, SCROLLBAR
-// (id, x, y, cx, cy [, style]); BEGIN/END for braces; `#define NAME number`;
+// (id, x, y, cx, cy [, style]); BEGIN/END for braces; `#define NAME number` (a name keeps
+// its number; defined in an included file it holds after the #include); `#pragma once`;
 // `#include "file.rc"`, relative to the including script unless it starts with ":/" or "/".
+// So a header of `#define` lines serves both a script and the C++ code that uses its ids.
 // Ids may be numbers, IDOK/IDCANCEL/... or defined names. Control and dialog names
 // compare without case; a string number, dialog or menu defined twice is an error.
 // Pictures are PNG files embedded as ":/bitmaps/NAME.png", NAME being the resource id

@@ -18,7 +18,7 @@ constexpr const char* kTopic = "PROGMAN";
 constexpr WORD kAckPositive = 0x8000;  // the acknowledgement's "done" bit
 
 void GroupStepFailed() {
-    ShowSetupMessage(SetupText(kTextDdeExecuteFailed).c_str());
+    ShowSetupMessage(SetupText(IDS_SETUP_DDE_EXECUTE_FAILED).c_str());
     g_setup.setupFailed = true;
 }
 
@@ -56,7 +56,7 @@ void DdeConnect() {
     g_setup.ddeState = 0;
     if (g_setup.ddeServer == nullptr) {
         g_setup.setupFailed = true;
-        ShowSetupMessage(SetupText(kTextDdeLinkFailed).c_str());
+        ShowSetupMessage(SetupText(IDS_SETUP_DDE_LINK_FAILED).c_str());
     }
 }
 

@@ -2,6 +2,7 @@
 // The installer's windows: the main window "NB:SU" with its painted background, the wizard
 // dialogs D1 to D4, the message pump, and the DDE conversation with the desktop shell.
 
+#include "ids/setup_ids.h"
 #include "platform/types.h"
 
 // Private messages of the wizard chain, posted to the main window.
@@ -14,7 +15,7 @@ enum : UINT {
 };
 
 // Control id of the edit field of D2 to D4 (also the progress line of D3).
-constexpr int kFieldId = 101;
+constexpr int kFieldId = IDC_SETUP_FIELD;
 
 // How the installer starts; the desktop shell can be left out (the shell's two failure
 // messages then appear).

@@ -12,7 +12,7 @@
 #include "setup/setup_text.h"
 
 namespace {
-// The dialog whose field 101 is the progress line while the copy runs; null otherwise.
+// The dialog whose field (kFieldId) is the progress line while the copy runs; null otherwise.
 // Its buttons are not acted on meanwhile: the copy always runs to its end.
 HWND g_copyDialog = nullptr;
 
@@ -58,7 +58,7 @@ std::string FieldText(HWND dlg) {
     return buf;
 }
 
-// Field 101 shows DOS paths in upper case; a Linux path keeps its case, since upper-casing
+// The field shows DOS paths in upper case; a Linux path keeps its case, since upper-casing
 // it would name another directory.
 void UpperCaseDosPath(HWND dlg) {
     const std::string text = GetDlgItemString(dlg, kFieldId);
@@ -72,7 +72,7 @@ void UpperCaseDosPath(HWND dlg) {
 
 // The field turned away a character that Windows-1252 lacks: said at once, so that
 // nothing is dropped unseen.
-void RefusedCharacter() { ShowSetupMessage(SetupText(kTextRefusedCharacter).c_str()); }
+void RefusedCharacter() { ShowSetupMessage(SetupText(IDS_SETUP_REFUSED_CHARACTER).c_str()); }
 
 void WrongInput(HWND dlg) {
     ShowSetupMessage("Falsche Eingabe");
@@ -104,7 +104,7 @@ void AcceptTarget(HWND dlg) {
     std::string failed;
     if (!CreateTargetPath(g_setup.targetDir, &failed)) {
         char text[kSetupFieldLimit + 128];
-        std::snprintf(text, sizeof text, SetupText(kTextMkdirFailed).c_str(), failed.c_str());
+        std::snprintf(text, sizeof text, SetupText(IDS_SETUP_MKDIR_FAILED).c_str(), failed.c_str());
         FailStep(dlg, text);
         return;
     }
@@ -122,7 +122,7 @@ void AcceptSource(HWND dlg) {
     g_setup.sourceNative = typed == g_offered.shown ? g_offered.native : NativeDirectory(g_setup.sourceDir);
     // A bare drive ("A:") is not tested; the list file is looked for on it.
     if (HoldsSeparator(g_setup.sourceDir) && !CanEnterDirectory(g_setup.sourceNative)) {
-        FailStep(dlg, SetupText(kTextNoSource).c_str());
+        FailStep(dlg, SetupText(IDS_SETUP_NO_SOURCE).c_str());
         return;
     }
     const std::string listPath = ListFilePath(g_setup.sourceNative);
@@ -138,12 +138,12 @@ void AcceptSource(HWND dlg) {
     // an install that can be removed.
     if (g_setup.report.installed > 0) RecordInstalledFiles(g_setup.targetNative, g_setup.report.installedFiles, {}, {});
     if (listed == 0) {
-        FailStep(dlg, SetupText(kTextNoList).c_str());
+        FailStep(dlg, SetupText(IDS_SETUP_NO_LIST).c_str());
         return;
     }
     if (g_setup.report.installed == 0 && g_setup.report.failed > 0) {
         char text[1024];
-        std::snprintf(text, sizeof text, SetupText(kTextNothingInstalled).c_str(), g_setup.report.firstProblem.c_str());
+        std::snprintf(text, sizeof text, SetupText(IDS_SETUP_NOTHING_INSTALLED).c_str(), g_setup.report.firstProblem.c_str());
         FailStep(dlg, text);
         return;
     }
@@ -160,7 +160,7 @@ void AcceptGroup(HWND dlg) {
     CloseWith(dlg, IDOK);
 }
 
-// How field 101 treats what is typed: paths (D2, D3) show DOS paths in upper case, the
+// How the field treats what is typed: paths (D2, D3) show DOS paths in upper case, the
 // group name (D4) stays as typed.
 enum class FieldStyle { Path, Text };
 
@@ -197,8 +197,8 @@ BOOL D1_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
 
 BOOL D2_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     if (msg == WM_INITDIALOG) {
-        SetDlgItemText(dlg, kFieldId, SetupText(kTextDefaultTarget).c_str());
-        SetWindowHelpText(GetDlgItem(dlg, kFieldId), SetupText(kTextTargetHelp).c_str());
+        SetDlgItemText(dlg, kFieldId, SetupText(IDS_SETUP_DEFAULT_TARGET).c_str());
+        SetWindowHelpText(GetDlgItem(dlg, kFieldId), SetupText(IDS_SETUP_TARGET_HELP).c_str());
         return OpenWizardDialog(dlg);
     }
     return WizardDialog(dlg, msg, wParam, AcceptTarget, FieldStyle::Path);
@@ -222,7 +222,7 @@ BOOL D3_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
 
 BOOL D4_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     if (msg == WM_INITDIALOG) {
-        SetDlgItemText(dlg, kFieldId, SetupText(kTextDefaultGroup).c_str());
+        SetDlgItemText(dlg, kFieldId, SetupText(IDS_SETUP_DEFAULT_GROUP).c_str());
         return OpenWizardDialog(dlg);
     }
     return WizardDialog(dlg, msg, wParam, AcceptGroup, FieldStyle::Text);

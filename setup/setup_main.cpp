@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         std::fputs(SetupUsageText().c_str(), stdout);
         return 0;
     case SetupCommand::UsageError:
-        std::fprintf(stderr, "setup: %s\n%s\n", options.error.c_str(), Cp1252ToUtf8(SetupText(kTextUsageHint)).c_str());
+        std::fprintf(stderr, "setup: %s\n%s\n", options.error.c_str(), Cp1252ToUtf8(SetupText(IDS_SETUP_USAGE_HINT)).c_str());
         return kExitNothingDone;
     case SetupCommand::Unattended:
         // The system's error texts in the user's language; no window is opened.

@@ -53,15 +53,15 @@ void ReportLeftOut() {
     std::string text;
     char line[1024];
     if (r.failed == 1) {
-        std::snprintf(line, sizeof line, SetupText(kTextOneFileFailed).c_str(), r.firstProblem.c_str());
+        std::snprintf(line, sizeof line, SetupText(IDS_SETUP_ONE_FILE_FAILED).c_str(), r.firstProblem.c_str());
         text = line;
     } else if (r.failed > 1) {
-        std::snprintf(line, sizeof line, SetupText(kTextFilesFailed).c_str(), r.failed, r.firstProblem.c_str());
+        std::snprintf(line, sizeof line, SetupText(IDS_SETUP_FILES_FAILED).c_str(), r.failed, r.firstProblem.c_str());
         text = line;
     }
     if (r.itemsLeftOut > 0) {
         if (!text.empty()) text += "\n\n";
-        std::snprintf(line, sizeof line, SetupText(r.itemsLeftOut == 1 ? kTextOneItemLeftOut : kTextItemsLeftOut).c_str(),
+        std::snprintf(line, sizeof line, SetupText(r.itemsLeftOut == 1 ? IDS_SETUP_ONE_ITEM_LEFT_OUT : IDS_SETUP_ITEMS_LEFT_OUT).c_str(),
                       r.itemsLeftOut);
         text += line;
     }
@@ -117,7 +117,7 @@ void PaintSetupBackground(HDC dc, const RECT& client) {
     HFONT font = CreateFont(75, 25, 0, 0, 800, 1, 0, 0, 0, 0, 0, 0, 0, "times");
     HGDIOBJ oldFont = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
-    const std::string title = SetupText(kTextTitle);
+    const std::string title = SetupText(IDS_SETUP_TITLE);
     const int length = static_cast<int>(title.size());
     SetTextColor(dc, RGB(255, 255, 255));
     TextOut(dc, 0, 0, title.c_str(), length);
@@ -178,7 +178,7 @@ int PumpMessages() {
 }
 
 void ShowSetupMessage(const char* text) {
-    MessageBox(GetActiveWindow(), text, SetupText(kTextCaption).c_str(), MB_OK | MB_ICONINFORMATION);
+    MessageBox(GetActiveWindow(), text, SetupText(IDS_SETUP_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 HINSTANCE SetupInstance() { return g_instance; }
@@ -206,7 +206,7 @@ int SetupMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*
     // conversation that would otherwise find no shell.
     HWND shellWindow = shell == ShellMode::WithStandIn ? StartDesktopShell(instance) : nullptr;
 
-    const std::string title = SetupText(kTextWindowTitle);
+    const std::string title = SetupText(IDS_SETUP_WINDOW_TITLE);
     g_setup.mainWindow = CreateWindow(kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0,
                                       CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
     if (g_setup.mainWindow == nullptr) {

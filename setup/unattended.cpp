@@ -53,7 +53,7 @@ int TakeTarget(const SetupOptions& options) {
     std::string failed;
     if (!CreateTargetPath(g_setup.targetDir, &failed)) {
         char text[1024];
-        std::snprintf(text, sizeof text, SetupText(kTextMkdirFailed).c_str(), failed.c_str());
+        std::snprintf(text, sizeof text, SetupText(IDS_SETUP_MKDIR_FAILED).c_str(), failed.c_str());
         Complain(Cp1252ToUtf8(text));
         return 0;
     }
@@ -65,7 +65,7 @@ int CopyFiles(const SetupOptions& options) {
     g_setup.sourceNative = options.source.empty() ? OfferedSource() : NativeDirectoryUtf8(options.source);
     g_setup.sourceDir = Utf8ToCp1252(g_setup.sourceNative);
     if (!CanEnterDirectory(g_setup.sourceNative)) {
-        Complain(Text(kTextNoSource) + " (" + g_setup.sourceNative + ")");
+        Complain(Text(IDS_SETUP_NO_SOURCE) + " (" + g_setup.sourceNative + ")");
         return 0;
     }
     const std::string listPath = ListFilePath(g_setup.sourceNative);
@@ -74,13 +74,13 @@ int CopyFiles(const SetupOptions& options) {
     callbacks.installed = PrintInstalled;
     if (CopyListedFiles(g_setup.sourceNative, g_setup.targetDir, g_setup.targetNative, listPath, callbacks,
                         &g_setup.report) == 0) {
-        Complain(Text(kTextNoList) + " (" + g_setup.sourceNative + ")");
+        Complain(Text(IDS_SETUP_NO_LIST) + " (" + g_setup.sourceNative + ")");
         return 0;
     }
     std::fflush(stdout);
     if (!RecordInstalledFiles(g_setup.targetNative, g_setup.report.installedFiles, {}, {})) ++g_setup.report.failed;
     if (g_setup.report.installed == 0) {
-        Complain(Text(kTextNothingInstalledShort));
+        Complain(Text(IDS_SETUP_NOTHING_INSTALLED_SHORT));
         return 0;
     }
     return 1;
@@ -104,7 +104,7 @@ int MakeGroup() {
     }
     if (!RecordInstalledFiles(g_setup.targetNative, {}, session.written, mime)) ++g_setup.report.failed;
     if (done) return 1;
-    Complain(Text(kTextGroupFailed));
+    Complain(Text(IDS_SETUP_GROUP_FAILED));
     return 0;
 }
 
@@ -170,7 +170,7 @@ int RunUnattendedInstall(const SetupOptions& options) {
     int groupMade = 1;
     if (options.desktopShell) {
         if (options.group.empty()) {
-            g_setup.groupName = SetupText(kTextDefaultGroup);
+            g_setup.groupName = SetupText(IDS_SETUP_DEFAULT_GROUP);
         } else {
             AsFieldText(options.group, &g_setup.groupName);
         }
@@ -179,7 +179,7 @@ int RunUnattendedInstall(const SetupOptions& options) {
     const InstallReport& r = g_setup.report;
     if (r.failed > 0 || r.itemsLeftOut > 0) {
         char text[256];
-        std::snprintf(text, sizeof text, SetupText(kTextLeftOutSummary).c_str(), r.installed, r.failed, r.itemsLeftOut);
+        std::snprintf(text, sizeof text, SetupText(IDS_SETUP_LEFT_OUT_SUMMARY).c_str(), r.installed, r.failed, r.itemsLeftOut);
         Complain(Cp1252ToUtf8(text));
     }
     return r.failed == 0 && r.itemsLeftOut == 0 && groupMade ? kExitAllInstalled : kExitSomethingLeftOut;
@@ -190,15 +190,15 @@ int RunUninstall(const SetupOptions& options) {
     const UninstallReport report = UninstallFrom(target);
     if (!report.listFound) {
         char text[1024];
-        std::snprintf(text, sizeof text, SetupText(kTextNoInstallList).c_str(), Utf8ToCp1252(target).c_str());
+        std::snprintf(text, sizeof text, SetupText(IDS_SETUP_NO_INSTALL_LIST).c_str(), Utf8ToCp1252(target).c_str());
         Complain(Cp1252ToUtf8(text));
         return kExitNothingDone;
     }
     for (const std::string& path : report.removed) std::printf("%s\n", path.c_str());
     std::fflush(stdout);
-    for (const std::string& path : report.kept) Complain(path + ": " + Text(kTextKeptChanged));
-    for (const std::string& path : report.refused) Complain(path + ": " + Text(kTextRefusedToRemove));
+    for (const std::string& path : report.kept) Complain(path + ": " + Text(IDS_SETUP_KEPT_CHANGED));
+    for (const std::string& path : report.refused) Complain(path + ": " + Text(IDS_SETUP_REFUSED_TO_REMOVE));
     return report.kept.empty() && report.refused.empty() ? kExitAllInstalled : kExitSomethingLeftOut;
 }
 
-std::string SetupUsageText() { return Text(kTextUsage); }
+std::string SetupUsageText() { return Text(IDS_SETUP_USAGE); }

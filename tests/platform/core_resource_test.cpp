@@ -194,6 +194,38 @@ TEST(ResourceParser, IncludesAreRelativeToTheIncludingScript) {
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
+// An ids header of #define lines, as the C++ code includes it too: its names hold in every
+// script after the #include, also in a sibling that does not include it again; a name may
+// be defined again only with its own number.
+TEST(ResourceParser, IdsHeaderServesTheScriptsThatFollow) {
+    char pattern[] = "/tmp/vexo-rc-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    std::system(("mkdir -p '" + dir + "/ids'").c_str());
+    auto write = [](const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    };
+    write(dir + "/ids/a.h", "#pragma once\n// ids\n#define IDS_EINS 1\n#define IDC_KNOPF 0x65  // Knopf\n");
+    write(dir + "/ids/same.h", "#pragma once\n#define IDS_EINS 1\n");
+    write(dir + "/ids/other.h", "#define IDS_EINS 2\n");
+    write(dir + "/a.rc", "#include \"ids/a.h\"\nSTRINGTABLE { IDS_EINS, \"eins\" }\n");
+    write(dir + "/b.rc", "D DIALOG 0,0,1,1 { CONTROL \"\", IDC_KNOPF, \"button\", 0, 1, 2, 3, 4 }\n");
+    write(dir + "/top.rc", "#include \"a.rc\"\n#include \"ids/same.h\"\n#include \"b.rc\"\n");
+    write(dir + "/clash.rc", "#include \"ids/a.h\"\n#include \"ids/other.h\"\n");
+
+    ResourceSet set;
+    std::string error;
+    ASSERT_TRUE(Parse("#include \"" + dir + "/top.rc\"\n", set, error)) << error;
+    EXPECT_EQ(set.strings.at(1), "eins");
+    ASSERT_EQ(set.dialogs.size(), 1u);
+    EXPECT_EQ(set.dialogs[0].controls.at(0).id, 0x65);
+
+    ResourceSet other;
+    EXPECT_FALSE(Parse("#include \"" + dir + "/clash.rc\"\n", other, error));
+    EXPECT_EQ(error, "ids/other.h, line 1: #define IDS_EINS schon mit 1 definiert");
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 TEST(ProgramResources, ScriptLoadsOnFirstUse) {
     // No set-up call: the first look-up loads ":/vexo.rc" with everything it includes.
     EXPECT_EQ(LoadStringText(1000), "Vexo");

@@ -8,6 +8,7 @@
 #include "instruments/measurement_time.h"
 #include "instruments/plot_cursor.h"
 #include "instruments/plot_grid.h"
+#include "instruments/recorder_controls.h"
 #include "instruments/recorder_layout.h"
 #include "instruments/recorder_scale.h"
 #include "instruments/recording.h"
@@ -20,19 +21,6 @@ InputLoggerSettings g_inputLogger;
 
 namespace {
 
-// Control ids of DATATREE.
-constexpr int kPlot = 101;
-constexpr int kStop = 102;
-constexpr int kStart = 103;
-constexpr int kNextSweep = 104;  // sent by the logger itself at the end of a continuous sweep
-constexpr int kSingle = 106;
-constexpr int kContinuous = 107;
-constexpr int kTimeLabel = 500;
-constexpr int kClose = 514;
-constexpr int kDuration = 600;
-constexpr int kHelp = 998;
-constexpr UINT kTimer = 0;
-constexpr int kFirstLaneLabel = 150;  // 150 to 157: the lanes' numbers beside the plot
 constexpr DWORD kFallbackMs = 1000;  // a measurement time without a number
 
 // The radio states the settings keep, written at opening and read at closing. ORDER RADIOS
@@ -41,10 +29,10 @@ struct RadioField {
     int InputLoggerSettings::*field;
 };
 const RadioField kRadios[] = {
-    {kStop, &InputLoggerSettings::stopped},
-    {kStart, &InputLoggerSettings::running},
-    {kSingle, &InputLoggerSettings::single},
-    {kContinuous, &InputLoggerSettings::continuous},
+    {IDC_RECORDER_STOP, &InputLoggerSettings::stopped},
+    {IDC_RECORDER_START, &InputLoggerSettings::running},
+    {IDC_RECORDER_SINGLE, &InputLoggerSettings::single},
+    {IDC_RECORDER_CONTINUOUS, &InputLoggerSettings::continuous},
 };
 
 // What the open logger holds; valid from WM_INITDIALOG to the clean-up.
@@ -52,8 +40,7 @@ struct InputLoggerRun {
     bool open = false;         // the clean-up has not run yet
     HDC surface = nullptr;     // drawing context of the plot, background transparent
     RECT plot{};               // client rectangle of the plot (left and top 0)
-    std::int16_t x = 0;        // position of the newest sample, pixels
-    std::int16_t prevX = 0;    // position of the previous sample
+    SweepPlace sweep;          // where the sweep stands
     std::int16_t inputs = 0;   // newest input byte read
     DWORD durationMs = 10000;  // measurement time, milliseconds (never 0)
     HPEN red = nullptr;        // traces
@@ -68,22 +55,21 @@ struct InputLoggerRun {
 };
 InputLoggerRun g_log;
 
-int Checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0; }
-
 void StoreRadios(HWND dlg) {
     for (const RadioField& r : kRadios) g_inputLogger.*r.field = Checked(dlg, r.id);
 }
 
 void StoreDurationIndex(HWND dlg) {
-    const LRESULT sel = SendDlgItemMessage(dlg, kDuration, CB_GETCURSEL, 0, 0);
+    const LRESULT sel = SendDlgItemMessage(dlg, IDC_RECORDER_DURATION, CB_GETCURSEL, 0, 0);
     if (sel >= 0) g_inputLogger.durationIndex = static_cast<int>(sel);
 }
 
 void SaveValues(HWND dlg) { SaveRecordingValues(dlg, InputRecordingCsv(g_log.recording)); }
 
 void SavePicture(HWND dlg) {
-    const int labels[] = {150, 151, 152, 153, 154, 155, 156, 157, kTimeLabel};
-    SavePlotPicture(dlg, PlotPictureArea(dlg, kPlot, labels, 9));
+    const int labels[] = {IDC_LOG_LANE_0, IDC_LOG_LANE_1, IDC_LOG_LANE_2, IDC_LOG_LANE_3, IDC_LOG_LANE_4,
+                          IDC_LOG_LANE_5, IDC_LOG_LANE_6, IDC_LOG_LANE_7, IDC_RECORDER_TIME_LABEL};
+    SavePlotPicture(dlg, PlotPictureArea(dlg, IDC_RECORDER_PLOT, labels, 9));
 }
 
 // A fresh sweep's store: no samples, the first compared with the byte drawn last.
@@ -92,78 +78,62 @@ void ClearSweep() {
     g_log.startInputs = g_inputLogger.prevInputs;
 }
 
-void ShowStopped(HWND dlg) {
-    CheckDlgButton(dlg, kStart, BST_UNCHECKED);
-    CheckDlgButton(dlg, kStop, BST_CHECKED);
-}
-
 BOOL Open(HWND dlg) {
     g_log = InputLoggerRun{};
     g_log.grey = CreatePen(PS_SOLID, 1, RGB(127, 127, 127));
     g_log.red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-    SetFocus(GetDlgItem(dlg, kClose));
-    for (const RadioField& r : kRadios) {
-        CheckDlgButton(dlg, r.id, g_inputLogger.*r.field != 0 ? BST_CHECKED : BST_UNCHECKED);
-    }
-    FillMeasurementTimes(dlg, kDuration, g_inputLogger.durationIndex);
-    HWND plot = GetDlgItem(dlg, kPlot);
+    SetFocus(GetDlgItem(dlg, IDC_INSTRUMENT_CLOSE));
+    for (const RadioField& r : kRadios) SetChecked(dlg, r.id, g_inputLogger.*r.field);
+    FillMeasurementTimes(dlg, IDC_RECORDER_DURATION, g_inputLogger.durationIndex);
+    HWND plot = GetDlgItem(dlg, IDC_RECORDER_PLOT);
     g_log.surface = GetDC(plot);
     SetBkMode(g_log.surface, TRANSPARENT);
     GetClientRect(plot, &g_log.plot);
     CreatePlotSheet(g_log.sheet, g_log.surface, g_log.plot.right, g_log.plot.bottom);
     g_log.font = FontOf(static_cast<WPARAM>(SendMessage(dlg, WM_GETFONT, 0, 0)));
-    TakeRecorderLayout(g_log.layout, dlg, kPlot);
-    WatchPlotPointer(dlg, kPlot);
+    TakeRecorderLayout(g_log.layout, dlg, IDC_RECORDER_PLOT);
+    WatchPlotPointer(dlg, IDC_RECORDER_PLOT);
     g_log.open = true;
-    PostMessage(dlg, WM_COMMAND, CommandWParam(kDuration, 0), 0);
-    if (Checked(dlg, kStart) != 0) PostMessage(dlg, WM_COMMAND, CommandWParam(kStart, 0), 0);
-    g_log.x = 0;
-    g_log.prevX = 0;
+    PostMessage(dlg, WM_COMMAND, CommandWParam(IDC_RECORDER_DURATION, 0), 0);
+    if (Checked(dlg, IDC_RECORDER_START) != 0) PostMessage(dlg, WM_COMMAND, CommandWParam(IDC_RECORDER_START, 0), 0);
+    g_log.sweep = SweepPlace{};
     return FALSE;  // the focus is set
 }
 
 void Start(HWND dlg) {
-    if (g_log.x > 0) {
-        g_log.x = 0;
-        ClearSweep();
-        RepaintPlot(dlg, kPlot);
-    }
+    if (g_log.sweep.x > 0) RewindSweep(dlg, g_log.sweep, ClearSweep);
     char text[200];
-    const int index = SelectedMeasurementTime(dlg, kDuration, text, sizeof text);
+    const int index = SelectedMeasurementTime(dlg, IDC_RECORDER_DURATION, text, sizeof text);
     if (index >= 0) g_inputLogger.durationIndex = index;
     const DWORD ms = MeasurementMs(text);
     if (ms != 0) g_log.durationMs = ms;
     ClearSweep();
-    SetTimer(dlg, kTimer, 0, nullptr);
+    SetTimer(dlg, kRecorderTimer, 0, nullptr);
     RestartElapsedClock();
-    g_log.x = 0;
-    g_log.prevX = 0;
+    g_log.sweep = SweepPlace{};
 }
 
 void NextSweep(HWND dlg) {
-    g_log.x = 0;
-    g_log.prevX = 0;
-    ClearSweep();
-    RepaintPlot(dlg, kPlot);
+    RewindSweep(dlg, g_log.sweep, ClearSweep);
     RestartElapsedClock();
 }
 
 // The plot drawn again from the kept samples (a new size, a new time axis); a running sweep
 // goes on from its newest sample's place.
 void Replot(HWND dlg) {
-    RepaintPlot(dlg, kPlot);
+    RepaintPlot(dlg, IDC_RECORDER_PLOT);
     const std::size_t n = SampleCount(g_log.recording);
-    if (n != 0) g_log.prevX = SweepX(SampleAt(g_log.recording, n - 1).ms, g_log.plot.right, g_log.durationMs);
+    if (n != 0) g_log.sweep.prevX = SweepX(SampleAt(g_log.recording, n - 1).ms, g_log.plot.right, g_log.durationMs);
 }
 
 void DurationChanged(HWND dlg) {
     char text[200];
-    const int index = SelectedMeasurementTime(dlg, kDuration, text, sizeof text);
+    const int index = SelectedMeasurementTime(dlg, IDC_RECORDER_DURATION, text, sizeof text);
     if (index >= 0) g_inputLogger.durationIndex = index;
     const DWORD ms = MeasurementMs(text);
     const DWORD before = g_log.durationMs;
     g_log.durationMs = ms != 0 ? ms : kFallbackMs;
-    SetDlgItemText(dlg, kTimeLabel, text);
+    SetDlgItemText(dlg, IDC_RECORDER_TIME_LABEL, text);
     if (g_log.durationMs != before) Replot(dlg);  // the time axis's texts and the kept traces
 }
 
@@ -172,9 +142,9 @@ void Close(HWND dlg) {
     g_log.open = false;
     StoreRadios(dlg);
     FreePlotSheet(g_log.sheet);
-    ReleaseDC(GetDlgItem(dlg, kPlot), g_log.surface);
+    ReleaseDC(GetDlgItem(dlg, IDC_RECORDER_PLOT), g_log.surface);
     g_log.surface = nullptr;
-    KillTimer(dlg, kTimer);
+    KillTimer(dlg, kRecorderTimer);
     DeleteObject(g_log.grey);
     DeleteObject(g_log.red);
     g_log.grey = g_log.red = nullptr;
@@ -183,17 +153,17 @@ void Close(HWND dlg) {
 
 BOOL Command(HWND dlg, WPARAM wParam) {
     switch (CommandId(wParam)) {
-    case kStart: Start(dlg); return TRUE;
-    case kStop: KillTimer(dlg, kTimer); return TRUE;
-    case kNextSweep: NextSweep(dlg); return TRUE;
-    case kDuration: DurationChanged(dlg); return TRUE;
-    case kClose:
+    case IDC_RECORDER_START: Start(dlg); return TRUE;
+    case IDC_RECORDER_STOP: KillTimer(dlg, kRecorderTimer); return TRUE;
+    case IDC_RECORDER_NEXT_SWEEP: NextSweep(dlg); return TRUE;
+    case IDC_RECORDER_DURATION: DurationChanged(dlg); return TRUE;
+    case IDC_INSTRUMENT_CLOSE:
     case IDCANCEL:
         StoreDurationIndex(dlg);
         StoreRadios(dlg);
         SendMessage(dlg, WM_CLOSE, 0, 0);
         return TRUE;
-    case kHelp: ShowHelp(dlg, kHelpInputLogger); return TRUE;
+    case IDHELP: ShowHelp(dlg, kHelpInputLogger); return TRUE;
     case kCmdSaveValues: SaveValues(dlg); return TRUE;
     case kCmdSavePicture: SavePicture(dlg); return TRUE;
     }
@@ -247,7 +217,7 @@ void PlaceLaneLabels(HWND dlg) {
     const RECT opening{0, 0, g_log.layout.plot.right - g_log.layout.plot.left,
                        g_log.layout.plot.bottom - g_log.layout.plot.top};
     for (int bit = 0; bit < 8; ++bit) {
-        HWND label = GetDlgItem(dlg, kFirstLaneLabel + bit);
+        HWND label = GetDlgItem(dlg, IDC_LOG_LANE_0 + bit);
         RECT r = OpeningRect(g_log.layout, label);
         const int shift = LaneBase(g_log.plot, bit) - LaneBase(opening, bit);
         r.top += shift;
@@ -258,7 +228,7 @@ void PlaceLaneLabels(HWND dlg) {
 
 void Resized(HWND dlg, LPARAM lParam) {
     if (!g_log.open || !FollowRecorderSize(g_log.layout, SizeWidth(lParam), SizeHeight(lParam))) return;
-    AdoptPlotSize(GetDlgItem(dlg, kPlot));
+    AdoptPlotSize(GetDlgItem(dlg, IDC_RECORDER_PLOT));
     PlaceLaneLabels(dlg);
     Replot(dlg);
 }
@@ -269,34 +239,34 @@ void Tick(HWND dlg) {
     // millisecond: the sample gets that time.
     const DWORD lag = NowMs() - TickTime();
     const int inputs = ReadInputs();
-    if (ShowLinkState(dlg, GetDlgItem(dlg, kPlot)) != 0) {
+    if (ShowLinkState(dlg, GetDlgItem(dlg, IDC_RECORDER_PLOT)) != 0) {
         // No samples while the link is lost; the lanes go on from where it is back.
-        g_log.prevX = SweepX(ElapsedMs(), g_log.plot.right, g_log.durationMs);
+        g_log.sweep.prevX = SweepX(ElapsedMs(), g_log.plot.right, g_log.durationMs);
         return;
     }
     if (inputs < 0) return;
     g_log.inputs = static_cast<std::int16_t>(inputs);
     const DWORD elapsed = ElapsedMsBefore(lag);
-    g_log.x = SweepX(elapsed, g_log.plot.right, g_log.durationMs);
+    g_log.sweep.x = SweepX(elapsed, g_log.plot.right, g_log.durationMs);
     HGDIOBJ old = SelectObject(g_log.surface, g_log.red);
-    if (Checked(dlg, kStart) != 0) {
+    if (Checked(dlg, IDC_RECORDER_START) != 0) {
         HGDIOBJ oldSheet = SelectObject(g_log.sheet.dc, g_log.red);
-        DrawSampleLines(g_log.sheet.dc, g_inputLogger.prevInputs, inputs, g_log.prevX, g_log.x);
+        DrawSampleLines(g_log.sheet.dc, g_inputLogger.prevInputs, inputs, g_log.sweep.prevX, g_log.sweep.x);
         SelectObject(g_log.sheet.dc, oldSheet);
-        DrawSampleLines(g_log.surface, g_inputLogger.prevInputs, inputs, g_log.prevX, g_log.x);
-        if (CursorCrosses(g_log.cursor, g_log.prevX, g_log.x)) ShowCursor(g_log.cursor.x);
+        DrawSampleLines(g_log.surface, g_inputLogger.prevInputs, inputs, g_log.sweep.prevX, g_log.sweep.x);
+        if (CursorCrosses(g_log.cursor, g_log.sweep.prevX, g_log.sweep.x)) ShowCursor(g_log.cursor.x);
         g_inputLogger.prevInputs = static_cast<std::uint16_t>(inputs);
         AddSample(g_log.recording, elapsed, inputs, 0);
-        if (g_log.x >= g_log.plot.right) {
-            if (Checked(dlg, kContinuous) != 0) {
-                SendMessage(dlg, WM_COMMAND, CommandWParam(kNextSweep, 0), 0);
+        if (g_log.sweep.x >= g_log.plot.right) {
+            if (Checked(dlg, IDC_RECORDER_CONTINUOUS) != 0) {
+                SendMessage(dlg, WM_COMMAND, CommandWParam(IDC_RECORDER_NEXT_SWEEP, 0), 0);
             } else {
-                ShowStopped(dlg);
-                SetFocus(GetDlgItem(dlg, kStop));
+                ShowSweepStopped(dlg);
+                SetFocus(GetDlgItem(dlg, IDC_RECORDER_STOP));
             }
         }
     }
-    g_log.prevX = g_log.x;
+    g_log.sweep.prevX = g_log.sweep.x;
     SelectObject(g_log.surface, old);
 }
 
@@ -325,13 +295,13 @@ void ComposeSheet() {
 // The class view's copy of the sweep.
 void FeedLanes(HWND dlg) {
     if (!ClassFeedOn()) return;
-    const std::int32_t flags = (Checked(dlg, kContinuous) != 0 ? kFeedContinuous : 0) |
-                               (Checked(dlg, kStart) != 0 ? kFeedRunning : 0);
+    const std::int32_t flags = (Checked(dlg, IDC_RECORDER_CONTINUOUS) != 0 ? kFeedContinuous : 0) |
+                               (Checked(dlg, IDC_RECORDER_START) != 0 ? kFeedRunning : 0);
     FeedRecording(FeedSource::InputLogger, g_log.recording, {g_log.durationMs, flags, 255, 5000});
 }
 
 BOOL Repaint(const DRAWITEMSTRUCT* dis) {
-    if (dis == nullptr || dis->CtlID != kPlot) return FALSE;
+    if (dis == nullptr || dis->CtlID != IDC_RECORDER_PLOT) return FALSE;
     if (dis->itemAction != ODA_DRAWENTIRE) return TRUE;
     if (!g_log.open) {
         FillPlotBlack(dis->hDC, dis->rcItem);
@@ -346,11 +316,8 @@ BOOL Repaint(const DRAWITEMSTRUCT* dis) {
 }
 
 void ApplicationSwitched(HWND dlg) {
-    g_log.x = 0;
-    g_log.prevX = 0;
-    ClearSweep();
-    RepaintPlot(dlg, kPlot);
-    ShowStopped(dlg);
+    RewindSweep(dlg, g_log.sweep, ClearSweep);
+    ShowSweepStopped(dlg);
     RestartElapsedClock();
 }
 
@@ -363,7 +330,7 @@ BOOL DATA_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER: Tick(dlg); FeedLanes(dlg); return TRUE;
     case WM_DRAWITEM: return Repaint(DrawItemOf(lParam));
     case WM_ACTIVATEAPP: ApplicationSwitched(dlg); return TRUE;
-    case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, kPlot, wParam, lParam);
+    case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, IDC_RECORDER_PLOT, wParam, lParam);
     case WM_GETMINMAXINFO: return LimitRecorderSize(g_log.layout, lParam);
     case WM_SIZE: Resized(dlg, lParam); return TRUE;
     case kPlotPointer: PlotPointerReport(wParam, lParam); return TRUE;

@@ -4,6 +4,7 @@
 
 #include "config/help.h"
 #include "device/device_link.h"
+#include "ids/instruments_ids.h"
 #include "instruments/check_bits.h"
 #include "instruments/class_feed_instruments.h"
 #include "instruments/input_gauges.h"
@@ -14,16 +15,16 @@
 namespace {
 
 // Control ids of TESTTREE.
-constexpr int kGaugeA = 1000;
-constexpr int kGaugeB = 1001;
-constexpr int kFirstIndicator = 300;  // inputs 0..7
-constexpr int kFirstOutput = 100;     // outputs 0..7
-constexpr int kScrollA = 800;
-constexpr int kScrollB = 801;
-constexpr int kVoltsA = 900;
-constexpr int kVoltsB = 901;
-constexpr int kOk = 514;
-constexpr int kHelp = 998;
+constexpr int kGaugeA = IDC_IO_GAUGE_A;
+constexpr int kGaugeB = IDC_IO_GAUGE_B;
+constexpr int kFirstIndicator = IDC_IO_INPUT_0;  // inputs 0..7
+constexpr int kFirstOutput = IDC_IO_OUTPUT_0;    // outputs 0..7
+constexpr int kScrollA = IDC_IO_SCROLL_A;
+constexpr int kScrollB = IDC_IO_SCROLL_B;
+constexpr int kVoltsA = IDC_IO_VOLTS_A;
+constexpr int kVoltsB = IDC_IO_VOLTS_B;
+constexpr int kOk = IDC_INSTRUMENT_CLOSE;
+constexpr int kHelp = IDHELP;
 constexpr UINT kTimer = 0;
 constexpr UINT kTickMs = 10;
 

@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "ids/instruments_ids.h"
 #include "platform/types.h"
 
 // The words of the lost link (Windows-1252).
 extern const char* const kLinkLostText;
 
 // Control id of the notice child.
-constexpr int kLinkNoticeId = 3100;
+constexpr int kLinkNoticeId = IDC_LINK_NOTICE;
 
 // Shows the link's state on `window`: while the link is lost the caption carries the words
 // and a red notice lies centred over `area` (a child of window, or window itself; null: no

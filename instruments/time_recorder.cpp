@@ -8,6 +8,7 @@
 #include "instruments/measurement_time.h"
 #include "instruments/plot_cursor.h"
 #include "instruments/plot_grid.h"
+#include "instruments/recorder_controls.h"
 #include "instruments/recorder_layout.h"
 #include "instruments/recorder_scale.h"
 #include "instruments/recording.h"
@@ -20,32 +21,12 @@ TimeRecorderSettings g_timeRecorder;
 
 namespace {
 
-// Control ids of YTTREE.
-constexpr int kPlot = 101;
-constexpr int kStop = 102;
-constexpr int kStart = 103;
-constexpr int kNextSweep = 104;  // sent by the recorder itself at the end of a continuous sweep
-constexpr int kSingle = 106;
-constexpr int kContinuous = 107;
-constexpr int kChannelA = 108;
-constexpr int kChannelB = 109;
-constexpr int kLinear = 120;
-constexpr int kLog = 121;
-constexpr int kControlVoltage = 240;
-constexpr int kFullScaleLabel = 250;
-constexpr int kTimeLabel = 500;
-constexpr int kClose = 514;
-constexpr int kDuration = 600;
-constexpr int kHelp = 998;
-constexpr UINT kTimer = 0;
-
 // What the open recorder holds; valid from WM_INITDIALOG to the clean-up.
 struct TimeRecorderRun {
     bool open = false;        // the clean-up has not run yet
     HDC surface = nullptr;    // drawing context of the plot, kept while the dialog is open
     RECT plot{};              // client rectangle of the plot (left and top 0)
-    std::int16_t x = 0;       // position of the newest sample, pixels
-    std::int16_t prevX = 0;   // position of the previous sample
+    SweepPlace sweep;         // where the sweep stands
     std::int16_t a = 0;       // newest values of inputs A and B, counts
     std::int16_t b = 0;
     std::int16_t prevA = 0;   // previous values of A and B
@@ -65,9 +46,6 @@ struct TimeRecorderRun {
 };
 TimeRecorderRun g_yt;
 
-int Checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0; }
-void SetChecked(HWND dlg, int id, int on) { CheckDlgButton(dlg, id, on != 0 ? BST_CHECKED : BST_UNCHECKED); }
-
 AnalogBits Bits() { return g_link.tenBit != 0 ? AnalogBits::Ten : AnalogBits::Eight; }
 
 void ReadPrevious() {
@@ -80,7 +58,7 @@ void ReadPrevious() {
 
 // The selected measurement time, when its text starts with a number; `label` gets the text.
 void TakeDuration(HWND dlg, char* label, int size) {
-    const int index = SelectedMeasurementTime(dlg, kDuration, label, size);
+    const int index = SelectedMeasurementTime(dlg, IDC_RECORDER_DURATION, label, size);
     if (index >= 0) g_timeRecorder.durationIndex = index;
     const DWORD ms = MeasurementMs(label);
     if (ms != 0) g_yt.durationMs = ms;
@@ -92,15 +70,14 @@ VoltScale Scale() { return InputVoltScale(Bits(), g_link.rearInputs != 0); }
 void SaveValues(HWND dlg) { SaveRecordingValues(dlg, AnalogRecordingCsv(g_yt.recording, Scale())); }
 
 void SavePicture(HWND dlg) {
-    const int labels[] = {kFullScaleLabel, kTimeLabel};
-    SavePlotPicture(dlg, PlotPictureArea(dlg, kPlot, labels, 2));
+    const int labels[] = {IDC_YT_FULL_SCALE_LABEL, IDC_RECORDER_TIME_LABEL};
+    SavePlotPicture(dlg, PlotPictureArea(dlg, IDC_RECORDER_PLOT, labels, 2));
 }
 
 void SetStoppedButtons(HWND dlg) {
     g_timeRecorder.running = 0;
     g_timeRecorder.stopped = 1;
-    SetChecked(dlg, kStop, 1);
-    SetChecked(dlg, kStart, 0);
+    ShowSweepStopped(dlg);
 }
 
 // A fresh sweep's store: no samples, the first segment from the values read last.
@@ -115,87 +92,80 @@ BOOL Open(HWND dlg) {
     g_yt.red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
     g_yt.green = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
     g_yt.grey = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
-    SetFocus(GetDlgItem(dlg, kClose));
-    SetChecked(dlg, kControlVoltage, g_timeRecorder.controlVoltage);
+    SetFocus(GetDlgItem(dlg, IDC_INSTRUMENT_CLOSE));
+    SetChecked(dlg, IDC_YT_CONTROL_VOLTAGE, g_timeRecorder.controlVoltage);
     if (g_link.rearInputs != 0) {
         // The logarithmic scale assumes 5 V; on the rear inputs only the linear one is
         // offered, and it is switched on so that the traces are drawn.
-        ShowWindow(GetDlgItem(dlg, kLog), SW_HIDE);
+        ShowWindow(GetDlgItem(dlg, IDC_YT_LOG), SW_HIDE);
         g_timeRecorder.logScale = 0;
         g_timeRecorder.linearScale = 1;
     } else {
-        SetDlgItemText(dlg, kFullScaleLabel, "5 V");
+        SetDlgItemText(dlg, IDC_YT_FULL_SCALE_LABEL, "5 V");
     }
-    SetChecked(dlg, kLog, g_timeRecorder.logScale);
-    SetChecked(dlg, kLinear, g_timeRecorder.linearScale);
-    SetChecked(dlg, kStart, g_timeRecorder.running);
-    SetChecked(dlg, kStop, g_timeRecorder.stopped);
-    SetChecked(dlg, kChannelA, g_timeRecorder.channelA);
-    SetChecked(dlg, kChannelB, g_timeRecorder.channelB);
-    SetChecked(dlg, kContinuous, g_timeRecorder.continuous);
-    SetChecked(dlg, kSingle, g_timeRecorder.single);
-    FillMeasurementTimes(dlg, kDuration, g_timeRecorder.durationIndex);
+    SetChecked(dlg, IDC_YT_LOG, g_timeRecorder.logScale);
+    SetChecked(dlg, IDC_YT_LINEAR, g_timeRecorder.linearScale);
+    SetChecked(dlg, IDC_RECORDER_START, g_timeRecorder.running);
+    SetChecked(dlg, IDC_RECORDER_STOP, g_timeRecorder.stopped);
+    SetChecked(dlg, IDC_YT_CHANNEL_A, g_timeRecorder.channelA);
+    SetChecked(dlg, IDC_YT_CHANNEL_B, g_timeRecorder.channelB);
+    SetChecked(dlg, IDC_RECORDER_CONTINUOUS, g_timeRecorder.continuous);
+    SetChecked(dlg, IDC_RECORDER_SINGLE, g_timeRecorder.single);
+    FillMeasurementTimes(dlg, IDC_RECORDER_DURATION, g_timeRecorder.durationIndex);
 
-    HWND plot = GetDlgItem(dlg, kPlot);
+    HWND plot = GetDlgItem(dlg, IDC_RECORDER_PLOT);
     g_yt.surface = GetDC(plot);
     GetClientRect(plot, &g_yt.plot);
     CreatePlotSheet(g_yt.sheet, g_yt.surface, g_yt.plot.right, g_yt.plot.bottom);
     g_yt.font = FontOf(static_cast<WPARAM>(SendMessage(dlg, WM_GETFONT, 0, 0)));
-    TakeRecorderLayout(g_yt.layout, dlg, kPlot);
-    WatchPlotPointer(dlg, kPlot);
+    TakeRecorderLayout(g_yt.layout, dlg, IDC_RECORDER_PLOT);
+    WatchPlotPointer(dlg, IDC_RECORDER_PLOT);
     g_yt.open = true;
 
-    PostMessage(dlg, WM_COMMAND, CommandWParam(kDuration, 0), 0);
-    if (g_timeRecorder.running != 0) PostMessage(dlg, WM_COMMAND, CommandWParam(kStart, 0), 0);
-    g_yt.x = 0;
-    g_yt.prevX = 0;
+    PostMessage(dlg, WM_COMMAND, CommandWParam(IDC_RECORDER_DURATION, 0), 0);
+    if (g_timeRecorder.running != 0) PostMessage(dlg, WM_COMMAND, CommandWParam(IDC_RECORDER_START, 0), 0);
+    g_yt.sweep = SweepPlace{};
     return FALSE;  // the focus is set
 }
 
 // Start: always a fresh sweep, on a cleared plot when the old one holds samples.
 void Start(HWND dlg) {
-    g_timeRecorder.running = Checked(dlg, kStart);
-    if (g_yt.x > 0) {
-        g_yt.x = 0;
-        ClearSweep();
-        RepaintPlot(dlg, kPlot);
+    g_timeRecorder.running = Checked(dlg, IDC_RECORDER_START);
+    if (g_yt.sweep.x > 0) {
+        RewindSweep(dlg, g_yt.sweep, ClearSweep);
         ReadPrevious();
     }
     char text[200];
     TakeDuration(dlg, text, sizeof text);
-    SetTimer(dlg, kTimer, 0, nullptr);
+    SetTimer(dlg, kRecorderTimer, 0, nullptr);
     RestartElapsedClock();
     ReadPrevious();
     ClearSweep();
-    g_yt.x = 0;
-    g_yt.prevX = 0;
+    g_yt.sweep = SweepPlace{};
 }
 
 void NextSweep(HWND dlg) {
-    g_yt.x = 0;
-    g_yt.prevX = 0;
-    ClearSweep();
-    RepaintPlot(dlg, kPlot);
+    RewindSweep(dlg, g_yt.sweep, ClearSweep);
     RestartElapsedClock();
 }
 
 void ScaleChanged(HWND dlg) {
-    g_timeRecorder.logScale = Checked(dlg, kLog);
-    g_timeRecorder.linearScale = Checked(dlg, kLinear);
+    g_timeRecorder.logScale = Checked(dlg, IDC_YT_LOG);
+    g_timeRecorder.linearScale = Checked(dlg, IDC_YT_LINEAR);
     ClearSweep();
-    RepaintPlot(dlg, kPlot);  // the grid of the new scale; the run and its clock go on
+    RepaintPlot(dlg, IDC_RECORDER_PLOT);  // the grid of the new scale; the run and its clock go on
 }
 
 // The plot drawn again from the kept samples (a new size, a new time axis); a running sweep
 // goes on from its newest sample's place.
 void Replot(HWND dlg) {
-    RepaintPlot(dlg, kPlot);
+    RepaintPlot(dlg, IDC_RECORDER_PLOT);
     const std::size_t n = SampleCount(g_yt.recording);
-    if (n != 0) g_yt.prevX = SweepX(SampleAt(g_yt.recording, n - 1).ms, g_yt.plot.right, g_yt.durationMs);
+    if (n != 0) g_yt.sweep.prevX = SweepX(SampleAt(g_yt.recording, n - 1).ms, g_yt.plot.right, g_yt.durationMs);
 }
 
 void ControlVoltageChanged(HWND dlg) {
-    g_timeRecorder.controlVoltage = Checked(dlg, kControlVoltage);
+    g_timeRecorder.controlVoltage = Checked(dlg, IDC_YT_CONTROL_VOLTAGE);
     if (g_timeRecorder.controlVoltage == 0) {
         WriteAnalogOutput(1, 0);
         WriteAnalogOutput(2, 0);
@@ -206,7 +176,7 @@ void DurationChanged(HWND dlg) {
     char text[200];
     const DWORD before = g_yt.durationMs;
     TakeDuration(dlg, text, sizeof text);
-    SetDlgItemText(dlg, kTimeLabel, text);
+    SetDlgItemText(dlg, IDC_RECORDER_TIME_LABEL, text);
     if (g_yt.durationMs != before) Replot(dlg);  // the time axis's texts and the kept trace
 }
 
@@ -215,43 +185,43 @@ void DurationChanged(HWND dlg) {
 void Close(HWND dlg) {
     if (!g_yt.open) return;
     g_yt.open = false;
-    g_timeRecorder.stopped = Checked(dlg, kStop);
-    g_timeRecorder.continuous = Checked(dlg, kContinuous);
-    g_timeRecorder.single = Checked(dlg, kSingle);
-    g_timeRecorder.running = Checked(dlg, kStart);
-    const LRESULT sel = SendDlgItemMessage(dlg, kDuration, CB_GETCURSEL, 0, 0);
+    g_timeRecorder.stopped = Checked(dlg, IDC_RECORDER_STOP);
+    g_timeRecorder.continuous = Checked(dlg, IDC_RECORDER_CONTINUOUS);
+    g_timeRecorder.single = Checked(dlg, IDC_RECORDER_SINGLE);
+    g_timeRecorder.running = Checked(dlg, IDC_RECORDER_START);
+    const LRESULT sel = SendDlgItemMessage(dlg, IDC_RECORDER_DURATION, CB_GETCURSEL, 0, 0);
     if (sel >= 0) g_timeRecorder.durationIndex = static_cast<int>(sel);
     FreePlotSheet(g_yt.sheet);
-    ReleaseDC(GetDlgItem(dlg, kPlot), g_yt.surface);
+    ReleaseDC(GetDlgItem(dlg, IDC_RECORDER_PLOT), g_yt.surface);
     g_yt.surface = nullptr;
     DeleteObject(g_yt.red);
     DeleteObject(g_yt.green);
     DeleteObject(g_yt.grey);
     g_yt.red = g_yt.green = g_yt.grey = nullptr;
-    KillTimer(dlg, kTimer);
+    KillTimer(dlg, kRecorderTimer);
     EndDialog(dlg, 1);
 }
 
 BOOL Command(HWND dlg, WPARAM wParam) {
     const int id = CommandId(wParam);
     switch (id) {
-    case kStart: Start(dlg); return TRUE;
-    case kStop:
-        KillTimer(dlg, kTimer);
-        g_timeRecorder.stopped = Checked(dlg, kStop);
+    case IDC_RECORDER_START: Start(dlg); return TRUE;
+    case IDC_RECORDER_STOP:
+        KillTimer(dlg, kRecorderTimer);
+        g_timeRecorder.stopped = Checked(dlg, IDC_RECORDER_STOP);
         return TRUE;
-    case kNextSweep: NextSweep(dlg); return TRUE;
-    case kSingle: g_timeRecorder.single = Checked(dlg, kSingle); return TRUE;
-    case kContinuous: g_timeRecorder.continuous = Checked(dlg, kContinuous); return TRUE;
-    case kChannelA: g_timeRecorder.channelA = Checked(dlg, kChannelA); return TRUE;
-    case kChannelB: g_timeRecorder.channelB = Checked(dlg, kChannelB); return TRUE;
-    case kLinear:
-    case kLog: ScaleChanged(dlg); return TRUE;
-    case kControlVoltage: ControlVoltageChanged(dlg); return TRUE;
-    case kDuration: DurationChanged(dlg); return TRUE;
-    case kClose:
+    case IDC_RECORDER_NEXT_SWEEP: NextSweep(dlg); return TRUE;
+    case IDC_RECORDER_SINGLE: g_timeRecorder.single = Checked(dlg, IDC_RECORDER_SINGLE); return TRUE;
+    case IDC_RECORDER_CONTINUOUS: g_timeRecorder.continuous = Checked(dlg, IDC_RECORDER_CONTINUOUS); return TRUE;
+    case IDC_YT_CHANNEL_A: g_timeRecorder.channelA = Checked(dlg, IDC_YT_CHANNEL_A); return TRUE;
+    case IDC_YT_CHANNEL_B: g_timeRecorder.channelB = Checked(dlg, IDC_YT_CHANNEL_B); return TRUE;
+    case IDC_YT_LINEAR:
+    case IDC_YT_LOG: ScaleChanged(dlg); return TRUE;
+    case IDC_YT_CONTROL_VOLTAGE: ControlVoltageChanged(dlg); return TRUE;
+    case IDC_RECORDER_DURATION: DurationChanged(dlg); return TRUE;
+    case IDC_INSTRUMENT_CLOSE:
     case IDCANCEL: SendMessage(dlg, WM_CLOSE, 0, 0); return TRUE;
-    case kHelp: ShowHelp(dlg, kHelpTimeRecorder); return TRUE;
+    case IDHELP: ShowHelp(dlg, kHelpTimeRecorder); return TRUE;
     case kCmdSaveValues: SaveValues(dlg); return TRUE;
     case kCmdSavePicture: SavePicture(dlg); return TRUE;
     }
@@ -271,8 +241,8 @@ void AdoptPlotSize(HWND plot) {
 void DrawTrace(HPEN pen, RowOf row, int prev, int now) {
     const int y1 = row(prev, g_yt.plot, Bits());
     const int y2 = row(now, g_yt.plot, Bits());
-    DrawSegment(g_yt.sheet.dc, pen, g_yt.prevX, y1, g_yt.x, y2);
-    DrawSegment(g_yt.surface, pen, g_yt.prevX, y1, g_yt.x, y2);
+    DrawSegment(g_yt.sheet.dc, pen, g_yt.sweep.prevX, y1, g_yt.sweep.x, y2);
+    DrawSegment(g_yt.surface, pen, g_yt.sweep.prevX, y1, g_yt.sweep.x, y2);
 }
 
 // The cursor's field stands below the legend.
@@ -316,7 +286,7 @@ void DrawKeptTrace(HPEN pen, RowOf row, bool channelA) {
 void ComposeSheet(HWND dlg) {
     HDC dc = g_yt.sheet.dc;
     const RECT& r = g_yt.plot;
-    const bool log = Checked(dlg, kLog) != 0;
+    const bool log = Checked(dlg, IDC_YT_LOG) != 0;
     FillPlotBlack(dc, r);
     PlotGrid(dc, r, log ? GridKind::Logarithmic : GridKind::Linear, g_yt.grey);
     DrawRowLabels(dc, r, log ? LogVoltLabels(r) : LinearVoltLabels(r, Scale().fullScaleVolts), g_yt.font);
@@ -332,30 +302,30 @@ void ComposeSheet(HWND dlg) {
 // A new size of the window: the controls follow, and the plot is drawn for its new size.
 void Resized(HWND dlg, LPARAM lParam) {
     if (!g_yt.open || !FollowRecorderSize(g_yt.layout, SizeWidth(lParam), SizeHeight(lParam))) return;
-    AdoptPlotSize(GetDlgItem(dlg, kPlot));
+    AdoptPlotSize(GetDlgItem(dlg, IDC_RECORDER_PLOT));
     Replot(dlg);
 }
 
 // One sample: the position comes from the elapsed time, so a slow reply only makes the
 // segment longer.
 void SampleStep(HWND dlg) {
-    if (Checked(dlg, kStop) != 0 || !g_yt.open) return;
+    if (Checked(dlg, IDC_RECORDER_STOP) != 0 || !g_yt.open) return;
     // A tick that the message loop makes up for after a late wake-up stands for an earlier
     // millisecond: the sample gets that time.
     const DWORD lag = NowMs() - TickTime();
     int a = 0;
     int b = 0;
     ReadAnalogPair(a, b);
-    if (ShowLinkState(dlg, GetDlgItem(dlg, kPlot)) != 0) {
+    if (ShowLinkState(dlg, GetDlgItem(dlg, IDC_RECORDER_PLOT)) != 0) {
         // No samples while the link is lost; the trace goes on from where it is back.
-        g_yt.prevX = SweepX(ElapsedMs(), g_yt.plot.right, g_yt.durationMs);
+        g_yt.sweep.prevX = SweepX(ElapsedMs(), g_yt.plot.right, g_yt.durationMs);
         return;
     }
     if (a < 0 || b < 0) return;  // a missing reply drops the whole tick
     g_yt.a = static_cast<std::int16_t>(a);
     g_yt.b = static_cast<std::int16_t>(b);
     const DWORD elapsed = ElapsedMsBefore(lag);
-    g_yt.x = SweepX(elapsed, g_yt.plot.right, g_yt.durationMs);
+    g_yt.sweep.x = SweepX(elapsed, g_yt.plot.right, g_yt.durationMs);
     if (g_timeRecorder.controlVoltage != 0) {
         const int v = RampValue(elapsed, g_yt.durationMs);
         WriteAnalogOutput(2, 255 - v);
@@ -367,21 +337,21 @@ void SampleStep(HWND dlg) {
     if (s.channelA != 0 && s.logScale != 0) DrawTrace(g_yt.red, LogY, g_yt.prevA, g_yt.a);
     if (s.channelB != 0 && s.logScale != 0) DrawTrace(g_yt.green, LogY, g_yt.prevB, g_yt.b);
     AddSample(g_yt.recording, elapsed, g_yt.a, g_yt.b);
-    if (CursorCrosses(g_yt.cursor, g_yt.prevX, g_yt.x)) ShowCursor(g_yt.cursor.x);
+    if (CursorCrosses(g_yt.cursor, g_yt.sweep.prevX, g_yt.sweep.x)) ShowCursor(g_yt.cursor.x);
     g_yt.prevA = g_yt.a;
     g_yt.prevB = g_yt.b;
-    g_yt.prevX = g_yt.x;
+    g_yt.sweep.prevX = g_yt.sweep.x;
 
-    if (g_yt.plot.right - g_yt.plot.left > g_yt.x) return;
-    if (Checked(dlg, kContinuous) != 0) {
-        SendMessage(dlg, WM_COMMAND, CommandWParam(kNextSweep, 0), 0);
+    if (g_yt.plot.right - g_yt.plot.left > g_yt.sweep.x) return;
+    if (Checked(dlg, IDC_RECORDER_CONTINUOUS) != 0) {
+        SendMessage(dlg, WM_COMMAND, CommandWParam(IDC_RECORDER_NEXT_SWEEP, 0), 0);
         return;
     }
     // A single sweep ends. Stopped, a tick would do nothing: the timer stops too, and Start
     // sets it again.
-    KillTimer(dlg, kTimer);
+    KillTimer(dlg, kRecorderTimer);
     SetStoppedButtons(dlg);
-    SetFocus(GetDlgItem(dlg, kStop));
+    SetFocus(GetDlgItem(dlg, IDC_RECORDER_STOP));
 }
 
 // The class view's copy of the sweep and of the plot's scale.
@@ -390,8 +360,8 @@ void FeedSweep(HWND dlg) {
     const TimeRecorderSettings& s = g_timeRecorder;
     const std::int32_t flags = (s.channelA != 0 ? kFeedChannelA : 0) | (s.channelB != 0 ? kFeedChannelB : 0) |
                                (s.logScale != 0 ? kFeedLogScale : 0) |
-                               (Checked(dlg, kContinuous) != 0 ? kFeedContinuous : 0) |
-                               (Checked(dlg, kStart) != 0 ? kFeedRunning : 0);
+                               (Checked(dlg, IDC_RECORDER_CONTINUOUS) != 0 ? kFeedContinuous : 0) |
+                               (Checked(dlg, IDC_RECORDER_START) != 0 ? kFeedRunning : 0);
     const VoltScale v = Scale();
     FeedRecording(FeedSource::TimeRecorder, g_yt.recording,
                   {g_yt.durationMs, flags, static_cast<std::int32_t>(v.fullScaleCounts),
@@ -399,7 +369,7 @@ void FeedSweep(HWND dlg) {
 }
 
 BOOL Repaint(HWND dlg, const DRAWITEMSTRUCT* dis) {
-    if (dis == nullptr || dis->CtlID != kPlot) return FALSE;
+    if (dis == nullptr || dis->CtlID != IDC_RECORDER_PLOT) return FALSE;
     if (dis->itemAction != ODA_DRAWENTIRE) return TRUE;
     if (!g_yt.open) {
         FillPlotBlack(dis->hDC, dis->rcItem);
@@ -417,11 +387,8 @@ BOOL Repaint(HWND dlg, const DRAWITEMSTRUCT* dis) {
 // Any switch to or from another application stops the run and clears the plot; the timer
 // stops with it.
 void ApplicationSwitched(HWND dlg) {
-    g_yt.x = 0;
-    g_yt.prevX = 0;
-    ClearSweep();
-    RepaintPlot(dlg, kPlot);
-    KillTimer(dlg, kTimer);
+    RewindSweep(dlg, g_yt.sweep, ClearSweep);
+    KillTimer(dlg, kRecorderTimer);
     SetStoppedButtons(dlg);
     RestartElapsedClock();
 }
@@ -435,7 +402,7 @@ BOOL YT_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER: SampleStep(dlg); FeedSweep(dlg); return TRUE;
     case WM_DRAWITEM: return Repaint(dlg, DrawItemOf(lParam));
     case WM_ACTIVATEAPP: ApplicationSwitched(dlg); return TRUE;
-    case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, kPlot, wParam, lParam);
+    case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, IDC_RECORDER_PLOT, wParam, lParam);
     case WM_GETMINMAXINFO: return LimitRecorderSize(g_yt.layout, lParam);
     case WM_SIZE: Resized(dlg, lParam); return TRUE;
     case kPlotPointer: PlotPointerReport(wParam, lParam); return TRUE;

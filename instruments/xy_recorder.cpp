@@ -11,6 +11,7 @@
 #include "instruments/link_notice.h"
 #include "instruments/plot_cursor.h"
 #include "instruments/plot_grid.h"
+#include "instruments/recorder_controls.h"
 #include "instruments/recorder_layout.h"
 #include "instruments/recorder_scale.h"
 #include "instruments/recording.h"
@@ -22,21 +23,6 @@
 XyRecorderSettings g_xyRecorder;
 
 namespace {
-
-// Control ids of XYTREE.
-constexpr int kPlot = 101;
-constexpr int kEmptySheet = 103;
-constexpr int kGridSheet = 104;
-constexpr int kDisplayOn = 112;
-constexpr int kDisplayOff = 113;
-constexpr int kPenUp = 114;
-constexpr int kPenDown = 115;
-constexpr int kPointCounter = 130;  // lies beyond the dialog's right edge
-constexpr int kVoltsX = 190;
-constexpr int kVoltsY = 195;
-constexpr int kClose = 514;
-constexpr int kHelp = 998;
-constexpr UINT kTimer = 0;
 
 // What the open recorder holds; valid from WM_INITDIALOG to the clean-up.
 struct XyRecorderRun {
@@ -62,9 +48,6 @@ struct XyRecorderRun {
     bool voltsBlank = false;     // the volt fields are empty: the link was lost
 };
 XyRecorderRun g_xy;
-
-int Checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0; }
-void SetChecked(HWND dlg, int id, int on) { CheckDlgButton(dlg, id, on != 0 ? BST_CHECKED : BST_UNCHECKED); }
 
 AnalogBits Bits() { return g_link.tenBit != 0 ? AnalogBits::Ten : AnalogBits::Eight; }
 int PixelX(int v) { return XyPixelX(v, g_xy.plot, Bits()); }
@@ -169,17 +152,17 @@ void PlotPointerReport(WPARAM wParam, LPARAM lParam) {
 // The sheet made again for the plot's new size, with the kept trace.
 void Resized(HWND dlg, LPARAM lParam) {
     if (!g_xy.open || !FollowRecorderSize(g_xy.layout, SizeWidth(lParam), SizeHeight(lParam))) return;
-    GetClientRect(GetDlgItem(dlg, kPlot), &g_xy.plot);
+    GetClientRect(GetDlgItem(dlg, IDC_RECORDER_PLOT), &g_xy.plot);
     g_xy.cursor.shown = false;  // the whole plot is drawn again
     CreatePlotSheet(g_xy.sheet, g_xy.surface, g_xy.plot.right, g_xy.plot.bottom);
     SelectObject(g_xy.sheet.dc, GetStockObject(BLACK_PEN));
     DrawKeptTrace();
-    RepaintPlot(dlg, kPlot);
+    RepaintPlot(dlg, IDC_RECORDER_PLOT);
 }
 
 void SaveValues(HWND dlg) { SaveRecordingValues(dlg, AnalogRecordingCsv(g_xy.recording, Scale())); }
 
-void SavePicture(HWND dlg) { SavePlotPicture(dlg, PlotPictureArea(dlg, kPlot, nullptr, 0)); }
+void SavePicture(HWND dlg) { SavePlotPicture(dlg, PlotPictureArea(dlg, IDC_RECORDER_PLOT, nullptr, 0)); }
 
 void ShowVolts(HWND dlg, int id, int counts) {
     char text[20];
@@ -193,13 +176,13 @@ BOOL Open(HWND dlg) {
     g_xy.green = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
     g_xy.grey = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
     g_xy.cyan = CreatePen(PS_SOLID, 1, RGB(0, 255, 255));
-    SetChecked(dlg, kPenDown, g_xyRecorder.penDown);
-    SetChecked(dlg, kPenUp, g_xyRecorder.penDown == 0);
-    SetChecked(dlg, kDisplayOff, g_xyRecorder.displayOn == 0);
-    SetChecked(dlg, kDisplayOn, g_xyRecorder.displayOn);
+    SetChecked(dlg, IDC_XY_PEN_DOWN, g_xyRecorder.penDown);
+    SetChecked(dlg, IDC_XY_PEN_UP, g_xyRecorder.penDown == 0);
+    SetChecked(dlg, IDC_XY_DISPLAY_OFF, g_xyRecorder.displayOn == 0);
+    SetChecked(dlg, IDC_XY_DISPLAY_ON, g_xyRecorder.displayOn);
     SetFocus(dlg);
 
-    HWND plot = GetDlgItem(dlg, kPlot);
+    HWND plot = GetDlgItem(dlg, IDC_RECORDER_PLOT);
     g_xy.surface = GetDC(plot);
     SetBkMode(g_xy.surface, TRANSPARENT);
     GetClientRect(plot, &g_xy.plot);
@@ -207,12 +190,12 @@ BOOL Open(HWND dlg) {
     CreatePlotSheet(g_xy.sheet, g_xy.surface, g_xy.plot.right, g_xy.plot.bottom);
     SelectObject(g_xy.sheet.dc, GetStockObject(BLACK_PEN));
     g_xy.font = FontOf(static_cast<WPARAM>(SendMessage(dlg, WM_GETFONT, 0, 0)));
-    TakeRecorderLayout(g_xy.layout, dlg, kPlot);
-    WatchPlotPointer(dlg, kPlot);
+    TakeRecorderLayout(g_xy.layout, dlg, IDC_RECORDER_PLOT);
+    WatchPlotPointer(dlg, IDC_RECORDER_PLOT);
     g_xy.open = true;
     RestartElapsedClock();
 
-    SetTimer(dlg, kTimer, 0, nullptr);
+    SetTimer(dlg, kRecorderTimer, 0, nullptr);
     g_xy.valueX = 0;
     g_xy.valueY = 0;
     int a = 0;
@@ -233,11 +216,11 @@ void Tick(HWND dlg) {
     int a = 0;
     int b = 0;
     ReadAnalogPair(a, b);
-    if (ShowLinkState(dlg, GetDlgItem(dlg, kPlot)) != 0) {
+    if (ShowLinkState(dlg, GetDlgItem(dlg, IDC_RECORDER_PLOT)) != 0) {
         // No value while the link is lost, as the gauges show none.
         if (!g_xy.voltsBlank) {
-            SetDlgItemText(dlg, kVoltsX, "");
-            SetDlgItemText(dlg, kVoltsY, "");
+            SetDlgItemText(dlg, IDC_XY_VOLTS_X, "");
+            SetDlgItemText(dlg, IDC_XY_VOLTS_Y, "");
             g_xy.voltsBlank = true;
         }
         return;
@@ -247,14 +230,14 @@ void Tick(HWND dlg) {
     g_xy.valueX = static_cast<std::int16_t>(a);
     g_xy.valueY = static_cast<std::int16_t>(b);
     if (g_xy.voltsBlank) {
-        ShowVolts(dlg, kVoltsX, g_xy.valueX);
-        ShowVolts(dlg, kVoltsY, g_xy.valueY);
+        ShowVolts(dlg, IDC_XY_VOLTS_X, g_xy.valueX);
+        ShowVolts(dlg, IDC_XY_VOLTS_Y, g_xy.valueY);
         g_xy.voltsBlank = false;
     }
     if (g_xy.valueX != g_xy.prevValueX || g_xy.valueY != g_xy.prevValueY) {
         if (g_xyRecorder.displayOn != 0) CopySheet(g_xy.surface);
-        ShowVolts(dlg, kVoltsX, g_xy.valueX);
-        ShowVolts(dlg, kVoltsY, g_xy.valueY);
+        ShowVolts(dlg, IDC_XY_VOLTS_X, g_xy.valueX);
+        ShowVolts(dlg, IDC_XY_VOLTS_Y, g_xy.valueY);
         if (g_xyRecorder.penDown != 0) {
             const int x1 = PixelX(g_xy.prevValueX);
             const int y1 = PixelY(g_xy.prevValueY);
@@ -282,7 +265,7 @@ void FeedSheet() {
 }
 
 BOOL Repaint(const DRAWITEMSTRUCT* dis) {
-    if (dis == nullptr || dis->CtlID != kPlot) return FALSE;
+    if (dis == nullptr || dis->CtlID != IDC_RECORDER_PLOT) return FALSE;
     if (dis->itemAction != ODA_DRAWENTIRE || !g_xy.open) return TRUE;
     HDC sheet = g_xy.sheet.dc;
     if (g_xyRecorder.gridOn != 0) PlotGrid(sheet, g_xy.plot, GridKind::Linear, g_xy.grey);
@@ -302,21 +285,21 @@ void NewSheet(HWND dlg, int grid) {
     g_xyRecorder.gridOn = grid;
     char counter[20];
     std::snprintf(counter, sizeof counter, "%03d", 0);
-    SetDlgItemText(dlg, kPointCounter, counter);
+    SetDlgItemText(dlg, IDC_XY_POINT_COUNTER, counter);
     FillPlotSheetBlack(g_xy.sheet);
     ClearRecording(g_xy.recording);
     g_xy.strokes.clear();
     g_xy.cursor.shown = false;  // nothing left to read
     RestartElapsedClock();
     g_xy.prevMs = 0;
-    RepaintPlot(dlg, kPlot);
+    RepaintPlot(dlg, IDC_RECORDER_PLOT);
 }
 
 void Close(HWND dlg) {
     if (!g_xy.open) return;
     g_xy.open = false;
-    KillTimer(dlg, kTimer);
-    ReleaseDC(GetDlgItem(dlg, kPlot), g_xy.surface);
+    KillTimer(dlg, kRecorderTimer);
+    ReleaseDC(GetDlgItem(dlg, IDC_RECORDER_PLOT), g_xy.surface);
     g_xy.surface = nullptr;
     FreePlotSheet(g_xy.sheet);
     for (HPEN* pen : {&g_xy.red, &g_xy.green, &g_xy.grey, &g_xy.cyan}) {
@@ -328,18 +311,18 @@ void Close(HWND dlg) {
 
 BOOL Command(HWND dlg, WPARAM wParam) {
     switch (CommandId(wParam)) {
-    case kGridSheet: NewSheet(dlg, 1); return TRUE;
-    case kEmptySheet: NewSheet(dlg, 0); return TRUE;
-    case kDisplayOn:
-    case kDisplayOff:
-        g_xyRecorder.displayOn = Checked(dlg, kDisplayOn);
-        RepaintPlot(dlg, kPlot);
+    case IDC_XY_GRID_SHEET: NewSheet(dlg, 1); return TRUE;
+    case IDC_XY_EMPTY_SHEET: NewSheet(dlg, 0); return TRUE;
+    case IDC_XY_DISPLAY_ON:
+    case IDC_XY_DISPLAY_OFF:
+        g_xyRecorder.displayOn = Checked(dlg, IDC_XY_DISPLAY_ON);
+        RepaintPlot(dlg, IDC_RECORDER_PLOT);
         return TRUE;
-    case kPenUp:
-    case kPenDown: g_xyRecorder.penDown = Checked(dlg, kPenDown); return TRUE;
-    case kClose:
+    case IDC_XY_PEN_UP:
+    case IDC_XY_PEN_DOWN: g_xyRecorder.penDown = Checked(dlg, IDC_XY_PEN_DOWN); return TRUE;
+    case IDC_INSTRUMENT_CLOSE:
     case IDCANCEL: SendMessage(dlg, WM_CLOSE, 0, 0); return TRUE;
-    case kHelp: ShowHelp(dlg, kHelpXyRecorder); return TRUE;
+    case IDHELP: ShowHelp(dlg, kHelpXyRecorder); return TRUE;
     case kCmdSaveValues: SaveValues(dlg); return TRUE;
     case kCmdSavePicture: SavePicture(dlg); return TRUE;
     }
@@ -354,7 +337,7 @@ BOOL XY_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: return Command(dlg, wParam);
     case WM_TIMER: Tick(dlg); FeedSheet(); return TRUE;
     case WM_DRAWITEM: return Repaint(DrawItemOf(lParam));
-    case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, kPlot, wParam, lParam);
+    case WM_CONTEXTMENU: return ShowRecorderMenu(dlg, IDC_RECORDER_PLOT, wParam, lParam);
     case WM_GETMINMAXINFO: return LimitRecorderSize(g_xy.layout, lParam);
     case WM_SIZE: Resized(dlg, lParam); return TRUE;
     case kPlotPointer: PlotPointerReport(wParam, lParam); return TRUE;

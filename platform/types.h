@@ -172,6 +172,11 @@ template <class T>
 inline LPARAM PtrLParam(T* p) {
     return reinterpret_cast<LPARAM>(p);
 }
+// Pointers carried in wParam (EM_GETSEL, CB_GETEDITSEL).
+template <class T>
+inline T* WParamPtr(WPARAM wParam) {
+    return reinterpret_cast<T*>(wParam);
+}
 inline DRAWITEMSTRUCT* DrawItemOf(LPARAM lParam) { return LParamPtr<DRAWITEMSTRUCT>(lParam); }
 // WM_GETMINMAXINFO: the window's size limits, which its procedure may change.
 struct MINMAXINFO;
@@ -195,6 +200,8 @@ constexpr int IntOf(LPARAM lParam) { return static_cast<int>(lParam); }
 constexpr char CharOf(WPARAM wParam) { return static_cast<char>(wParam); }
 // WM_SETFONT: the font. WM_INITMENUPOPUP: the popup about to open.
 inline HFONT FontOf(WPARAM wParam) { return reinterpret_cast<HFONT>(wParam); }
+// WM_GETFONT: the font as the result.
+inline LRESULT FontResult(HFONT font) { return reinterpret_cast<LRESULT>(font); }
 inline HMENU MenuOf(WPARAM wParam) { return reinterpret_cast<HMENU>(wParam); }
 // Text carried in lParam (LB_ADDSTRING, WM_SETTEXT, ...); null reads as "".
 inline const char* TextOf(LPARAM lParam) {

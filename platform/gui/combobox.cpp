@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/edit_selection.h"
 #include "platform/gui/item_list.h"
 
 namespace {
@@ -145,10 +146,104 @@ ComboWidget* ComboOf(HWND hwnd) { return dynamic_cast<ComboWidget*>(WidgetOf(hwn
 
 QWidget* MakeCombo(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) { return new ComboWidget(hwnd, cs, parent); }
 
-// First item after `start` (wrapping round) whose text matches, CB_ERR when none.
-int FindItem(const ComboWidget& cb, int start, const char* text, TextMatch match) {
-    const int found = cb.Find(start, text, match);
-    return found < 0 ? static_cast<int>(CB_ERR) : found;
+// --- One helper per message -----------------------------------------------------------
+
+LRESULT AddString(ComboWidget& cb, const std::string& text) {
+    return cb.Insert((cb.style & CBS_SORT) ? cb.SortedPosition(text) : cb.Count(), text.c_str());
+}
+
+// -1 appends; an index beyond the end is refused.
+LRESULT InsertString(ComboWidget& cb, int index, const char* text) {
+    if (index < -1 || index > cb.Count()) return CB_ERR;
+    return cb.Insert(index, text);
+}
+
+LRESULT DeleteString(ComboWidget& cb, int index) {
+    if (!cb.Valid(index)) return CB_ERR;
+    cb.Delete(index);
+    return cb.Count();
+}
+
+LRESULT ResetContent(ComboWidget& cb) {
+    ++cb.programmatic;
+    cb.clear();
+    cb.items.clear();
+    if (cb.Editable()) cb.SetEditText("");
+    --cb.programmatic;
+    return CB_OKAY;
+}
+
+LRESULT GetCurSel(const ComboWidget& cb) {
+    const int i = cb.currentIndex();
+    return cb.Valid(i) ? i : CB_ERR;
+}
+
+// -1 or a bad index clears the selection and answers CB_ERR.
+LRESULT SetCurSel(ComboWidget& cb, int index) {
+    if (!cb.Valid(index)) {
+        cb.Select(-1);
+        return CB_ERR;
+    }
+    cb.Select(index);
+    return index;
+}
+
+LRESULT SelectString(ComboWidget& cb, int start, const char* text) {
+    const LRESULT found = cb.FindReply(start, text, TextMatch::Prefix);
+    if (found >= 0) cb.Select(static_cast<int>(found));
+    return found;
+}
+
+// The edit part takes at most `limit` characters; 0 or less sets the default.
+LRESULT LimitText(ComboWidget& cb, int limit) {
+    if (!cb.Editable()) return CB_ERR;
+    cb.lineEdit()->setMaxLength(limit <= 0 ? kDefaultLimit : limit);
+    return TRUE;
+}
+
+LRESULT GetEditSel(const ComboWidget& cb, WPARAM wParam, LPARAM lParam) {
+    if (!cb.Editable()) return CB_ERR;
+    int start = 0, end = 0;
+    LineSelection(*cb.lineEdit(), &start, &end);
+    return SelectionReply(start, end, wParam, lParam);
+}
+
+// lParam: start in the low word, end in the high word; start -1 removes the selection.
+LRESULT SetEditSel(ComboWidget& cb, int start, int end) {
+    if (!cb.Editable()) return CB_ERR;
+    SelectInLine(*cb.lineEdit(), start, end);
+    return TRUE;
+}
+
+LRESULT ShowDropDown(ComboWidget& cb, bool show) {
+    if (show)
+        cb.showPopup();
+    else
+        cb.hidePopup();
+    return TRUE;
+}
+
+// An edit part takes any text; a list without one selects the item of exactly that text.
+LRESULT SetComboText(ComboWidget& cb, const char* text) {
+    if (cb.Editable()) {
+        cb.SetEditText(text);
+        return TRUE;
+    }
+    const LRESULT found = cb.FindReply(-1, text, TextMatch::Whole);
+    if (found < 0) return CB_ERR;
+    cb.Select(static_cast<int>(found));
+    return TRUE;
+}
+
+// The font serves the closed box and the dropped list; the closed height follows it.
+LRESULT SetComboFont(ComboWidget& cb, HFONT font) {
+    cb.hfont = font;
+    if (cb.hfont) {
+        cb.setFont(QFontOf(cb.hfont));
+        cb.view()->setFont(QFontOf(cb.hfont));
+    }
+    cb.FitHeight();
+    return 0;
 }
 
 LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -156,130 +251,31 @@ LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (cb == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
     const int index = IntOf(wParam);
     switch (msg) {
-    case CB_ADDSTRING: {
-        const std::string text = TextOf(lParam);
-        return cb->Insert((cb->style & CBS_SORT) ? cb->SortedPosition(text) : cb->Count(), text.c_str());
-    }
-    case CB_INSERTSTRING:
-        if (index < -1 || index > cb->Count()) return CB_ERR;
-        return cb->Insert(index, TextOf(lParam));
-    case CB_DELETESTRING:
-        if (!cb->Valid(index)) return CB_ERR;
-        cb->Delete(index);
-        return cb->Count();
-    case CB_RESETCONTENT:
-        ++cb->programmatic;
-        cb->clear();
-        cb->items.clear();
-        if (cb->Editable()) cb->SetEditText("");
-        --cb->programmatic;
-        return CB_OKAY;
-    case CB_GETCOUNT:
-        return cb->Count();
-    case CB_GETCURSEL: {
-        const int i = cb->currentIndex();
-        return cb->Valid(i) ? i : CB_ERR;
-    }
-    case CB_SETCURSEL:
-        // -1 or a bad index clears the selection and answers CB_ERR.
-        if (!cb->Valid(index)) {
-            cb->Select(-1);
-            return CB_ERR;
-        }
-        cb->Select(index);
-        return index;
-    case CB_GETLBTEXT: {
-        if (!cb->Valid(index)) return CB_ERR;
-        return cb->CopyText(index, lParam);
-    }
-    case CB_GETLBTEXTLEN:
-        if (!cb->Valid(index)) return CB_ERR;
-        return static_cast<LRESULT>(cb->Item(index).text.size());
-    case CB_GETITEMDATA:
-        if (!cb->Valid(index)) return CB_ERR;
-        return cb->Item(index).data;
-    case CB_SETITEMDATA:
-        if (!cb->Valid(index)) return CB_ERR;
-        cb->Item(index).data = lParam;
-        return CB_OKAY;
-    case CB_FINDSTRING:
-        return FindItem(*cb, index, TextOf(lParam), TextMatch::Prefix);
-    case CB_FINDSTRINGEXACT:
-        return FindItem(*cb, index, TextOf(lParam), TextMatch::Whole);
-    case CB_SELECTSTRING: {
-        const int found = FindItem(*cb, index, TextOf(lParam), TextMatch::Prefix);
-        if (found >= 0) cb->Select(found);
-        return found;
-    }
-    case CB_LIMITTEXT:
-        if (!cb->Editable()) return CB_ERR;
-        cb->lineEdit()->setMaxLength(index <= 0 ? kDefaultLimit : index);
-        return TRUE;
-    case CB_GETEDITSEL: {
-        if (!cb->Editable()) return CB_ERR;
-        const QLineEdit* le = cb->lineEdit();
-        const int s = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
-        const int e = le->hasSelectedText() ? le->selectionEnd() : s;
-        if (DWORD* ps = reinterpret_cast<DWORD*>(wParam)) *ps = static_cast<DWORD>(s);
-        if (DWORD* pe = LParamPtr<DWORD>(lParam)) *pe = static_cast<DWORD>(e);
-        return MAKELONG(static_cast<WORD>(s), static_cast<WORD>(e));
-    }
-    case CB_SETEDITSEL: {
-        // lParam: start in the low word, end in the high word; start -1 removes the selection.
-        if (!cb->Editable()) return CB_ERR;
-        QLineEdit* le = cb->lineEdit();
-        const int s = LoShort(lParam);
-        int e = HiShort(lParam);
-        const int n = static_cast<int>(le->text().size());
-        if (s < 0) {
-            le->deselect();
-            return TRUE;
-        }
-        if (e < 0 || e > n) e = n;
-        le->setSelection(std::min(s, n), e - std::min(s, n));
-        return TRUE;
-    }
-    case CB_SHOWDROPDOWN:
-        if (wParam)
-            cb->showPopup();
-        else
-            cb->hidePopup();
-        return TRUE;
-    case CB_DIR:
-        return CB_ERR;
-    case WM_SETTEXT: {
-        const char* text = TextOf(lParam);
-        if (cb->Editable()) {
-            cb->SetEditText(text);
-            return TRUE;
-        }
-        const int found = FindItem(*cb, -1, text, TextMatch::Whole);
-        if (found < 0) return CB_ERR;
-        cb->Select(found);
-        return TRUE;
-    }
-    case WM_GETTEXT: {
-        char* buf = LParamPtr<char>(lParam);
-        const int size = static_cast<int>(wParam);
-        if (buf == nullptr || size <= 0) return 0;
-        const std::string t = cb->EditText();
-        CopyLimited(buf, t, size);
-        return static_cast<LRESULT>(std::min<size_t>(t.size(), static_cast<size_t>(size - 1)));
-    }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(cb->EditText().size());
-    case WM_SETFONT:
-        cb->hfont = FontOf(wParam);
-        if (cb->hfont) {
-            cb->setFont(QFontOf(cb->hfont));
-            cb->view()->setFont(QFontOf(cb->hfont));
-        }
-        cb->FitHeight();
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(cb->hfont);
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case CB_ADDSTRING: return AddString(*cb, TextOf(lParam));
+    case CB_INSERTSTRING: return InsertString(*cb, index, TextOf(lParam));
+    case CB_DELETESTRING: return DeleteString(*cb, index);
+    case CB_RESETCONTENT: return ResetContent(*cb);
+    case CB_GETCOUNT: return cb->Count();
+    case CB_GETCURSEL: return GetCurSel(*cb);
+    case CB_SETCURSEL: return SetCurSel(*cb, index);
+    case CB_GETLBTEXT: return cb->ItemTextReply(index, lParam);
+    case CB_GETLBTEXTLEN: return cb->ItemLengthReply(index);
+    case CB_GETITEMDATA: return cb->ItemDataReply(index);
+    case CB_SETITEMDATA: return cb->SetItemDataReply(index, lParam);
+    case CB_FINDSTRING: return cb->FindReply(index, TextOf(lParam), TextMatch::Prefix);
+    case CB_FINDSTRINGEXACT: return cb->FindReply(index, TextOf(lParam), TextMatch::Whole);
+    case CB_SELECTSTRING: return SelectString(*cb, index, TextOf(lParam));
+    case CB_LIMITTEXT: return LimitText(*cb, index);
+    case CB_GETEDITSEL: return GetEditSel(*cb, wParam, lParam);
+    case CB_SETEDITSEL: return SetEditSel(*cb, LoShort(lParam), HiShort(lParam));
+    case CB_SHOWDROPDOWN: return ShowDropDown(*cb, wParam != 0);
+    case CB_DIR: return CB_ERR;
+    case WM_SETTEXT: return SetComboText(*cb, TextOf(lParam));
+    case WM_GETTEXT: return TextReply(cb->EditText(), wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(cb->EditText().size());
+    case WM_SETFONT: return SetComboFont(*cb, FontOf(wParam));
+    case WM_GETFONT: return FontResult(cb->hfont);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -32,6 +32,16 @@ inline void NotifyParent(HWND control, UINT code) {
                 PtrLParam(control));
 }
 
+// The answer to WM_GETTEXT of a control that keeps its text itself: at most size - 1
+// characters and a closing zero into the buffer in lParam; returns the characters copied.
+inline LRESULT TextReply(const std::string& text, WPARAM size, LPARAM buffer) {
+    char* buf = LParamPtr<char>(buffer);
+    const int room = static_cast<int>(size);
+    if (buf == nullptr || room <= 0) return 0;
+    CopyLimited(buf, text, room);
+    return static_cast<LRESULT>(std::min<size_t>(text.size(), static_cast<size_t>(room - 1)));
+}
+
 // The virtual key of a Qt key event; 0 when the key has none. Keypad digits become
 // VK_NUMPAD0 + n (0x60 + n).
 inline int VirtualKeyOf(const QKeyEvent* e) {

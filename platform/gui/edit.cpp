@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/edit_selection.h"
 #include "platform/text.h"
 
 namespace {
@@ -92,25 +93,8 @@ public:
         setText(line);
         setCursorPosition(0);
     }
-    void GetSel(int* start, int* end) const override {
-        if (hasSelectedText()) {
-            *start = selectionStart();
-            *end = selectionEnd();
-        } else {
-            *start = *end = cursorPosition();
-        }
-    }
-    void SetSel(int start, int end) override {
-        if (start < 0) {
-            deselect();
-            return;
-        }
-        const int n = static_cast<int>(text().size());
-        if (end < 0 || end > n) end = n;
-        start = std::min(start, n);
-        // The caret stands at the end given last, as the selection was made from start to end.
-        setSelection(start, end - start);
-    }
+    void GetSel(int* start, int* end) const override { LineSelection(*this, start, end); }
+    void SetSel(int start, int end) override { SelectInLine(*this, start, end); }
     void ReplaceSel(const QString& t) override { insert(t); }
     void SetReadOnly(bool ro) override { setReadOnly(ro); }
     void SetLimit(int limit) override { setMaxLength(limit); }
@@ -270,66 +254,67 @@ int QtPos(const EditOps& e, int pos) {
     return q;
 }
 
+// --- One helper per message -----------------------------------------------------------
+
+// A new text is not a change of the user's.
+LRESULT SetEditText(EditOps& e, const char* text) {
+    e.SetText(QStringFromCp1252(text));
+    e.SetModified(false);
+    return TRUE;
+}
+
+LRESULT GetSel(const EditOps& e, WPARAM wParam, LPARAM lParam) {
+    int start = 0, end = 0;
+    e.GetSel(&start, &end);
+    return SelectionReply(ProgramPos(e, start), ProgramPos(e, end), wParam, lParam);
+}
+
+LRESULT SetSel(EditOps& e, int start, int end) {
+    e.SetSel(QtPos(e, start), QtPos(e, end));
+    return TRUE;
+}
+
+LRESULT ReplaceSel(EditOps& e, const char* text) {
+    e.ReplaceSel(QStringFromCp1252(text));
+    return 0;
+}
+
+// 0 or less sets the default limit.
+LRESULT LimitText(EditOps& e, int limit) {
+    e.SetLimit(limit <= 0 ? kDefaultLimit : limit);
+    return 0;
+}
+
+LRESULT SetEditFont(EditOps& e, QWidget& widget, HFONT font) {
+    e.hfont = font;
+    if (e.hfont) widget.setFont(QFontOf(e.hfont));
+    return 0;
+}
+
+// A multi-line edit with ES_WANTRETURN keeps Enter from the dialog.
+LRESULT DialogCode(const EditOps& e) {
+    const bool wantsReturn = e.Multiline() && (e.wstyle & ES_WANTRETURN);
+    return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | (wantsReturn ? DLGC_WANTALLKEYS : 0);
+}
+
 LRESULT EDIT_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     EditOps* e = EditOf(hwnd);
     if (e == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
-    QWidget* w = WidgetOf(hwnd);
     switch (msg) {
-    case WM_SETTEXT:
-        e->SetText(QStringFromCp1252(LParamPtr<const char>(lParam) ? LParamPtr<const char>(lParam) : ""));
-        e->SetModified(false);
-        return TRUE;
-    case WM_GETTEXT: {
-        char* buf = LParamPtr<char>(lParam);
-        const int size = static_cast<int>(wParam);
-        if (buf == nullptr || size <= 0) return 0;
-        const std::string t = ProgramText(*e);
-        CopyLimited(buf, t, size);
-        return static_cast<LRESULT>(std::min<size_t>(t.size(), static_cast<size_t>(size - 1)));
-    }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(ProgramText(*e).size());
-    case EM_GETSEL: {
-        int s = 0, n = 0;
-        e->GetSel(&s, &n);
-        s = ProgramPos(*e, s);
-        n = ProgramPos(*e, n);
-        if (DWORD* ps = reinterpret_cast<DWORD*>(wParam)) *ps = static_cast<DWORD>(s);
-        if (DWORD* pe = LParamPtr<DWORD>(lParam)) *pe = static_cast<DWORD>(n);
-        return MAKELONG(static_cast<WORD>(s), static_cast<WORD>(n));
-    }
-    case EM_SETSEL: {
-        const int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
-        const int end = static_cast<int>(lParam);
-        e->SetSel(QtPos(*e, start), QtPos(*e, end));
-        return TRUE;
-    }
-    case EM_REPLACESEL:
-        e->ReplaceSel(QStringFromCp1252(LParamPtr<const char>(lParam) ? LParamPtr<const char>(lParam) : ""));
-        return 0;
-    case EM_LIMITTEXT: {
-        const int limit = static_cast<int>(wParam);
-        e->SetLimit(limit <= 0 ? kDefaultLimit : limit);
-        return 0;
-    }
-    case EM_SETREADONLY:
-        e->SetReadOnly(wParam != 0);
-        return TRUE;
-    case EM_GETMODIFY:
-        return e->Modified() ? TRUE : FALSE;
-    case EM_SETMODIFY:
-        e->SetModified(wParam != 0);
-        return 0;
-    case EM_GETLINECOUNT:
-        return e->LineCount();
-    case WM_SETFONT:
-        e->hfont = reinterpret_cast<HFONT>(wParam);
-        if (e->hfont) w->setFont(QFontOf(e->hfont));
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(e->hfont);
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | (e->Multiline() && (e->wstyle & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
+    case WM_SETTEXT: return SetEditText(*e, TextOf(lParam));
+    case WM_GETTEXT: return TextReply(ProgramText(*e), wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(ProgramText(*e).size());
+    case EM_GETSEL: return GetSel(*e, wParam, lParam);
+    case EM_SETSEL: return SetSel(*e, IntOf(wParam), IntOf(lParam));
+    case EM_REPLACESEL: return ReplaceSel(*e, TextOf(lParam));
+    case EM_LIMITTEXT: return LimitText(*e, IntOf(wParam));
+    case EM_SETREADONLY: e->SetReadOnly(wParam != 0); return TRUE;
+    case EM_GETMODIFY: return e->Modified() ? TRUE : FALSE;
+    case EM_SETMODIFY: e->SetModified(wParam != 0); return 0;
+    case EM_GETLINECOUNT: return e->LineCount();
+    case WM_SETFONT: return SetEditFont(*e, *WidgetOf(hwnd), FontOf(wParam));
+    case WM_GETFONT: return FontResult(e->hfont);
+    case WM_GETDLGCODE: return DialogCode(*e);
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -68,4 +68,24 @@ struct ItemList {
         }
         return static_cast<LRESULT>(text.size());
     }
+
+    // The answers that list boxes and combo boxes give alike, with -1 (LB_ERR, CB_ERR) for an
+    // index without an item or a text not found and 0 (LB_OKAY, CB_OKAY) for done.
+    static constexpr LRESULT kNoItem = -1;
+    LRESULT ItemTextReply(int i, LPARAM buffer) const { return Valid(i) ? CopyText(i, buffer) : kNoItem; }
+    LRESULT ItemLengthReply(int i) const {
+        return Valid(i) ? static_cast<LRESULT>(Item(i).text.size()) : kNoItem;
+    }
+    LRESULT ItemDataReply(int i) const { return Valid(i) ? Item(i).data : kNoItem; }
+    LRESULT SetItemDataReply(int i, LPARAM data) {
+        if (!Valid(i)) return kNoItem;
+        Item(i).data = data;
+        return 0;
+    }
+    LRESULT FindReply(int start, std::string_view text, TextMatch match) const {
+        const int found = Find(start, text, match);
+        return found < 0 ? kNoItem : found;
+    }
 };
+static_assert(ItemList::kNoItem == LB_ERR && ItemList::kNoItem == CB_ERR && LB_OKAY == 0 && CB_OKAY == 0,
+              "list boxes and combo boxes answer alike");

@@ -520,27 +520,6 @@ LRESULT DeleteRange(ListBoxWidget& lb, int first, int count) {
     return lb.DeleteRange(first, count);
 }
 
-LRESULT GetText(const ListBoxWidget& lb, int index, LPARAM buffer) {
-    if (!lb.Valid(index)) return LB_ERR;
-    return lb.CopyText(index, buffer);
-}
-
-LRESULT GetTextLength(const ListBoxWidget& lb, int index) {
-    if (!lb.Valid(index)) return LB_ERR;
-    return static_cast<LRESULT>(lb.Item(index).text.size());
-}
-
-LRESULT GetItemData(const ListBoxWidget& lb, int index) {
-    if (!lb.Valid(index)) return LB_ERR;
-    return lb.Item(index).data;
-}
-
-LRESULT SetItemData(ListBoxWidget& lb, int index, LPARAM data) {
-    if (!lb.Valid(index)) return LB_ERR;
-    lb.Item(index).data = data;
-    return LB_OKAY;
-}
-
 // -1 clears the selection and, as on Windows, answers LB_ERR. In a multiple-selection list
 // the item becomes the only selected one and the caret.
 LRESULT SetCurSel(ListBoxWidget& lb, int index) {
@@ -617,11 +596,6 @@ LRESULT SelectString(ListBoxWidget& lb, int start, const char* text) {
     return found;
 }
 
-LRESULT FindString(const ListBoxWidget& lb, int start, const char* text, TextMatch match) {
-    const int found = lb.Find(start, text, match);
-    return found < 0 ? LB_ERR : found;
-}
-
 // An empty list takes 0 for the top and the item rectangle.
 bool ValidOrEmptyStart(const ListBoxWidget& lb, int index) {
     return lb.Valid(index) || (index == 0 && lb.Count() == 0);
@@ -693,10 +667,10 @@ LRESULT LISTBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_DELETERANGE: return DeleteRange(*lb, index, IntOf(lParam));
     case LB_RESETCONTENT: lb->Reset(); return LB_OKAY;
     case LB_GETCOUNT: return lb->Count();
-    case LB_GETTEXT: return GetText(*lb, index, lParam);
-    case LB_GETTEXTLEN: return GetTextLength(*lb, index);
-    case LB_GETITEMDATA: return GetItemData(*lb, index);
-    case LB_SETITEMDATA: return SetItemData(*lb, index, lParam);
+    case LB_GETTEXT: return lb->ItemTextReply(index, lParam);
+    case LB_GETTEXTLEN: return lb->ItemLengthReply(index);
+    case LB_GETITEMDATA: return lb->ItemDataReply(index);
+    case LB_SETITEMDATA: return lb->SetItemDataReply(index, lParam);
     case LB_SETCURSEL: return SetCurSel(*lb, index);
     case LB_GETCURSEL: return GetCurSel(*lb);
     case LB_SETSEL: return SetSel(*lb, wParam != 0, IntOf(lParam));
@@ -706,8 +680,8 @@ LRESULT LISTBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_SELITEMRANGE: return SelItemRange(*lb, LOWORD(lParam), HIWORD(lParam), wParam != 0);
     case LB_SELITEMRANGEEX: return SelItemRange(*lb, index, IntOf(lParam), index <= IntOf(lParam));
     case LB_SELECTSTRING: return SelectString(*lb, index, TextOf(lParam));
-    case LB_FINDSTRING: return FindString(*lb, index, TextOf(lParam), TextMatch::Prefix);
-    case LB_FINDSTRINGEXACT: return FindString(*lb, index, TextOf(lParam), TextMatch::Whole);
+    case LB_FINDSTRING: return lb->FindReply(index, TextOf(lParam), TextMatch::Prefix);
+    case LB_FINDSTRINGEXACT: return lb->FindReply(index, TextOf(lParam), TextMatch::Whole);
     case LB_GETTOPINDEX: return lb->top;
     case LB_SETTOPINDEX: return SetTopIndex(*lb, index);
     case LB_SETCARETINDEX: return SetCaretIndex(*lb, index, LOWORD(lParam) != 0);
@@ -718,7 +692,7 @@ LRESULT LISTBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_GETITEMRECT: return GetItemRect(*lb, index, LParamPtr<RECT>(lParam));
     case LB_DIR: return LB_ERR;  // file lists are filled by DlgDirList
     case WM_SETFONT: return SetListFont(*lb, FontOf(wParam), LOWORD(lParam) != 0);
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(lb->hfont);
+    case WM_GETFONT: return FontResult(lb->hfont);
     case WM_SETREDRAW: return SetRedraw(*lb, wParam != 0);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     }

@@ -55,7 +55,7 @@ ClassRec* PlainDialogClass() {
     return FindClass(kDialogClass);
 }
 
-DialogState* StateOf(HWND dlg) { return IsWindow(dlg) ? dlg->dlg : nullptr; }
+DialogState* StateOf(HWND dlg) { return IsWindow(dlg) ? dlg->dlg.get() : nullptr; }
 
 // Bits of lParam of key messages (see window.cpp): shift was down.
 constexpr LPARAM kKeyShift = LPARAM(1) << 24;
@@ -360,7 +360,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
     int bx = 0, by = 0;
     BaseUnits(font, &bx, &by);
 
-    auto* d = new DialogState();
+    auto d = std::make_unique<DialogState>();
     d->proc = proc;
     d->classProc = cls->name == kDialogClass ? nullptr : cls->proc;
     d->templateName = t.name;
@@ -380,7 +380,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
     }
     const DWORD style = t.style & ~WS_VISIBLE;
     HWND dlg = CreateWindowOfClass(cls, t.caption.c_str(), style, x, y, cx, cy, owner, 0, nullptr, instance,
-                                   nullptr, d);
+                                   nullptr, std::move(d));
     if (dlg == nullptr) return nullptr;
     SetClientSize(dlg, cx, cy);
     // A dialog keeps its size (its controls are placed for it); on a screen too small for it
@@ -438,7 +438,7 @@ int RunModalLoop(HWND dlg, HWND owner) {
         EnableWindow(disabled, FALSE);
         reenable = true;
     }
-    DialogState* d = dlg->dlg;
+    DialogState* d = dlg->dlg.get();
     if (!d->ended) {
         ShowWindow(dlg, SW_SHOW);
         SetForegroundWindow(dlg);

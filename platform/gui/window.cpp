@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -91,7 +92,6 @@ void CollectDestroyedWindows() {
     for (HWND w : dead) {
         QPointer<QWidget> frame = w->frame;
         if (frame != nullptr) delete frame.data();
-        delete w->dlg;
         delete w;
     }
 }
@@ -109,27 +109,21 @@ HWND HandleOfWidget(const QWidget* w) {
 }
 
 // --- Creation and destruction ------------------------------------------------------------
-HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, int y, int cx,
-                         int cy, HWND parent, int idOrZero, HMENU menu, HINSTANCE instance,
-                         void* param, DialogState* dlg) {
-    if (cls == nullptr) {
-        delete dlg;
-        return nullptr;
-    }
-    if (parent != nullptr && !IsLiveWindow(parent)) {
-        delete dlg;
-        return nullptr;
-    }
-    const bool child = (style & WS_CHILD) != 0;
-    if (child && parent == nullptr) {
-        delete dlg;
-        return nullptr;
-    }
-    InstallKeyFilter();
-    InstallContextMenuFilter();
+namespace {
 
-    auto* r = new WindowRec();
-    HWND hwnd = r;
+// A window of the class can be made: the class exists, a parent given is alive, and a child
+// has one.
+bool CanCreate(const ClassRec* cls, DWORD style, HWND parent) {
+    if (cls == nullptr) return false;
+    if (parent != nullptr && !IsLiveWindow(parent)) return false;
+    return !((style & WS_CHILD) != 0 && parent == nullptr);
+}
+
+// The record of a new window, not yet known to anyone; it takes the dialog record.
+std::unique_ptr<WindowRec> NewWindowRec(ClassRec* cls, DWORD style, HWND parent, int idOrZero, HMENU menu,
+                                        HINSTANCE instance, std::unique_ptr<DialogState> dlg) {
+    const bool child = (style & WS_CHILD) != 0;
+    auto r = std::make_unique<WindowRec>();
     r->cls = cls;
     r->proc = dlg != nullptr ? DialogWindowProc : cls->proc;
     r->style = style & ~(WS_VISIBLE | WS_DISABLED);
@@ -139,85 +133,117 @@ HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, i
     r->instance = instance;
     r->extra.assign(static_cast<size_t>(cls->wndExtra), 0);
     r->menu = child ? nullptr : menu;
-    r->dlg = dlg;
+    r->dlg = std::move(dlg);
     r->serial = ++g_serial;
-    g_live.insert(hwnd);
-    g_windows.push_back(hwnd);
-    if (child) parent->children.push_back(hwnd);
+    return r;
+}
 
-    if (x == CW_USEDEFAULT) x = child ? 0 : kDefaultX;
-    if (y == CW_USEDEFAULT) y = child ? 0 : kDefaultY;
-    if (cx == CW_USEDEFAULT) cx = child ? 0 : kDefaultCx;
-    if (cy == CW_USEDEFAULT) cy = child ? 0 : kDefaultCy;
-
+// What WM_NCCREATE and WM_CREATE carry; CW_USEDEFAULT becomes the default place and size
+// (0 for a child).
+CREATESTRUCT CreateStructOf(const ClassRec* cls, const char* title, DWORD style, int x, int y, int cx, int cy,
+                            HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+    const bool child = (style & WS_CHILD) != 0;
     CREATESTRUCT cs;
     cs.lpCreateParams = param;
     cs.hInstance = instance;
     cs.hMenu = menu;
     cs.hwndParent = parent;
-    cs.x = x;
-    cs.y = y;
-    cs.cx = cx;
-    cs.cy = cy;
+    cs.x = x == CW_USEDEFAULT ? (child ? 0 : kDefaultX) : x;
+    cs.y = y == CW_USEDEFAULT ? (child ? 0 : kDefaultY) : y;
+    cs.cx = cx == CW_USEDEFAULT ? (child ? 0 : kDefaultCx) : cx;
+    cs.cy = cy == CW_USEDEFAULT ? (child ? 0 : kDefaultCy) : cy;
     cs.style = static_cast<LONG>(style);
     cs.lpszName = title;
     cs.lpszClass = cls->name.c_str();
+    return cs;
+}
 
-    QWidget* parentWidget = child ? parent->widget : nullptr;
-    if (cls->factory != nullptr) {
-        r->widget = cls->factory(hwnd, cs, parentWidget);
-        if (r->widget == nullptr) {
-            g_live.erase(hwnd);
-            g_windows.pop_back();
-            if (child) parent->children.pop_back();
-            delete r->dlg;
-            delete r;
-            return nullptr;
-        }
+// The window joins the live windows and its parent's children, and leaves them again when
+// its widget cannot be made.
+void EnterWindow(HWND hwnd) {
+    g_live.insert(hwnd);
+    g_windows.push_back(hwnd);
+    if (hwnd->parent != nullptr) hwnd->parent->children.push_back(hwnd);
+}
+void LeaveWindow(HWND hwnd) {
+    g_live.erase(hwnd);
+    g_windows.pop_back();
+    if (hwnd->parent != nullptr) hwnd->parent->children.pop_back();
+}
+
+// A top-level window: a frame of its own (a dialog's when it has an owner) with the menu
+// bar, above the client.
+void MakeTopLevelWidgets(WindowRec* r, const CREATESTRUCT& cs) {
+    const DWORD style = static_cast<DWORD>(cs.style);
+    Qt::WindowFlags flags = Qt::Window;
+    if (r->owner != nullptr) flags = Qt::Dialog;
+    // A sizing frame with a maximise box gets the window manager's maximise button.
+    if ((style & WS_THICKFRAME) && (style & WS_MAXIMIZEBOX)) flags |= Qt::WindowMaximizeButtonHint;
+    if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    QWidget* frame = NewFrameWidget(r, nullptr, flags);
+    r->frame = frame;
+    r->widget = NewClientWidget(r, frame);
+    r->hasImage = true;
+    if (cs.lpszName != nullptr) frame->setWindowTitle(QStringFromCp1252(cs.lpszName));
+    if (r->owner != nullptr && r->owner->frame != nullptr) {
+        frame->winId();
+        r->owner->frame->winId();
+        if (frame->windowHandle() != nullptr && r->owner->frame->windowHandle() != nullptr)
+            frame->windowHandle()->setTransientParent(r->owner->frame->windowHandle());
+    }
+    if (cs.hMenu != nullptr) AttachMenuBar(r, cs.hMenu);
+    SetFrameGeometry(r, cs.x, cs.y, cs.cx, cs.cy);
+}
+
+// The client and frame widgets: the class's own widget for a Qt-drawn control, else a
+// client with a backing image, framed as the style asks. False when the class made none.
+bool MakeWidgets(WindowRec* r, const CREATESTRUCT& cs) {
+    const DWORD style = static_cast<DWORD>(cs.style);
+    const bool child = (style & WS_CHILD) != 0;
+    QWidget* parentWidget = child ? r->parent->widget : nullptr;
+    const QRect place(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
+    if (r->cls->factory != nullptr) {
+        r->widget = r->cls->factory(r, cs, parentWidget);
+        if (r->widget == nullptr) return false;
         if (r->widget->parentWidget() != parentWidget) r->widget->setParent(parentWidget);
         r->frame = r->widget;
-        r->widget->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
+        r->widget->setGeometry(place);
     } else if (!child) {
-        Qt::WindowFlags flags = Qt::Window;
-        if (r->owner != nullptr) flags = Qt::Dialog;
-        // A sizing frame with a maximise box gets the window manager's maximise button.
-        if ((style & WS_THICKFRAME) && (style & WS_MAXIMIZEBOX)) flags |= Qt::WindowMaximizeButtonHint;
-        if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-        QWidget* frame = NewFrameWidget(hwnd, nullptr, flags);
-        r->frame = frame;
-        r->widget = NewClientWidget(hwnd, frame);
-        r->hasImage = true;
-        if (title != nullptr) frame->setWindowTitle(QStringFromCp1252(title));
-        if (r->owner != nullptr && r->owner->frame != nullptr) {
-            frame->winId();
-            r->owner->frame->winId();
-            if (frame->windowHandle() != nullptr && r->owner->frame->windowHandle() != nullptr)
-                frame->windowHandle()->setTransientParent(r->owner->frame->windowHandle());
-        }
-        if (menu != nullptr) AttachMenuBar(hwnd, menu);
-        SetFrameGeometry(r, x, y, cx, cy);
+        MakeTopLevelWidgets(r, cs);
     } else if (style & WS_BORDER) {  // WS_BORDER alone: a thin frame, WS_CAPTION adds a caption
-        QWidget* frame = NewFrameWidget(hwnd, parentWidget, Qt::Widget);
+        QWidget* frame = NewFrameWidget(r, parentWidget, Qt::Widget);
         r->frame = frame;
-        if ((style & WS_CAPTION) == WS_CAPTION) r->caption = NewCaptionBar(hwnd, frame);
-        r->widget = NewClientWidget(hwnd, frame);
+        if ((style & WS_CAPTION) == WS_CAPTION) r->caption = NewCaptionBar(r, frame);
+        r->widget = NewClientWidget(r, frame);
         r->hasImage = true;
-        frame->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
+        frame->setGeometry(place);
         LayoutFrame(r);
     } else {
-        r->widget = NewClientWidget(hwnd, parentWidget);
+        r->widget = NewClientWidget(r, parentWidget);
         r->frame = r->widget;
         r->hasImage = true;
-        r->widget->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
+        r->widget->setGeometry(place);
     }
+    return true;
+}
+
+// The widgets lead back to the window, which starts hidden (a child) or disabled as its
+// style says.
+void LinkWidgets(WindowRec* r, DWORD style) {
+    HWND hwnd = r;
     g_byWidget[r->widget] = hwnd;
     g_byWidget[r->frame] = hwnd;
     if (r->hasImage) BackingImage(hwnd);
     if (style & WS_DISABLED) {
         r->frame->setEnabled(false);
     }
-    if (child && r->frame != nullptr) r->frame->hide();
+    if ((style & WS_CHILD) && r->frame != nullptr) r->frame->hide();
+}
 
+// WM_NCCREATE, WM_CREATE and the first WM_SIZE, then the window shows as its style asks.
+// A window that refuses its creation is destroyed; null when it is gone.
+HWND SendCreation(HWND hwnd, CREATESTRUCT& cs) {
+    const DWORD style = static_cast<DWORD>(cs.style);
     if (!SendMessage(hwnd, WM_NCCREATE, 0, PtrLParam(&cs)) || !IsLiveWindow(hwnd)) {
         DestroyWindow(hwnd);
         return nullptr;
@@ -226,10 +252,10 @@ HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, i
         DestroyWindow(hwnd);
         return nullptr;
     }
-    if (r->hasImage) InvalidateRect(hwnd, nullptr, TRUE);
+    if (hwnd->hasImage) InvalidateRect(hwnd, nullptr, TRUE);
     if (!SendClientSize(hwnd)) {
         SendMessage(hwnd, WM_SIZE, 0,
-                    MAKELPARAM(static_cast<WORD>(r->widget->width()), static_cast<WORD>(r->widget->height())));
+                    MAKELPARAM(static_cast<WORD>(hwnd->widget->width()), static_cast<WORD>(hwnd->widget->height())));
     }
     if (!IsLiveWindow(hwnd)) return nullptr;
     if (style & WS_VISIBLE) {
@@ -238,6 +264,29 @@ HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, i
         ShowWindow(hwnd, cmd);
     }
     return IsLiveWindow(hwnd) ? hwnd : nullptr;
+}
+
+}  // namespace
+
+HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, int y, int cx,
+                         int cy, HWND parent, int idOrZero, HMENU menu, HINSTANCE instance,
+                         void* param, std::unique_ptr<DialogState> dlg) {
+    if (!CanCreate(cls, style, parent)) return nullptr;
+    InstallKeyFilter();
+    InstallContextMenuFilter();
+
+    // The record stays this function's until its widgets stand; then the window lists own
+    // it, and DestroyWindow is the only way out.
+    std::unique_ptr<WindowRec> rec = NewWindowRec(cls, style, parent, idOrZero, menu, instance, std::move(dlg));
+    CREATESTRUCT cs = CreateStructOf(cls, title, style, x, y, cx, cy, parent, menu, instance, param);
+    EnterWindow(rec.get());
+    if (!MakeWidgets(rec.get(), cs)) {
+        LeaveWindow(rec.get());
+        return nullptr;
+    }
+    HWND hwnd = rec.release();
+    LinkWidgets(hwnd, style);
+    return SendCreation(hwnd, cs);
 }
 
 HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y, int cx,

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,7 @@ struct WindowRec {
     QRegion update;                // the invalid area (client coordinates), a set of rectangles
     RECT lastPaint;                // the area handed out by the last TakeUpdateRect
     HFONT font = nullptr;          // WM_SETFONT for windows that keep no font of their own
-    DialogState* dlg = nullptr;    // dialogs only
+    std::unique_ptr<DialogState> dlg;  // dialogs only; freed with the record
     HWND lastActivePopup = nullptr;  // top-level owners: the popup last active
     bool restoreMaximized = false; // top-level: maximised before it was minimised
     bool destroying = false;       // DestroyWindow has begun
@@ -87,7 +88,7 @@ ClassRec* FindClass(const char* name);           // registered classes, without 
 // `dlg` so that the dialog procedure sees WM_SETFONT/WM_INITDIALOG in its own order).
 HWND CreateWindowOfClass(ClassRec* cls, const char* title, DWORD style, int x, int y, int cx,
                          int cy, HWND parent, int idOrZero, HMENU menu, HINSTANCE instance,
-                         void* param, DialogState* dlg);
+                         void* param, std::unique_ptr<DialogState> dlg);
 // Lays out menu bar / caption and client inside the frame again (the menu bar changed).
 void RelayoutFrame(HWND hwnd);
 // Top-level window (own frame) of a window.

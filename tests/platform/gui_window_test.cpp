@@ -162,6 +162,50 @@ TEST_F(WindowTest, CreationSendsNcCreateCreateAndSizeAndPlacesChildInClientArea)
     EXPECT_EQ(GetWindowLong(hidden, GWL_STYLE) & WS_VISIBLE, 0);
 }
 
+// The refusing class answers WM_NCCREATE with FALSE or WM_CREATE with -1, as g_refuse says.
+UINT g_refuse = 0;
+LRESULT REFUSE_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (g_refuse != 0 && msg == g_refuse) return msg == WM_NCCREATE ? FALSE : -1;
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WindowTest, CreationThatCannotGoAheadLeavesNoWindow) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = REFUSE_PROC;
+    wc.lpszClassName = "RefuseWnd";
+    RegisterClass(&wc);
+    HWND gone = CreateWindow("TestWnd", "", WS_CHILD, 0, 0, 10, 10, top_, nullptr, GetInstance(), nullptr);
+    DestroyWindow(gone);
+    struct Case {
+        const char* what;
+        const char* cls;
+        HWND parent;
+        UINT refuse;          // message the refusing class turns down
+        int destroyOn;        // message in which a test window destroys itself
+    };
+    const Case cases[] = {
+        {"destroyed parent", "TestWnd", gone, 0, 0},  // first: no record may take its address yet
+        {"unknown class", "NoSuchWnd", top_, 0, 0},
+        {"child without parent", "TestWnd", nullptr, 0, 0},
+        {"WM_NCCREATE answers FALSE", "RefuseWnd", top_, WM_NCCREATE, 0},
+        {"WM_CREATE answers -1", "RefuseWnd", top_, WM_CREATE, 0},
+        {"destroyed in WM_CREATE", "TestWnd", top_, 0, WM_CREATE},
+    };
+    for (const Case& c : cases) {
+        g_refuse = c.refuse;
+        g_destroyOnMessage = c.destroyOn;
+        EXPECT_EQ(CreateWindow(c.cls, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, c.parent, nullptr, GetInstance(), nullptr),
+                  nullptr)
+            << c.what;
+        EXPECT_EQ(GetWindow(top_, GW_CHILD), nullptr) << c.what;
+    }
+    g_refuse = 0;
+    g_destroyOnMessage = 0;
+    ProcessPendingMessages();
+    HWND after = CreateWindow("RefuseWnd", "", WS_CHILD, 0, 0, 10, 10, top_, nullptr, GetInstance(), nullptr);
+    EXPECT_EQ(GetWindow(top_, GW_CHILD), after);
+}
+
 TEST_F(WindowTest, ExtraBytesAndTextAreKeptPerWindow) {
     HWND a = CreateWindow("TestWnd", "A", WS_CHILD, 0, 0, 10, 10, top_, nullptr, GetInstance(), nullptr);
     HWND b = CreateWindow("TestWnd", "B", WS_CHILD, 0, 0, 10, 10, top_, nullptr, GetInstance(), nullptr);

@@ -49,7 +49,7 @@ int EvaluateCondition(std::string_view text) {
         return Compared(c.op, inputs, PatternOrValue(inputs, c.operand));
     }
     case ConditionKind::Zeit:
-        UpdateClock(-1);
+        UpdateClock(ClockMode::Refresh);
         if (c.op == '=') return g_programClock.clockSeconds == c.seconds;
         if (c.op == '<') return g_programClock.clockSeconds < c.seconds;
         if (c.op == '>') return g_programClock.clockSeconds > c.seconds;

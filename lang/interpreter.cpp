@@ -258,8 +258,8 @@ int StepLine(int line) {
     case StatementKind::BAusgang:
     case StatementKind::Zahl: ExecuteArithmetic(s); return line + 1;
     case StatementKind::Warte: WaitSeconds(s.seconds); return line + 1;
-    case StatementKind::UhrStart: UpdateClock(1); return line + 1;
-    case StatementKind::UhrStop: UpdateClock(0); return line + 1;
+    case StatementKind::UhrStart: UpdateClock(ClockMode::Start); return line + 1;
+    case StatementKind::UhrStop: UpdateClock(ClockMode::Stop); return line + 1;
     case StatementKind::NeuesBlatt:
         if (g_run.dialog != nullptr && g_run.dialog->HasResultList()) g_run.dialog->ClearResults();
         return line + 1;

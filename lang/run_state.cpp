@@ -49,10 +49,10 @@ bool TakeKeyPress() {
     return pressed;
 }
 
-DWORD UpdateClock(int mode) {
+DWORD UpdateClock(ClockMode mode) {
     const DWORD now = NowMs();
     ProgramClock& c = g_programClock;
-    if (mode > 0) {
+    if (mode == ClockMode::Start) {
         c.clockRunning = true;
         c.startMs = now;
     }
@@ -60,7 +60,7 @@ DWORD UpdateClock(int mode) {
         c.clockMs = now - c.startMs;
         c.clockSeconds = c.clockMs / 1000.0;
     }
-    if (mode == 0) c.clockRunning = false;
+    if (mode == ClockMode::Stop) c.clockRunning = false;
     return c.clockMs;
 }
 

@@ -93,7 +93,9 @@ void ResetProgramState();
 
 // Helpers of the statements, conditions and Write output.
 bool TakeKeyPress();
-DWORD UpdateClock(int mode);  // 1 start, 0 stop, -1 refresh; returns clockMs
+// What UpdateClock does beside reading the clock: restart it from 0, freeze it, or neither.
+enum class ClockMode { Refresh = -1, Stop = 0, Start = 1 };
+DWORD UpdateClock(ClockMode mode);  // returns clockMs
 int OperandValue(std::string_view text);
 int RandomValue();
 

@@ -48,7 +48,7 @@ std::string TokenValue(const TokenRule& rule, const WriteFormat& format) {
     case Token::BEingang: return Formatted(ReadInputB(), format.analog);
     case Token::Eingaenge: return Formatted(ReadInputs(), format.inputs);
     case Token::Zeit:
-        UpdateClock(-1);
+        UpdateClock(ClockMode::Refresh);
         return FormatFixed(g_programClock.clockSeconds, 5, 1);
     case Token::Eingang: {
         const int i = ReadInputs();

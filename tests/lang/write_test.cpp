@@ -132,7 +132,7 @@ TEST_F(WriteTest, Conditions) {
 }
 
 TEST_F(WriteTest, ZeitComparesTheClockExactly) {
-    UpdateClock(1);
+    UpdateClock(ClockMode::Start);
     AdvanceVirtualClock(2500);
     EXPECT_EQ(EvaluateCondition("Zeit = 2.5 Sekunden"), 1);
     EXPECT_EQ(EvaluateCondition("Zeit = 2.4"), 0);

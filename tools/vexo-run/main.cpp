@@ -390,7 +390,7 @@ constexpr char kCsvHeader[] = "step,clock_ms,line,text,number,outputs,analog_a,a
 void TraceStep(Trace trace, long long step, int line, const ListingReader& listing) {
     char text[kLineBufferSize];
     listing.LineText(line, text, sizeof text);
-    const DWORD clockMs = UpdateClock(-1);
+    const DWORD clockMs = UpdateClock(ClockMode::Refresh);
     const int outputs = g_link.outputState & 0xFF;
     char state[160];
     if (trace == Trace::Csv) {

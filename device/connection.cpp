@@ -36,6 +36,8 @@ constexpr UINT kFaultTextIds[] = {
     3211,  // NoConfirmation
     3212,  // SettingRefused: with the setting, the value reported and the value asked for
 };
+static_assert(std::size(kFaultTextIds) == static_cast<std::size_t>(CommFault::SettingRefused) + 1,
+              "one text per CommFault");
 // Names of the settings a server may refuse, by request number 1..4; 3217 for the purge.
 constexpr UINT kSettingNameIds[] = {0, 3213, 3214, 3215, 3216};
 constexpr UINT kPurgeNameId = 3217;

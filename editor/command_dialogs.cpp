@@ -1,6 +1,7 @@
 #include "editor/command_dialogs.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "config/help.h"
@@ -43,11 +44,13 @@ struct CommandDialog {
 };
 
 // ORDER COMMAND TYPES
-const CommandDialog kCommandDialogs[kCommandTypeCount] = {
+const CommandDialog kCommandDialogs[] = {
     {"P_0", kHelpAusgang}, {"P_1", kHelpAusgaenge}, {"P_9", kHelpAnalogOut}, {"P_10", kHelpAnalogOut},
     {"P_2", kHelpZahl},    {"P_4", kHelpWarte},     {nullptr, 0},            {nullptr, 0},
     {nullptr, 0},          {"P_8", kHelpSchreibe},  {nullptr, 0},            {nullptr, 0},
 };
+static_assert(std::size(kCommandDialogs) == kCommandTypeCount && kCommandTypeCount == kCmdDecision + 1,
+              "one row per command type");
 
 // The open command dialog's own copy of its inputs, taken when it opens: while it is open
 // the editor may set new ones for a second dialog that the guard then refuses.

@@ -1,6 +1,7 @@
 #include "editor/condition_dialogs.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "config/help.h"
@@ -35,9 +36,11 @@ enum : int {
 };
 
 // ORDER CONDITIONS: the dialog of each condition type.
-const char* const kConditionTemplates[kConditionTypeCount] = {
+const char* const kConditionTemplates[] = {
     nullptr, "F_1", "F_2", "F_3", "F_4", "F_5", "F_6", "F_7",
 };
+static_assert(std::size(kConditionTemplates) == kConditionTypeCount && kConditionTypeCount == kCondDurchlaeufe + 1,
+              "one template per condition type");
 
 // The open condition dialog's own copy of its inputs, taken when it opens.
 struct ConditionInputs {

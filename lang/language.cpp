@@ -3,12 +3,23 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "platform/resource.h"
 #include "platform/text.h"
 
 namespace {
+
+// Whether a rule table holds one row per kind from `first` to `last`, in the order of the
+// enum: the order in which the rules are tried is the enum's.
+template <class Rule, std::size_t N, class Kind>
+constexpr bool OneRowPerKind(const Rule (&rules)[N], Kind first, Kind last) {
+    if (N != static_cast<std::size_t>(static_cast<int>(last) - static_cast<int>(first) + 1)) return false;
+    for (std::size_t i = 0; i < N; ++i)
+        if (static_cast<int>(rules[i].kind) != static_cast<int>(first) + static_cast<int>(i)) return false;
+    return true;
+}
 
 // The numbered texts of the language beyond the rules' keywords and templates; their text
 // stands in the program's string table.
@@ -22,7 +33,7 @@ const unsigned kFurtherTextIds[] = {
 };
 
 // Tried in this order; the first keyword whose template succeeds decides. ORDER STATEMENTS
-const StatementRule kStatementRules[] = {
+constexpr StatementRule kStatementRules[] = {
     {StatementKind::Ausgang, 2060, 7, LetterCase::Exact, 2061},
     {StatementKind::Ausgaenge, 2062, 7, LetterCase::Exact, 2063},
     {StatementKind::AAusgang, 2074, 4, LetterCase::Exact, 2075},
@@ -39,10 +50,12 @@ const StatementRule kStatementRules[] = {
     {StatementKind::Sonst, 2050, 4, LetterCase::Exact, 0},
     {StatementKind::EndeWenn, 2051, 3, LetterCase::Exact, 0},
 };
+static_assert(OneRowPerKind(kStatementRules, StatementKind::Ausgang, StatementKind::EndeWenn),
+              "one statement rule per kind, in the order of StatementKind");
 
 // Tried in this order after leading blanks; no match makes the condition false.
 // ORDER CONDITIONS
-const ConditionRule kConditionRules[] = {
+constexpr ConditionRule kConditionRules[] = {
     {ConditionKind::Tastendruck, 2012, 3, LetterCase::Exact, 0},
     {ConditionKind::Eingang, 2002, 5, LetterCase::Exact, 2003},
     {ConditionKind::Zahl, 2004, 4, LetterCase::Exact, 2005},
@@ -52,19 +65,23 @@ const ConditionRule kConditionRules[] = {
     {ConditionKind::Zeit, 2019, 3, LetterCase::Exact, 2020},
     {ConditionKind::Durchlaeufe, 2021, 4, LetterCase::Exact, 2022},
 };
+static_assert(OneRowPerKind(kConditionRules, ConditionKind::Tastendruck, ConditionKind::Durchlaeufe),
+              "one condition rule per kind, in the order of ConditionKind");
 
 // Value names of operands, compared over their whole length. ORDER VALUE NAMES
 struct ValueNameRule {
-    ValueName name;
+    ValueName kind;
     unsigned textId;
 };
-const ValueNameRule kValueNames[] = {
+constexpr ValueNameRule kValueNames[] = {
     {ValueName::Zahl, kTextNumber},
     {ValueName::AEingang, kTextInputA},
     {ValueName::BEingang, kTextInputB},
     {ValueName::Zufallswert, kTextRandom},
     {ValueName::Eingaenge, kTextInputs},
 };
+static_assert(OneRowPerKind(kValueNames, ValueName::Zahl, ValueName::Eingaenge),
+              "one row per value name, in the order of ValueName");
 
 // Highest number among the language's texts.
 constexpr unsigned kMaxLanguageTextId = 2100;
@@ -400,6 +417,6 @@ int ApplyPattern(int base, std::string_view text) {
 
 ValueName OperandName(std::string_view operand) {
     for (const ValueNameRule& rule : kValueNames)
-        if (StartsWithNoCase(operand, LanguageText(rule.textId))) return rule.name;
+        if (StartsWithNoCase(operand, LanguageText(rule.textId))) return rule.kind;
     return ValueName::None;
 }

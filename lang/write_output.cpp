@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 
 #include "device/device_link.h"
 #include "lang/language.h"
@@ -39,6 +40,8 @@ const TokenRule kTokens[] = {
     {Token::Eingang, kTextInput0 + 4, 4}, {Token::Eingang, kTextInput0 + 5, 5},
     {Token::Eingang, kTextInput0 + 6, 6}, {Token::Eingang, kTextInput0 + 7, 7},
 };
+static_assert(std::size(kTokens) == static_cast<std::size_t>(Token::Eingang) + 8,
+              "one row per token before Eingang, then one per input bit");
 
 std::string TokenValue(const TokenRule& rule, const WriteFormat& format) {
     switch (rule.token) {

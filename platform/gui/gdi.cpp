@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <unordered_set>
 
 #include "platform/gdi.h"
@@ -465,6 +466,7 @@ QBrush QBrushOf(const GdiObjectRec* brush) {
     if (brush->style == kBrushHatched) {
         static const Qt::BrushStyle kHatch[] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
                                                 Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        static_assert(std::size(kHatch) == HS_DIAGCROSS + 1, "one Qt pattern per hatch style");
         return QBrush(QColorOf(brush->color), kHatch[std::clamp(brush->hatch, 0, 5)]);
     }
     return QBrush(QColorOf(brush->color));

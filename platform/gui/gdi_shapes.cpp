@@ -9,6 +9,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -23,6 +24,7 @@ const std::vector<int> kDashRuns[] = {
     {9, 6, 3, 6},         // PS_DASHDOT
     {9, 3, 3, 3, 3, 3},   // PS_DASHDOTDOT
 };
+static_assert(std::size(kDashRuns) == PS_DASHDOTDOT - PS_DASH + 1, "one pattern per dashed pen style");
 
 // Walks a pen's dash pattern pixel by pixel: which pixels carry the pen colour.
 struct DashWalker {

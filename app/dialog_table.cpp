@@ -20,18 +20,20 @@
 namespace {
 
 // The time recorder runs both channels over 20 seconds; the simulated sine and cosine cross.
-void PrepareTimeRecorder() {
+LPARAM PrepareTimeRecorder() {
     g_timeRecorder.durationIndex = 3;
     g_timeRecorder.channelA = 1;
     g_timeRecorder.channelB = 1;
     g_timeRecorder.running = 1;
     g_timeRecorder.stopped = 0;
+    return 0;
 }
 
 // The logger runs its default 10 seconds.
-void PrepareInputLogger() {
+LPARAM PrepareInputLogger() {
     g_inputLogger.running = 1;
     g_inputLogger.stopped = 0;
+    return 0;
 }
 
 // The inputs count up four times a second, so every lane shows its own rhythm.
@@ -47,7 +49,17 @@ struct DemoRun final : RunEditorLink {
     unsigned CommandTimeMs() override { return 100; }
 };
 DemoRun g_demoRun;
-void PrepareRunDialog() { SetRunEditor(&g_demoRun); }
+LPARAM PrepareRunDialog() { return RunDialogParam(&g_demoRun); }
+
+// The record `Make` gives for `Type`: that of a command dialog or of the condition list as the
+// command list opens them for a new line, or of a condition dialog as the list opens it for a
+// new loop. It lives on while the picture is taken.
+template <EditorDialogRecord (*Make)(int), int Type>
+LPARAM NewEditorDialog() {
+    static EditorDialogRecord record;
+    record = Make(Type);
+    return PtrLParam(&record);
+}
 
 // One line per dialog template.
 const DialogEntry kDialogs[] = {
@@ -64,22 +76,22 @@ const DialogEntry kDialogs[] = {
     {"XYTREE", XY_PROC, nullptr, 26000},
     {"DATATREE", DATA_PROC, PrepareInputLogger, 7000, CountInputs},
     // The command dialogs, each as the command list opens it for a new line.
-    {"P_0", CMD_PROC, [] { PrepareNewCommand(0); }},
-    {"P_1", CMD_PROC, [] { PrepareNewCommand(1); }},
-    {"P_9", CMD_PROC, [] { PrepareNewCommand(2); }},
-    {"P_10", CMD_PROC, [] { PrepareNewCommand(3); }},
-    {"P_2", CMD_PROC, [] { PrepareNewCommand(4); }},
-    {"P_4", CMD_PROC, [] { PrepareNewCommand(5); }},
-    {"P_8", CMD_PROC, [] { PrepareNewCommand(9); }},
+    {"P_0", CMD_PROC, NewEditorDialog<NewLineRecord, 0>},
+    {"P_1", CMD_PROC, NewEditorDialog<NewLineRecord, 1>},
+    {"P_9", CMD_PROC, NewEditorDialog<NewLineRecord, 2>},
+    {"P_10", CMD_PROC, NewEditorDialog<NewLineRecord, 3>},
+    {"P_2", CMD_PROC, NewEditorDialog<NewLineRecord, 4>},
+    {"P_4", CMD_PROC, NewEditorDialog<NewLineRecord, 5>},
+    {"P_8", CMD_PROC, NewEditorDialog<NewLineRecord, 9>},
     // The condition list and the condition dialogs, as a new loop opens them.
-    {"DIALOG_F", CONDLIST_PROC, PrepareNewConditionList},
-    {"F_1", COND_PROC, [] { PrepareNewCondition(1); }},
-    {"F_2", COND_PROC, [] { PrepareNewCondition(2); }},
-    {"F_3", COND_PROC, [] { PrepareNewCondition(3); }},
-    {"F_4", COND_PROC, [] { PrepareNewCondition(4); }},
-    {"F_5", COND_PROC, [] { PrepareNewCondition(5); }},
-    {"F_6", COND_PROC, [] { PrepareNewCondition(6); }},
-    {"F_7", COND_PROC, [] { PrepareNewCondition(7); }},
+    {"DIALOG_F", CONDLIST_PROC, NewEditorDialog<NewLineRecord, 10>},  // a new loop
+    {"F_1", COND_PROC, NewEditorDialog<NewConditionRecord, 1>},
+    {"F_2", COND_PROC, NewEditorDialog<NewConditionRecord, 2>},
+    {"F_3", COND_PROC, NewEditorDialog<NewConditionRecord, 3>},
+    {"F_4", COND_PROC, NewEditorDialog<NewConditionRecord, 4>},
+    {"F_5", COND_PROC, NewEditorDialog<NewConditionRecord, 5>},
+    {"F_6", COND_PROC, NewEditorDialog<NewConditionRecord, 6>},
+    {"F_7", COND_PROC, NewEditorDialog<NewConditionRecord, 7>},
     {"NCTREE", NC_PROC},
     {"INFOTREE", INFO_PROC},
 };

@@ -7,11 +7,13 @@
 struct DialogEntry {
     const char* templateName;  // "TESTTREE", "COMTREE", ...
     DLGPROC proc;              // null: a dialog without a procedure
-    // Instruments that record over time are shown while recording: before the dialog opens
-    // `prepare` sets their choices, then the dialog runs for `recordMs` milliseconds on the
-    // virtual clock, `stimulus` (when set) being called every 50 ms with the time so far to
-    // move the simulated inputs. recordMs 0: the dialog is shown at once.
-    void (*prepare)() = nullptr;
+    // Before the dialog opens `prepare` (when set) readies what it shows and gives the param
+    // it is made with: the record it works on, 0 for none. Instruments that record over time
+    // are shown while recording: `prepare` sets their choices, then the dialog runs for
+    // `recordMs` milliseconds on the virtual clock, `stimulus` (when set) being called every
+    // 50 ms with the time so far to move the simulated inputs. recordMs 0: the dialog is
+    // shown at once.
+    LPARAM (*prepare)() = nullptr;
     DWORD recordMs = 0;
     void (*stimulus)(DWORD ms) = nullptr;
 };

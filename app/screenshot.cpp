@@ -21,8 +21,8 @@ int TakeScreenshot(const std::string& name, const std::string& pngPath) {
         // A recorder is shown after a stretch of simulated signal, on the virtual clock so
         // that the picture is the same on every machine.
         if (entry->recordMs > 0) UseVirtualClock(0);
-        if (entry->prepare != nullptr) entry->prepare();
-        target = CreateDialog(g_instance, entry->templateName, g_mainWindow, entry->proc);
+        const LPARAM record = entry->prepare != nullptr ? entry->prepare() : 0;
+        target = CreateDialogParam(g_instance, entry->templateName, g_mainWindow, entry->proc, record);
         if (target == nullptr) {
             std::fprintf(stderr, "vexo: Dialog \"%s\" ließ sich nicht öffnen\n", name.c_str());
             return 1;

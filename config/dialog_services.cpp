@@ -12,12 +12,12 @@ constexpr UINT kCaptionString = 1000;
 const char* const kFallbackCaption = "Vexo";
 }  // namespace
 
-int RunBwccDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc) {
-    return DialogBox(instance, templateName, owner, proc);
+int RunBwccDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param) {
+    return DialogBoxParam(instance, templateName, owner, proc, param);
 }
 
-HWND CreateBwccDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc) {
-    return CreateDialog(instance, templateName, owner, proc);
+HWND CreateBwccDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param) {
+    return CreateDialogParam(instance, templateName, owner, proc, param);
 }
 
 int BwccMessageBox(HWND owner, const char* text, const char* caption, UINT flags) {

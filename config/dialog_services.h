@@ -5,13 +5,14 @@
 #include "platform/types.h"
 
 // Runs the modal dialog `templateName` owned by `owner` (only the owner is disabled) and
-// returns the value the procedure gave EndDialog; -1 when the template is missing.
-int RunBwccDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc);
+// returns the value the procedure gave EndDialog; -1 when the template is missing. `param`
+// (WM_INITDIALOG's lParam) carries the record the dialog works on.
+int RunBwccDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param = 0);
 
 // Creates the modeless dialog `templateName` owned by `owner`; `proc` may be null. Returns
 // the dialog (shown when its template says WS_VISIBLE, else by the caller), null when the
 // template is missing.
-HWND CreateBwccDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc);
+HWND CreateBwccDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param = 0);
 
 // A message box with the flags 16 (stop, OK), 20 (stop, yes and no), 33 (question, OK and
 // cancel) or 64 (information, OK). Returns 1 OK, 2 cancel, 6 yes, 7 no.

@@ -52,16 +52,6 @@ const CommandDialog kCommandDialogs[] = {
 static_assert(std::size(kCommandDialogs) == kCommandTypeCount && kCommandTypeCount == kCmdDecision + 1,
               "one row per command type");
 
-// The open command dialog's own copy of its inputs, taken when it opens: while it is open
-// the editor may set new ones for a second dialog that the guard then refuses.
-struct CommandInputs {
-    int type = 0;          // command type
-    std::string listText;  // the command list text, the template of the statement
-    int confirmed = 0;     // 1 once OK built a statement
-};
-
-CommandInputs g_command;
-
 bool HasDialog(int type) {
     return type >= 0 && type < kCommandTypeCount && kCommandDialogs[type].templateName != nullptr;
 }
@@ -122,13 +112,13 @@ void FillSchreibe(HWND dlg, const CommandFields& f) {
 }
 
 // The fields a dialog opens with: a new line's defaults, then what an edited line holds.
-CommandFields OpeningFields(int type) {
+CommandFields OpeningFields(int type, const char* editedLine) {
     CommandFields f;
     f.number = "0";
     f.state = "O";
     f.op = "=";
     f.value = NewLineValue(type);
-    if (g_editor.editedLine[0] != '\0') ReadEditedCommand(type, g_editor.editedLine, f);
+    if (editedLine[0] != '\0') ReadEditedCommand(type, editedLine, f);
     return f;
 }
 
@@ -144,21 +134,20 @@ void Remember(int type, const CommandFields& f) {
     }
 }
 
-BOOL Open(HWND dlg) {
+// The record's command text is the template of the statement until OK replaces it.
+BOOL Open(HWND dlg, EditorDialogRecord& r) {
     g_editor.commandDialog = dlg;
-    g_command = CommandInputs{};
-    g_command.type = g_editor.commandType;
-    g_command.listText = g_editor.commandText[0] != '\0' ? std::string(g_editor.commandText)
-                                                         : LanguageText(static_cast<unsigned>(g_command.type));
-    SetDialogTitle(dlg, g_editor.dialogTitle);
-    const CommandFields f = OpeningFields(g_command.type);
-    Remember(g_command.type, f);
-    switch (g_command.type) {
+    r.confirmed = 0;
+    if (r.commandText[0] == '\0') CopyLimited(r.commandText, LanguageText(static_cast<unsigned>(r.type)), sizeof r.commandText);
+    SetDialogTitle(dlg, r.title);
+    const CommandFields f = OpeningFields(r.type, r.editedLine);
+    Remember(r.type, f);
+    switch (r.type) {
     case kCmdAusgang: FillAusgang(dlg, f); break;
     case kCmdAusgaenge:
     case kCmdAAusgang:
     case kCmdBAusgang:
-    case kCmdZahl: FillValueCommand(dlg, g_command.type, f); break;
+    case kCmdZahl: FillValueCommand(dlg, r.type, f); break;
     case kCmdWarte: FillWarte(dlg, f); break;
     case kCmdSchreibe: FillSchreibe(dlg, f); break;
     }
@@ -167,9 +156,9 @@ BOOL Open(HWND dlg) {
 
 // --- OK and Cancel ----------------------------------------------------------------------
 
-CommandFields ReadFields(HWND dlg) {
+CommandFields ReadFields(HWND dlg, int type) {
     CommandFields f;
-    switch (g_command.type) {
+    switch (type) {
     case kCmdAusgang:
         f.number = GetDlgItemString(dlg, kBoxFirst);
         f.state = GetDlgItemString(dlg, kBoxSecond);
@@ -179,7 +168,7 @@ CommandFields ReadFields(HWND dlg) {
     case kCmdBAusgang:
     case kCmdZahl:
         f.value = GetDlgItemString(dlg, kBoxFirst);
-        if (g_command.type != kCmdAusgaenge) f.op = GetDlgItemString(dlg, kBoxSecond);
+        if (type != kCmdAusgaenge) f.op = GetDlgItemString(dlg, kBoxSecond);
         break;
     case kCmdWarte: f.value = GetDlgItemString(dlg, kBoxText); break;
     case kCmdSchreibe:
@@ -191,17 +180,17 @@ CommandFields ReadFields(HWND dlg) {
     return f;
 }
 
-void Confirm(HWND dlg) {
-    CommandFields f = ReadFields(dlg);
+void Confirm(HWND dlg, EditorDialogRecord& r) {
+    CommandFields f = ReadFields(dlg, r.type);
     std::string statement;
-    if (BuildCommand(g_command.type, g_command.listText, f, statement) == 0) {
+    if (BuildCommand(r.type, r.commandText, f, statement) == 0) {
         ShowWrongInput(dlg);
         return;
     }
     // The seconds of Warte are not remembered; the other values are.
-    if (g_command.type != kCmdWarte) Remember(g_command.type, f);
-    CopyLimited(g_editor.commandText, statement, sizeof g_editor.commandText);
-    g_command.confirmed = 1;
+    if (r.type != kCmdWarte) Remember(r.type, f);
+    CopyLimited(r.commandText, statement, sizeof r.commandText);
+    r.confirmed = 1;
     EndDialog(dlg, 1);
 }
 
@@ -218,13 +207,13 @@ void WriteTextChanged(HWND dlg, int code) {
     }
 }
 
-BOOL Command(HWND dlg, WPARAM wParam) {
+BOOL Command(HWND dlg, EditorDialogRecord& r, WPARAM wParam) {
     switch (CommandId(wParam)) {
-    case IDOK: Confirm(dlg); return TRUE;
+    case IDOK: Confirm(dlg, r); return TRUE;
     case IDCANCEL: Cancel(dlg); return TRUE;
-    case kHelp: ShowHelp(dlg, HasDialog(g_command.type) ? kCommandDialogs[g_command.type].help : kHelpProgram); return TRUE;
+    case kHelp: ShowHelp(dlg, HasDialog(r.type) ? kCommandDialogs[r.type].help : kHelpProgram); return TRUE;
     case kBoxText:
-        if (g_command.type != kCmdSchreibe) return FALSE;
+        if (r.type != kCmdSchreibe) return FALSE;
         WriteTextChanged(dlg, CommandCode(wParam));
         return TRUE;
     }
@@ -238,9 +227,11 @@ void Closed(HWND dlg) {
 }  // namespace
 
 BOOL CMD_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
+    EditorDialogRecord* r = DialogRecord<EditorDialogRecord>(dlg);
+    if (r == nullptr) return FALSE;
     switch (msg) {
-    case WM_INITDIALOG: return Open(dlg);
-    case WM_COMMAND: return Command(dlg, wParam);
+    case WM_INITDIALOG: return Open(dlg, *r);
+    case WM_COMMAND: return Command(dlg, *r, wParam);
     case WM_RBUTTONDOWN: Cancel(dlg); return TRUE;
     case WM_CLOSE: Cancel(dlg); return TRUE;
     case WM_DESTROY: Closed(dlg); return TRUE;
@@ -250,19 +241,10 @@ BOOL CMD_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
 
 const char* CommandDialogTemplate(int type) { return HasDialog(type) ? kCommandDialogs[type].templateName : nullptr; }
 
-int RunCommandDialog(HWND owner) {
-    const int type = g_editor.commandType;
-    if (!HasDialog(type)) return 0;
+int RunCommandDialog(HWND owner, EditorDialogRecord& record) {
+    record.confirmed = 0;
+    if (!HasDialog(record.type)) return 0;
     if (g_editor.commandDialog != nullptr || g_editor.conditionDialog != nullptr) return 0;
-    g_command.confirmed = 0;
-    if (RunEditorDialog(owner, CMD_PROC, kCommandDialogs[type].templateName) == 0) return 0;
-    return g_command.confirmed;
-}
-
-void PrepareNewCommand(int type) {
-    g_editor.commandType = type;
-    const std::string& text = LanguageText(static_cast<unsigned>(type));
-    CopyLimited(g_editor.dialogTitle, text, sizeof g_editor.dialogTitle);
-    CopyLimited(g_editor.commandText, text, sizeof g_editor.commandText);
-    g_editor.editedLine[0] = '\0';
+    if (RunEditorDialog(owner, CMD_PROC, kCommandDialogs[record.type].templateName, PtrLParam(&record)) == 0) return 0;
+    return record.confirmed;
 }

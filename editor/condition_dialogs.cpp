@@ -23,7 +23,6 @@ enum : int {
     kHelp = 998,
 };
 
-constexpr unsigned kTextLoop = 10;  // "Wiederhole Bis ...", the list's caption for a new loop
 constexpr const char* kNewLineValue = "127";
 constexpr const char* kNewLineSeconds = "5.0";
 constexpr const char* kNewLineCount = "10";
@@ -42,60 +41,65 @@ const char* const kConditionTemplates[] = {
 static_assert(std::size(kConditionTemplates) == kConditionTypeCount && kConditionTypeCount == kCondDurchlaeufe + 1,
               "one template per condition type");
 
-// The open condition dialog's own copy of its inputs, taken when it opens.
-struct ConditionInputs {
-    int type = kCondZahl;  // condition type 1..7
-    int confirmed = 0;     // 1 once OK built the condition
-};
-
-ConditionInputs g_condition;
-
 bool HasDialog(int type) { return type > kCondKey && type < kConditionTypeCount; }
 
 const std::string& ListText(int type) {
     return LanguageText(kConditionListFirstText + static_cast<unsigned>(type));
 }
 
-void ClearConditionText() { g_editor.conditionText[0] = '\0'; }
+void ClearConditionText(EditorDialogRecord& r) { r.conditionText[0] = '\0'; }
+
+// The record of the condition dialog of `type`, opened from the list for `editedLine`: the
+// list text as caption and as the condition's template.
+EditorDialogRecord ConditionRecord(int type, const char* editedLine) {
+    EditorDialogRecord record;
+    record.type = type;
+    CopyLimited(record.title, ListText(type), sizeof record.title);
+    CopyLimited(record.conditionText, ListText(type), sizeof record.conditionText);
+    CopyLimited(record.editedLine, editedLine, sizeof record.editedLine);
+    return record;
+}
 
 // --- The condition list -----------------------------------------------------------------
 
-BOOL OpenList(HWND dlg) {
+BOOL OpenList(HWND dlg, const EditorDialogRecord& r) {
     g_editor.conditionList = dlg;
-    SetDialogTitle(dlg, g_editor.dialogTitle);
+    SetDialogTitle(dlg, r.title);
     for (int type = kCondKey; type < kConditionTypeCount; ++type) {
         const std::string& text = ListText(type);
         SendDlgItemMessage(dlg, kList, LB_ADDSTRING, 0, PtrLParam(text.c_str()));
     }
-    if (g_editor.editedLine[0] != '\0') {
-        const int found = PreselectedCondition(g_editor.editedLine);
+    if (r.editedLine[0] != '\0') {
+        const int found = PreselectedCondition(r.editedLine);
         if (found >= 0) g_editor.lastConditionIndex = found;
     }
     SendDlgItemMessage(dlg, kList, LB_SETCURSEL, static_cast<WPARAM>(g_editor.lastConditionIndex), 0);
     return TRUE;
 }
 
-// OK or a double-click: "Tastendruck" is complete at once, the others ask for their details;
-// a cancelled condition dialog leaves the list open for another choice.
-void ChooseCondition(HWND dlg) {
-    ClearConditionText();
+// OK or a double-click: "Tastendruck" is complete at once, the others ask for their details
+// in a dialog with a record of its own; a cancelled condition dialog leaves the list open for
+// another choice, with the list text in the list's record.
+void ChooseCondition(HWND dlg, EditorDialogRecord& r) {
+    ClearConditionText(r);
     const LRESULT selected = SendDlgItemMessage(dlg, kList, LB_GETCURSEL, 0, 0);
     if (selected < 0 || selected >= kConditionTypeCount) return;
     const int type = static_cast<int>(selected);
-    g_editor.conditionType = type;
-    CopyLimited(g_editor.conditionText, ListText(type), sizeof g_editor.conditionText);
-    CopyLimited(g_editor.dialogTitle, ListText(type), sizeof g_editor.dialogTitle);
+    r.type = type;
+    CopyLimited(r.conditionText, ListText(type), sizeof r.conditionText);
     if (type == kCondKey) {
         EndDialog(dlg, 1);
         return;
     }
-    g_condition.confirmed = 0;
-    if (RunEditorDialog(dlg, COND_PROC, kConditionTemplates[type]) == 0) return;
-    if (g_condition.confirmed != 0) EndDialog(dlg, 1);
+    EditorDialogRecord condition = ConditionRecord(type, r.editedLine);
+    if (RunEditorDialog(dlg, COND_PROC, kConditionTemplates[type], PtrLParam(&condition)) == 0) return;
+    if (condition.confirmed == 0) return;
+    CopyLimited(r.conditionText, condition.conditionText, sizeof r.conditionText);
+    EndDialog(dlg, 1);
 }
 
-void CancelList(HWND dlg) {
-    ClearConditionText();
+void CancelList(HWND dlg, EditorDialogRecord& r) {
+    ClearConditionText(r);
     EndDialog(dlg, 0);
 }
 
@@ -104,13 +108,13 @@ void ListClosed(HWND dlg) {
     if (g_editor.conditionList == dlg) g_editor.conditionList = nullptr;
 }
 
-BOOL ListCommand(HWND dlg, WPARAM wParam) {
+BOOL ListCommand(HWND dlg, EditorDialogRecord& r, WPARAM wParam) {
     switch (CommandId(wParam)) {
-    case IDOK: ChooseCondition(dlg); return TRUE;
-    case IDCANCEL: CancelList(dlg); return TRUE;
+    case IDOK: ChooseCondition(dlg, r); return TRUE;
+    case IDCANCEL: CancelList(dlg, r); return TRUE;
     case kHelp: ShowHelp(dlg, kHelpConditionList); return TRUE;
     case kList:
-        if (CommandCode(wParam) == LBN_DBLCLK) ChooseCondition(dlg);
+        if (CommandCode(wParam) == LBN_DBLCLK) ChooseCondition(dlg, r);
         return TRUE;
     }
     return FALSE;
@@ -158,9 +162,9 @@ void FillDurchlaeufe(HWND dlg, const ConditionFields& f) {
 }
 
 // The fields a condition dialog opens with: a new line's, then what an edited line holds.
-ConditionFields OpeningFields(int type) {
+ConditionFields OpeningFields(int type, const char* editedLine) {
     ConditionFields f;
-    const bool edited = g_editor.editedLine[0] != '\0';
+    const bool edited = editedLine[0] != '\0';
     f.op = type == kCondZeit ? ">" : "=";
     f.number = edited ? "0" : kNewLineInput;
     f.state = "O";
@@ -171,18 +175,19 @@ ConditionFields OpeningFields(int type) {
         f.value = g_editor.conditionValues[type];
     }
     if (edited) {
-        ReadEditedCondition(type, g_editor.editedLine, f);
+        ReadEditedCondition(type, editedLine, f);
         if (comparison) CopyLimited(g_editor.conditionValues[type], f.value, sizeof g_editor.conditionValues[type]);
     }
     return f;
 }
 
-BOOL OpenCondition(HWND dlg) {
+BOOL OpenCondition(HWND dlg, EditorDialogRecord& r) {
     g_editor.conditionDialog = dlg;
-    g_condition.type = HasDialog(g_editor.conditionType) ? g_editor.conditionType : kCondZahl;
-    SetDialogTitle(dlg, g_editor.dialogTitle);
-    const int type = g_condition.type;
-    const ConditionFields f = OpeningFields(type);
+    r.confirmed = 0;
+    if (!HasDialog(r.type)) r.type = kCondZahl;
+    SetDialogTitle(dlg, r.title);
+    const int type = r.type;
+    const ConditionFields f = OpeningFields(type, r.editedLine);
     switch (type) {
     case kCondZahl:
     case kCondAEingang:
@@ -195,9 +200,9 @@ BOOL OpenCondition(HWND dlg) {
     return TRUE;
 }
 
-ConditionFields ReadFields(HWND dlg) {
+ConditionFields ReadFields(HWND dlg, int type) {
     ConditionFields f;
-    switch (g_condition.type) {
+    switch (type) {
     case kCondEingang:
         f.number = GetDlgItemString(dlg, kBoxFirst);
         f.state = GetDlgItemString(dlg, kBoxSecond);
@@ -215,9 +220,9 @@ ConditionFields ReadFields(HWND dlg) {
     return f;
 }
 
-void ConfirmCondition(HWND dlg) {
-    const int type = g_condition.type;
-    ConditionFields f = ReadFields(dlg);
+void ConfirmCondition(HWND dlg, EditorDialogRecord& r) {
+    const int type = r.type;
+    ConditionFields f = ReadFields(dlg, type);
     std::string condition;
     if (BuildCondition(type, ListText(type), f, condition) == 0) {
         ShowWrongInput(dlg);
@@ -226,12 +231,12 @@ void ConfirmCondition(HWND dlg) {
     if (type >= kCondZahl && type <= kCondEingaenge) {
         CopyLimited(g_editor.conditionValues[type], f.value, sizeof g_editor.conditionValues[type]);
     }
-    CopyLimited(g_editor.conditionText, condition, sizeof g_editor.conditionText);
-    g_condition.confirmed = 1;
+    CopyLimited(r.conditionText, condition, sizeof r.conditionText);
+    r.confirmed = 1;
     EndDialog(dlg, 1);
 }
 
-// The list text stays in conditionText; the list stays open.
+// The list stays open.
 void CancelCondition(HWND dlg) { EndDialog(dlg, 0); }
 
 void ConditionClosed(HWND dlg) {
@@ -240,11 +245,11 @@ void ConditionClosed(HWND dlg) {
     if (g_editor.conditionDialog == dlg) g_editor.conditionDialog = nullptr;
 }
 
-BOOL ConditionCommand(HWND dlg, WPARAM wParam) {
+BOOL ConditionCommand(HWND dlg, EditorDialogRecord& r, WPARAM wParam) {
     switch (CommandId(wParam)) {
-    case IDOK: ConfirmCondition(dlg); return TRUE;
+    case IDOK: ConfirmCondition(dlg, r); return TRUE;
     case IDCANCEL: CancelCondition(dlg); return TRUE;
-    case kHelp: ShowHelp(dlg, kHelpConditionFirst + g_condition.type); return TRUE;
+    case kHelp: ShowHelp(dlg, kHelpConditionFirst + r.type); return TRUE;
     }
     return FALSE;
 }
@@ -252,20 +257,24 @@ BOOL ConditionCommand(HWND dlg, WPARAM wParam) {
 }  // namespace
 
 BOOL CONDLIST_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
+    EditorDialogRecord* r = DialogRecord<EditorDialogRecord>(dlg);
+    if (r == nullptr) return FALSE;
     switch (msg) {
-    case WM_INITDIALOG: return OpenList(dlg);
-    case WM_COMMAND: return ListCommand(dlg, wParam);
-    case WM_RBUTTONDOWN: CancelList(dlg); return TRUE;
-    case WM_CLOSE: CancelList(dlg); return TRUE;
+    case WM_INITDIALOG: return OpenList(dlg, *r);
+    case WM_COMMAND: return ListCommand(dlg, *r, wParam);
+    case WM_RBUTTONDOWN: CancelList(dlg, *r); return TRUE;
+    case WM_CLOSE: CancelList(dlg, *r); return TRUE;
     case WM_DESTROY: ListClosed(dlg); return TRUE;
     }
     return FALSE;
 }
 
 BOOL COND_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
+    EditorDialogRecord* r = DialogRecord<EditorDialogRecord>(dlg);
+    if (r == nullptr) return FALSE;
     switch (msg) {
-    case WM_INITDIALOG: return OpenCondition(dlg);
-    case WM_COMMAND: return ConditionCommand(dlg, wParam);
+    case WM_INITDIALOG: return OpenCondition(dlg, *r);
+    case WM_COMMAND: return ConditionCommand(dlg, *r, wParam);
     case WM_RBUTTONDOWN: CancelCondition(dlg); return TRUE;
     case WM_CLOSE: CancelCondition(dlg); return TRUE;
     case WM_DESTROY: ConditionClosed(dlg); return TRUE;
@@ -275,27 +284,16 @@ BOOL COND_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
 
 const char* ConditionDialogTemplate(int type) { return HasDialog(type) ? kConditionTemplates[type] : nullptr; }
 
-int RunConditionList(HWND owner) {
+int RunConditionList(HWND owner, EditorDialogRecord& record) {
     // One list at a time, and none beside an open command or condition dialog; the caller
     // then finds no condition.
-    ClearConditionText();
+    ClearConditionText(record);
     if (g_editor.conditionList != nullptr || g_editor.commandDialog != nullptr ||
         g_editor.conditionDialog != nullptr) {
         return 0;
     }
-    RunEditorDialog(owner, CONDLIST_PROC, "DIALOG_F");
-    return g_editor.conditionText[0] != '\0' ? 1 : 0;
+    RunEditorDialog(owner, CONDLIST_PROC, "DIALOG_F", PtrLParam(&record));
+    return record.conditionText[0] != '\0' ? 1 : 0;
 }
 
-void PrepareNewConditionList() {
-    const std::string& text = LanguageText(kTextLoop);
-    CopyLimited(g_editor.dialogTitle, text, sizeof g_editor.dialogTitle);
-    g_editor.editedLine[0] = '\0';
-}
-
-void PrepareNewCondition(int type) {
-    g_editor.conditionType = type;
-    CopyLimited(g_editor.dialogTitle, ListText(type), sizeof g_editor.dialogTitle);
-    CopyLimited(g_editor.conditionText, ListText(type), sizeof g_editor.conditionText);
-    g_editor.editedLine[0] = '\0';
-}
+EditorDialogRecord NewConditionRecord(int type) { return ConditionRecord(type, ""); }

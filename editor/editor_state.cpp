@@ -2,14 +2,31 @@
 
 #include "config/dialog_services.h"
 #include "files/program_info.h"
+#include "lang/language.h"
 #include "platform/resource.h"
+#include "platform/text.h"
 #include "platform/window.h"
 
 EditorState g_editor;
 
-int RunEditorDialog(HWND parent, DLGPROC proc, const char* templateName) {
+EditorDialogRecord NewLineRecord(int type) {
+    EditorDialogRecord record;
+    record.type = type;
+    const std::string& text = LanguageText(static_cast<unsigned>(type));
+    CopyLimited(record.title, text, sizeof record.title);
+    CopyLimited(record.commandText, text, sizeof record.commandText);
+    return record;
+}
+
+EditorDialogRecord EditedLineRecord(int type, const char* stripped) {
+    EditorDialogRecord record = NewLineRecord(type);
+    CopyLimited(record.editedLine, stripped, sizeof record.editedLine);
+    return record;
+}
+
+int RunEditorDialog(HWND parent, DLGPROC proc, const char* templateName, LPARAM param) {
     if (g_editor.commandDialog != nullptr || g_editor.conditionDialog != nullptr) return 0;
-    RunBwccDialog(GetInstance(), templateName, parent, proc);
+    RunBwccDialog(GetInstance(), templateName, parent, proc, param);
     SetFocus(parent);
     return 1;
 }

@@ -279,8 +279,8 @@ void CloseEditor(HWND dlg) {
 
 // Inserts a statement line and selects the line after it, so that a sequence of insertions
 // comes out in order.
-void InsertStatement(int pos, const std::string& prefix) {
-    const std::string line = prefix + " " + g_editor.commandText;
+void InsertStatement(int pos, const std::string& prefix, const char* statement) {
+    const std::string line = prefix + " " + statement;
     if (g_listing.LineCount() == 0) {
         g_listing.AppendLine(line);
         g_listing.SelectLine(g_listing.LineCount() - 1);
@@ -291,15 +291,15 @@ void InsertStatement(int pos, const std::string& prefix) {
 }
 
 // The loop's two lines; the "Bis" line is selected so that the next insertion goes inside.
-void InsertLoop(int pos, const std::string& prefix) {
+void InsertLoop(int pos, const std::string& prefix, const char* condition) {
     g_listing.InsertLine(pos, prefix + " " + LoadStringText(kTextWiederhole) + " ");
-    g_listing.InsertLine(pos + 1, prefix + " " + LoadStringText(kTextBis) + " " + g_editor.conditionText);
+    g_listing.InsertLine(pos + 1, prefix + " " + LoadStringText(kTextBis) + " " + condition);
     g_listing.SelectLine(pos + 1);
 }
 
 // The decision's three lines; "Sonst" is selected so that the next insertion goes into Dann.
-void InsertDecision(int pos, const std::string& prefix) {
-    g_listing.InsertLine(pos, prefix + " " + LoadStringText(kTextWenn) + " " + g_editor.conditionText + " " +
+void InsertDecision(int pos, const std::string& prefix, const char* condition) {
+    g_listing.InsertLine(pos, prefix + " " + LoadStringText(kTextWenn) + " " + condition + " " +
                                   LoadStringText(kTextDann));
     g_listing.InsertLine(pos + 1, prefix + " " + LoadStringText(kTextSonst));
     g_listing.InsertLine(pos + 2, prefix + " " + LoadStringText(kTextEndeWenn));
@@ -310,12 +310,7 @@ void InsertCommand(HWND dlg) {
     HWND commands = GetDlgItem(dlg, kEditorCommandListId);
     const int type = static_cast<int>(SendMessage(commands, LB_GETCURSEL, 0, 0));
     if (type < 0 || type >= kCommandTypes) return;
-    const std::string text = LoadStringText(static_cast<UINT>(type));
-    g_editor.commandType = type;
-    CopyLimited(g_editor.dialogTitle, text, sizeof g_editor.dialogTitle);
-    CopyLimited(g_editor.commandText, text, sizeof g_editor.commandText);
-    g_editor.conditionText[0] = '\0';
-    g_editor.editedLine[0] = '\0';
+    EditorDialogRecord record = NewLineRecord(type);
 
     int pos = g_listing.CurrentLine();
     if (pos < 0) pos = g_listing.LineCount();
@@ -325,19 +320,19 @@ void InsertCommand(HWND dlg) {
     if (type >= kTypeFirstPlain && type <= kTypeLastPlain) {
         confirmed = 1;
     } else if (type == kTypeLoop || type == kTypeDecision) {
-        if (g_editor.conditionList == nullptr) RunConditionList(commands);
+        if (g_editor.conditionList == nullptr) RunConditionList(commands, record);
     } else {
-        confirmed = RunCommandDialog(commands);
+        confirmed = RunCommandDialog(commands, record);
     }
     if (pos == 0) pos = 1;  // nothing goes before "PROGRAMM"
 
     if (type == kTypeLoop || type == kTypeDecision) {
-        if (g_editor.conditionText[0] == '\0') return;
-        if (type == kTypeLoop) InsertLoop(pos, prefix);
-        else InsertDecision(pos, prefix);
+        if (record.conditionText[0] == '\0') return;
+        if (type == kTypeLoop) InsertLoop(pos, prefix, record.conditionText);
+        else InsertDecision(pos, prefix, record.conditionText);
     } else {
         if (!confirmed) return;
-        InsertStatement(pos, prefix);
+        InsertStatement(pos, prefix, record.commandText);
     }
     SetModified(1);
 }
@@ -360,16 +355,17 @@ void ShowLineInfo(int index, const std::string& stripped, int tabs) {
 // Runs the dialog that edits a line of `type`, owned by the listing, and gives the new line,
 // or "" when nothing is to change.
 std::string EditedLine(int type, HWND list, const std::string& line, const std::string& stripped, int tabs) {
+    EditorDialogRecord record = EditedLineRecord(type, stripped.c_str());
     if (type == kTypeLoop || type == kTypeDecision) {
-        RunConditionList(list);
-        if (g_editor.conditionText[0] == '\0') return {};
-        if (type == kTypeLoop) return Tabs(tabs) + " " + LoadStringText(kTextBis) + " " + g_editor.conditionText;
-        return Tabs(tabs) + " " + LoadStringText(kTextWenn) + " " + g_editor.conditionText + " " +
+        RunConditionList(list, record);
+        if (record.conditionText[0] == '\0') return {};
+        if (type == kTypeLoop) return Tabs(tabs) + " " + LoadStringText(kTextBis) + " " + record.conditionText;
+        return Tabs(tabs) + " " + LoadStringText(kTextWenn) + " " + record.conditionText + " " +
                LoadStringText(kTextDann);
     }
-    if (!RunCommandDialog(list)) return {};
+    if (!RunCommandDialog(list, record)) return {};
     // The new statement keeps the line's own tabs and blank.
-    return line.substr(0, line.size() - stripped.size()) + g_editor.commandText;
+    return line.substr(0, line.size() - stripped.size()) + record.commandText;
 }
 
 void EditLine(HWND dlg) {
@@ -383,7 +379,7 @@ void EditLine(HWND dlg) {
     HWND list = GetDlgItem(dlg, kEditorListingId);
 
     if (StartsWithPrefix(stripped, LoadStringText(kTextProgramLine), 8)) {
-        RunEditorDialog(list, INFO_PROC, "INFOTREE");
+        RunEditorDialog(list, INFO_PROC, "INFOTREE", 0);
         return;
     }
     const std::string wiederhole = LoadStringText(kTextWiederhole);
@@ -405,15 +401,8 @@ void EditLine(HWND dlg) {
         ShowLineInfo(cur, stripped, tabs);
         return;
     }
-    const std::string title = LoadStringText(static_cast<UINT>(type));
-    CopyLimited(g_editor.editedLine, stripped, sizeof g_editor.editedLine);
-    CopyLimited(g_editor.dialogTitle, title, sizeof g_editor.dialogTitle);
-    CopyLimited(g_editor.commandText, title, sizeof g_editor.commandText);
-    CopyLimited(g_editor.conditionText, title, sizeof g_editor.conditionText);
-    g_editor.commandType = type;
     const std::string edited = EditedLine(type, list, line, stripped, tabs);
     if (!edited.empty()) ReplaceLine(cur, edited);
-    g_editor.editedLine[0] = '\0';
 }
 
 // The Delete key and command 5201: with Shift held it cuts.
@@ -575,7 +564,7 @@ BOOL EditorCommand(HWND dlg, WPARAM wParam, LPARAM lParam) {
     case kCmdPaste: PasteBlock(g_listing, g_host); return TRUE;
     case kCmdDeleteLine: DeleteKey(); return TRUE;
     case kCmdEditLine: EditLine(dlg); return TRUE;
-    case kCmdInfo: RunEditorDialog(dlg, INFO_PROC, "INFOTREE"); return TRUE;
+    case kCmdInfo: RunEditorDialog(dlg, INFO_PROC, "INFOTREE", 0); return TRUE;
     case kHelpButton: ShowHelp(dlg, kHelpProgram); return TRUE;
     }
     return FALSE;

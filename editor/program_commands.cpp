@@ -54,7 +54,6 @@ struct EditorRunLink final : RunEditorLink {
     }
     unsigned CommandTimeMs() override { return g_programInfo.delayMs; }
 };
-EditorRunLink g_runLink;
 
 // Set while one of these commands has its dialog or question open. The dialogs are modal
 // only towards the editor, so the main window's menu and its close stay usable meanwhile;
@@ -158,13 +157,12 @@ void PrintProgramCommand(HWND dlg, EditListing& listing) {
 void RunProgramCommand(HWND dlg, EditListing& listing) {
     if (g_commandOpen) return;
     const OpenCommand open;
-    g_runLink.dlg = dlg;
-    g_runLink.listing = &listing;
-    SetRunEditor(&g_runLink);
+    EditorRunLink link;
+    link.dlg = dlg;
+    link.listing = &listing;
     g_runOpen = true;
-    RunEditorDialog(dlg, RUN_PROC, RunTemplate(listing));
+    RunEditorDialog(dlg, RUN_PROC, RunTemplate(listing), RunDialogParam(&link));
     g_runOpen = false;
-    SetRunEditor(nullptr);
 }
 
 int ConfirmEditorSaveChanges(EditListing& listing, EditorFileLink& files) {

@@ -99,7 +99,6 @@ struct RunDialog {
 };
 
 NewProgram g_newProgram;
-RunEditorLink* g_runEditor = nullptr;
 RunDialog g_dialog;
 
 // "%g s" of the command time in seconds, with a point whatever the locale.
@@ -112,11 +111,11 @@ void ShowCommandTime(HWND dlg, unsigned ms) {
 
 void StartTimer() { SetTimer(g_dialog.link.dlg, kRunTimer, g_dialog.intervalMs, nullptr); }
 
-BOOL InitRun(HWND dlg) {
+BOOL InitRun(HWND dlg, RunEditorLink* editor) {
     g_dialog = RunDialog{};
     g_dialog.link.dlg = dlg;
     FeedRunOpened(1);
-    g_dialog.editor = g_runEditor != nullptr ? g_runEditor : &g_newProgram;
+    g_dialog.editor = editor != nullptr ? editor : &g_newProgram;
     HWND list = GetDlgItem(dlg, kRunResultList);
     if (list != nullptr) SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), TRUE);
     g_dialog.intervalMs = g_dialog.editor->CommandTimeMs() & 0xFFFFu;
@@ -253,8 +252,6 @@ LRESULT ResultKey(HWND dlg, int vk, HWND from) {
 
 }  // namespace
 
-void SetRunEditor(RunEditorLink* editor) { g_runEditor = editor; }
-
 const char* RunTemplate(const ListingReader& listing) {
     const std::string keyword = LoadStringText(kWriteKeywordText);
     char text[kLineBufferSize];
@@ -271,7 +268,7 @@ const char* RunTemplate(const ListingReader& listing) {
 
 BOOL RUN_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_INITDIALOG: return InitRun(dlg);
+    case WM_INITDIALOG: return InitRun(dlg, LParamPtr<RunEditorLink>(lParam));
     case WM_VKEYTOITEM: return static_cast<BOOL>(ResultKey(dlg, LOWORD(wParam), CommandWindow(lParam)));
     case WM_COMMAND: return RunCommand(dlg, wParam);
     case WM_TIMER: Tick(dlg); return TRUE;

@@ -2,7 +2,8 @@
 // The run dialogs DIALOG_NCRUN (with the result list) and RUN (without it): one listing line
 // per timer tick through the interpreter, the running line, depth, pass count and command
 // time, stop and close. The editor that opens the dialog lends it its listing, its selection,
-// its Start and Ende buttons and the command time through RunEditorLink.
+// its Start and Ende buttons and the command time through RunEditorLink, handed over as the
+// param of DialogBoxParam.
 
 #include "lang/listing.h"
 #include "platform/types.h"
@@ -23,12 +24,13 @@ struct RunEditorLink {
     virtual unsigned CommandTimeMs() = 0;
 };
 
-// The editor the next run dialog works with (null: a new program of two lines, the
+// The param that opens a run dialog on `editor` (null: a new program of two lines, the
 // default command time, no editor to update).
-void SetRunEditor(RunEditorLink* editor);
+inline LPARAM RunDialogParam(RunEditorLink* editor) { return PtrLParam(editor); }
 
 // "DIALOG_NCRUN" when some line of the listing begins, after its blanks and tabs, with
 // "Schreibe" (case-sensitive), else "RUN".
 const char* RunTemplate(const ListingReader& listing);
 
+// The procedure of both run dialogs; WM_INITDIALOG's lParam is a RunDialogParam.
 BOOL RUN_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -121,6 +121,13 @@ int DialogBoxParam(HINSTANCE instance, const char* templateName, HWND owner, DLG
 // Modeless: returns the dialog; shown when the template has WS_VISIBLE or by the caller.
 HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc);
 HWND CreateDialogParam(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param);
+// The param a dialog was made with (WM_INITDIALOG's lParam), kept for its whole life, so that
+// every message can reach the record its caller handed it; 0 for none and for no dialog.
+LPARAM DialogParam(HWND dlg);
+template <class T>
+T* DialogRecord(HWND dlg) {
+    return LParamPtr<T>(DialogParam(dlg));
+}
 BOOL EndDialog(HWND dlg, int result);
 BOOL IsDialogMessage(HWND dlg, MSG* msg);
 HWND GetDlgItem(HWND dlg, int id);

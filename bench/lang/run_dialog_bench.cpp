@@ -41,8 +41,7 @@ void Ticks(benchmark::State& state, const std::string& statement) {
     Platform();
     BenchEditor editor;
     editor.listing.lines = {"PROGRAMM", "\t Wiederhole ", "\t\t " + statement, "\t Bis Tastendruck", "ENDE."};
-    SetRunEditor(&editor);
-    HWND dlg = CreateDialog(GetInstance(), RunTemplate(editor.listing), nullptr, RUN_PROC);
+    HWND dlg = CreateDialogParam(GetInstance(), RunTemplate(editor.listing), nullptr, RUN_PROC, RunDialogParam(&editor));
     ShowWindow(dlg, SW_SHOW);
     ProcessPendingMessages();  // the posted start
     long long ticks = 0;
@@ -55,7 +54,6 @@ void Ticks(benchmark::State& state, const std::string& statement) {
     }
     state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
     DestroyWindow(dlg);
-    SetRunEditor(nullptr);
 }
 
 void WriteLongText(benchmark::State& state) { Ticks(state, "Schreibe '" + std::string(200, 'x') + "'"); }
@@ -70,8 +68,7 @@ void WrapLongText(benchmark::State& state) {
     Platform();
     BenchEditor editor;
     editor.listing.lines = {"PROGRAMM", "\t Schreibe 'x'", "ENDE."};
-    SetRunEditor(&editor);
-    HWND dlg = CreateDialog(GetInstance(), RunTemplate(editor.listing), nullptr, RUN_PROC);
+    HWND dlg = CreateDialogParam(GetInstance(), RunTemplate(editor.listing), nullptr, RUN_PROC, RunDialogParam(&editor));
     ShowWindow(dlg, SW_SHOW);
     ProcessPendingMessages();
     std::string text;
@@ -87,7 +84,6 @@ void WrapLongText(benchmark::State& state) {
                                                           benchmark::Counter::kInvert);
     state.SetLabel("goal: linear (s_per_char alike at every length)");
     DestroyWindow(dlg);
-    SetRunEditor(nullptr);
 }
 BENCHMARK(WrapLongText)->Arg(255)->Arg(2550)->Arg(25500)->Unit(benchmark::kMicrosecond);
 

@@ -365,6 +365,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
     d->classProc = cls->name == kDialogClass ? nullptr : cls->proc;
     d->templateName = t.name;
     d->modal = modal;
+    d->param = param;
     d->baseX = bx;
     d->baseY = by;
     d->fontName = t.fontName;
@@ -497,6 +498,11 @@ HWND CreateDialogParam(HINSTANCE instance, const char* templateName, HWND owner,
 
 HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc) {
     return CreateDialogParam(instance, templateName, owner, proc, 0);
+}
+
+LPARAM DialogParam(HWND dlg) {
+    const DialogState* d = StateOf(dlg);
+    return d != nullptr ? d->param : 0;
 }
 
 BOOL EndDialog(HWND dlg, int result) {

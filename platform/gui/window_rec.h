@@ -38,6 +38,7 @@ struct DialogState {
     WNDPROC classProc = nullptr;   // the template class's procedure for what the dialog leaves
     std::string templateName;      // as given to DialogBox/CreateDialog
     bool modal = false;            // made by DialogBox
+    LPARAM param = 0;              // the param of DialogBoxParam/CreateDialogParam: the caller's record
     bool ended = false;            // EndDialog was called
     int result = 0;                // the value given to EndDialog
     LRESULT msgResult = 0;         // DWL_MSGRESULT

@@ -154,8 +154,8 @@ TEST_F(ProgramScaleTest, EveryDialogFitsTheScreen) {
     for (const DialogTemplate& t : ProgramResources().dialogs) {
         const DialogEntry* entry = FindDialogEntry(t.name.c_str());
         if (entry == nullptr || t.name == "NCTREE") continue;
-        if (entry->prepare != nullptr) entry->prepare();
-        HWND dlg = CreateDialog(GetInstance(), t.name.c_str(), main, entry->proc);
+        const LPARAM record = entry->prepare != nullptr ? entry->prepare() : 0;
+        HWND dlg = CreateDialogParam(GetInstance(), t.name.c_str(), main, entry->proc, record);
         if (dlg == nullptr) continue;
         ShowWindow(dlg, SW_SHOW);
         ProcessPendingMessages();

@@ -314,9 +314,8 @@ struct CountingRun final : RunEditorLink {
 
 TEST_F(ClassViewBrowserTest, PageShowsTheRunningLineAndTheWrittenLines) {
     CountingRun program;
-    SetRunEditor(&program);
     OpenPage(url_);
-    dlg_ = OpenShownDialog("DIALOG_NCRUN", RUN_PROC);
+    dlg_ = OpenShownDialog("DIALOG_NCRUN", RUN_PROC, RunDialogParam(&program));
     ASSERT_NE(dlg_, nullptr);
     RunMessagesFor(1500);
     ASSERT_TRUE(WaitFor("!document.getElementById('run').hidden && vexoState.run.writes.length === 3"));
@@ -339,7 +338,6 @@ TEST_F(ClassViewBrowserTest, PageShowsTheRunningLineAndTheWrittenLines) {
     ProcessPendingMessages();
     if (IsWindow(dlg_)) DestroyWindow(dlg_);
     dlg_ = nullptr;
-    SetRunEditor(nullptr);
     EXPECT_TRUE(WaitFor("document.getElementById('run').hidden"));
 }
 

@@ -15,9 +15,9 @@ protected:
     // Opens the dialog of `type` for `line` ("" for a new line), runs `action` in it and
     // gives what RunCommandDialog answered.
     int Run(int type, const std::string& line, Action action) {
-        SetCommandInputs(type, line);
+        record_ = Inputs(type, line);
         Then(std::move(action));
-        return RunCommandDialog(owner_);
+        return RunCommandDialog(owner_, record_);
     }
 };
 
@@ -160,7 +160,7 @@ TEST_F(CommandDialogs, OkBuildsTheStatementOrRefuses) {
             EXPECT_TRUE(stayedOpen_);
         } else {
             EXPECT_EQ(result, 1);
-            EXPECT_EQ(std::string(g_editor.commandText), c.statement);
+            EXPECT_EQ(std::string(record_.commandText), c.statement);
             EXPECT_TRUE(boxes_.empty());
         }
     }
@@ -191,7 +191,7 @@ TEST_F(CommandDialogs, EveryCanonicalLineComesBackUnchanged) {
         }
         ASSERT_GE(type, 0);
         EXPECT_EQ(Run(type, line, [&](HWND dlg) { ConfirmOrCancel(dlg); }), 1);
-        EXPECT_EQ(std::string(g_editor.commandText), line);
+        EXPECT_EQ(std::string(record_.commandText), line);
     }
     EXPECT_TRUE(boxes_.empty());
 }
@@ -288,7 +288,7 @@ TEST_F(CommandDialogs, EnterConfirms) {
                   TypeKey(GetDlgItem(dlg, kFirst), VK_RETURN, '\r');
               }),
               1);
-    EXPECT_EQ(std::string(g_editor.commandText), "Zahl = 7");
+    EXPECT_EQ(std::string(record_.commandText), "Zahl = 7");
     bool open = false;
     EXPECT_EQ(Run(kCmdSchreibe, "", [&](HWND dlg) {
                   Type(dlg, kText, "Hallo");
@@ -320,33 +320,32 @@ TEST_F(CommandDialogs, EveryWayOutButOkCancels) {
                   }),
                   0);
         EXPECT_EQ(g_editor.commandDialog, nullptr);
-        EXPECT_EQ(std::string(g_editor.commandText), "Zahl ...");
+        EXPECT_EQ(std::string(record_.commandText), "Zahl ...");
         EXPECT_TRUE(IsWindowEnabled(owner_));
     }
     EXPECT_TRUE(boxes_.empty());
 }
 
-// While a command dialog is open no second one opens, and what the editor sets meanwhile does
+// While a command dialog is open no second one opens, and the record of the refused one does
 // not change the statement of the open one.
 TEST_F(CommandDialogs, GuardRefusesASecondDialog) {
     int second = -1;
     bool ownerDisabled = false;
     EXPECT_EQ(Run(kCmdAusgang, "", [&](HWND dlg) {
                   ownerDisabled = !IsWindowEnabled(owner_);
-                  SetCommandInputs(kCmdZahl, "Zahl = 1");
-                  second = RunCommandDialog(owner_);
-                  g_editor.editedLine[0] = '\0';
+                  EditorDialogRecord other = Inputs(kCmdZahl, "Zahl = 1");
+                  second = RunCommandDialog(owner_, other);
                   ConfirmOrCancel(dlg);
               }),
               1);
     EXPECT_EQ(second, 0);
     EXPECT_TRUE(ownerDisabled);
-    EXPECT_EQ(std::string(g_editor.commandText), "Ausgang 0 = O");
+    EXPECT_EQ(std::string(record_.commandText), "Ausgang 0 = O");
     // Types without a dialog open nothing.
     for (int type : std::initializer_list<int>{kCmdUhrStart, kCmdUhrStop, kCmdNeuesBlatt, kCmdLoop, kCmdDecision, 1000}) {
-        SetCommandInputs(type < kCommandTypeCount ? type : 0, "");
-        g_editor.commandType = type;
-        EXPECT_EQ(RunCommandDialog(owner_), 0) << type;
+        record_ = Inputs(type < kCommandTypeCount ? type : 0, "");
+        record_.type = type;
+        EXPECT_EQ(RunCommandDialog(owner_, record_), 0) << type;
     }
 }
 

@@ -14,13 +14,13 @@ protected:
     // Opens the list for `line` ("" for a new loop); the actions run in the list and in the
     // dialogs opened from it, in turn.
     int Run(const std::string& line, std::vector<Action> actions, int commandType = kCmdLoop) {
-        SetListInputs(commandType, line);
+        record_ = Inputs(commandType, line);
         for (Action& a : actions) Then(std::move(a));
-        return RunConditionList(owner_);
+        return RunConditionList(owner_, record_);
     }
     static int Selected(HWND list) { return static_cast<int>(SendDlgItemMessage(list, kList, LB_GETCURSEL, 0, 0)); }
     static void Pick(HWND list, int index) { SendDlgItemMessage(list, kList, LB_SETCURSEL, static_cast<WPARAM>(index), 0); }
-    std::string Condition() const { return g_editor.conditionText; }
+    std::string Condition() const { return record_.conditionText; }
 };
 
 TEST_F(ConditionDialogs, ListOffersTheEightKindsAndPreselects) {
@@ -79,7 +79,7 @@ TEST_F(ConditionDialogs, ListOffersTheEightKindsAndPreselects) {
 TEST_F(ConditionDialogs, TastendruckClosesTheListAtOnce) {
     EXPECT_EQ(Run("", {[&](HWND list) { Click(list, IDOK); }}), 1);
     EXPECT_EQ(Condition(), "Tastendruck");
-    EXPECT_EQ(g_editor.conditionType, kCondKey);
+    EXPECT_EQ(record_.type, kCondKey);
     // A double-click on the entry does the same.
     EXPECT_EQ(Run("", {[&](HWND list) {
                   SendMessage(list, WM_COMMAND, CommandWParam(kList, LBN_DBLCLK), PtrLParam(GetDlgItem(list, kList)));
@@ -112,7 +112,7 @@ TEST_F(ConditionDialogs, CancelledConditionReturnsToTheList) {
     EXPECT_EQ(Run("", {[&](HWND list) {
                            Pick(list, kCondZahl);
                            Click(list, IDOK);  // opens F_1; the next action runs in it
-                           afterCancel = g_editor.conditionText;
+                           afterCancel = record_.conditionText;
                            listOpen = IsWindowVisible(list) != FALSE && g_editor.conditionList == list;
                            Pick(list, kCondKey);
                            Click(list, IDOK);
@@ -304,7 +304,8 @@ TEST_F(ConditionDialogs, EditedLinesPreselectTheirParts) {
 TEST_F(ConditionDialogs, GuardRefusesASecondList) {
     int second = -1;
     EXPECT_EQ(Run("", {[&](HWND list) {
-                  second = RunConditionList(owner_);
+                  EditorDialogRecord other = Inputs(kCmdLoop, "");
+                  second = RunConditionList(owner_, other);
                   Click(list, IDOK);
               }}),
               1);
@@ -312,7 +313,7 @@ TEST_F(ConditionDialogs, GuardRefusesASecondList) {
     EXPECT_EQ(Condition(), "Tastendruck");
     HWND fake = owner_;
     g_editor.commandDialog = fake;
-    EXPECT_EQ(RunConditionList(owner_), 0);
+    EXPECT_EQ(RunConditionList(owner_, record_), 0);
     EXPECT_EQ(Condition(), "");
     g_editor.commandDialog = nullptr;
 }

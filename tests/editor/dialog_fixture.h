@@ -1,6 +1,6 @@
 #pragma once
-// What the tests of the command and condition dialogs share: the editor's inputs set as the
-// editor sets them, the dialogs run modally through their real entry points with actions
+// What the tests of the command and condition dialogs share: the record set as the editor
+// sets it, the dialogs run modally through their real entry points with actions
 // that act in them as the user would, and the message boxes recorded.
 
 #include <gtest/gtest.h>
@@ -47,21 +47,17 @@ protected:
         runner_.Post([action](HWND dlg, const std::string&) { action(dlg); });
     }
 
-    // The editor's inputs for a command of `type`: a new line, or the stripped `line`.
-    static void SetCommandInputs(int type, const std::string& line) {
-        g_editor.commandType = type;
+    // The record for a command of `type`, or for the condition list of a loop (type 10) or a
+    // decision (11): a new line, or the stripped `line`.
+    static EditorDialogRecord Inputs(int type, const std::string& line) {
+        EditorDialogRecord record;
+        record.type = type;
         const std::string& text = LanguageText(static_cast<unsigned>(type));
-        CopyLimited(g_editor.dialogTitle, text, sizeof g_editor.dialogTitle);
-        CopyLimited(g_editor.commandText, text, sizeof g_editor.commandText);
-        CopyLimited(g_editor.editedLine, line, sizeof g_editor.editedLine);
-    }
-    // The editor's inputs for the condition list of a loop (type 10) or a decision (11).
-    static void SetListInputs(int type, const std::string& line) {
-        const std::string& text = LanguageText(static_cast<unsigned>(type));
-        CopyLimited(g_editor.dialogTitle, text, sizeof g_editor.dialogTitle);
-        CopyLimited(g_editor.commandText, text, sizeof g_editor.commandText);
-        CopyLimited(g_editor.conditionText, text, sizeof g_editor.conditionText);
-        CopyLimited(g_editor.editedLine, line, sizeof g_editor.editedLine);
+        CopyLimited(record.title, text, sizeof record.title);
+        CopyLimited(record.commandText, text, sizeof record.commandText);
+        CopyLimited(record.conditionText, text, sizeof record.conditionText);
+        CopyLimited(record.editedLine, line, sizeof record.editedLine);
+        return record;
     }
 
     // The user's actions.
@@ -102,6 +98,7 @@ protected:
         }
     }
 
+    EditorDialogRecord record_;  // what the dialog under test opened with and answered in
     std::vector<std::string> boxes_;
     bool stayedOpen_ = false;
     DialogRunner runner_;

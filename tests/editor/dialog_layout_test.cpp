@@ -37,22 +37,22 @@ TEST_F(DialogLayout, EveryEntryAndLabelFits) {
     struct Dialog {
         const char* templ;
         DLGPROC proc;
-        void (*prepare)(int);
+        EditorDialogRecord (*record)(int);
         int type;
     };
     const Dialog dialogs[] = {
-        {"P_0", CMD_PROC, PrepareNewCommand, 0},   {"P_1", CMD_PROC, PrepareNewCommand, 1},
-        {"P_9", CMD_PROC, PrepareNewCommand, 2},   {"P_10", CMD_PROC, PrepareNewCommand, 3},
-        {"P_2", CMD_PROC, PrepareNewCommand, 4},   {"P_4", CMD_PROC, PrepareNewCommand, 5},
-        {"P_8", CMD_PROC, PrepareNewCommand, 9},   {"F_1", COND_PROC, PrepareNewCondition, 1},
-        {"F_2", COND_PROC, PrepareNewCondition, 2}, {"F_3", COND_PROC, PrepareNewCondition, 3},
-        {"F_4", COND_PROC, PrepareNewCondition, 4}, {"F_5", COND_PROC, PrepareNewCondition, 5},
-        {"F_6", COND_PROC, PrepareNewCondition, 6}, {"F_7", COND_PROC, PrepareNewCondition, 7},
+        {"P_0", CMD_PROC, NewLineRecord, 0},   {"P_1", CMD_PROC, NewLineRecord, 1},
+        {"P_9", CMD_PROC, NewLineRecord, 2},   {"P_10", CMD_PROC, NewLineRecord, 3},
+        {"P_2", CMD_PROC, NewLineRecord, 4},   {"P_4", CMD_PROC, NewLineRecord, 5},
+        {"P_8", CMD_PROC, NewLineRecord, 9},   {"F_1", COND_PROC, NewConditionRecord, 1},
+        {"F_2", COND_PROC, NewConditionRecord, 2}, {"F_3", COND_PROC, NewConditionRecord, 3},
+        {"F_4", COND_PROC, NewConditionRecord, 4}, {"F_5", COND_PROC, NewConditionRecord, 5},
+        {"F_6", COND_PROC, NewConditionRecord, 6}, {"F_7", COND_PROC, NewConditionRecord, 7},
     };
     for (const Dialog& d : dialogs) {
         SCOPED_TRACE(d.templ);
-        d.prepare(d.type);
-        HWND dlg = OpenShownDialog(d.templ, d.proc);
+        EditorDialogRecord record = d.record(d.type);
+        HWND dlg = OpenShownDialog(d.templ, d.proc, PtrLParam(&record));
         ASSERT_NE(dlg, nullptr);
         for (HWND c = GetWindow(dlg, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
             char cls[32] = {};
@@ -78,8 +78,8 @@ TEST_F(DialogLayout, EveryEntryAndLabelFits) {
         EXPECT_EQ(g_editor.commandDialog, nullptr);
         EXPECT_EQ(g_editor.conditionDialog, nullptr);
     }
-    PrepareNewConditionList();
-    HWND list = OpenShownDialog("DIALOG_F", CONDLIST_PROC);
+    EditorDialogRecord loop = NewLineRecord(kCmdLoop);
+    HWND list = OpenShownDialog("DIALOG_F", CONDLIST_PROC, PtrLParam(&loop));
     ASSERT_NE(list, nullptr);
     HWND box = GetDlgItem(list, 101);
     for (int type = kCondKey; type <= kCondDurchlaeufe; ++type) {

@@ -92,8 +92,8 @@ TEST_F(EditorTest, CancelledDialogsChangeNothing) {
         std::string shown, title, edited;
         runner_.Post([&](HWND dlg, const std::string& name) {
             shown = name;
-            title = g_editor.dialogTitle;
-            edited = g_editor.editedLine;
+            title = GetWindowTextString(dlg);
+            edited = DialogRecord<EditorDialogRecord>(dlg)->editedLine;
             SendMessage(dlg, WM_COMMAND, CommandWParam(IDCANCEL, 0), 0);
         });
         InsertType(c.type);
@@ -136,7 +136,14 @@ TEST_F(EditorTest, LoopsAndDecisionsTakeTheNextLineInside) {
     Key(Item(kEditorListingId), VK_BACK);
     EXPECT_EQ(ListingLines()[5], "\t Bis Tastendruck");
     EXPECT_EQ(Selected(), (Sel{5}));
-    EXPECT_STREQ(g_editor.editedLine, "");
+    // The next new line opens its dialog as a new one.
+    std::string edited = "?";
+    runner_.Post([&](HWND dlg, const std::string&) {
+        edited = DialogRecord<EditorDialogRecord>(dlg)->editedLine;
+        SendMessage(dlg, WM_COMMAND, CommandWParam(IDCANCEL, 0), 0);
+    });
+    InsertType(10);
+    EXPECT_EQ(edited, "");
 }
 
 TEST_F(EditorTest, EnterInsertsFromEitherList) {

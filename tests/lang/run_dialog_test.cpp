@@ -44,14 +44,12 @@ protected:
         g_link.kind = kKindSimulation;
         g_link.simulation = 1;
         ResetProgramState();
-        SetRunEditor(&editor_);
     }
     void TearDown() override {
         SetPhysicalKey(VK_ESCAPE, false);
         SetPhysicalButton(VK_LBUTTON, false);
         if (dlg_ != nullptr && IsWindow(dlg_)) DestroyWindow(dlg_);
         ProcessPendingMessages();
-        SetRunEditor(nullptr);
         UseRealClock();
     }
 
@@ -61,7 +59,7 @@ protected:
         editor_.listing.lines = {"PROGRAMM"};
         for (auto& l : body) editor_.listing.lines.push_back(l);
         editor_.listing.lines.push_back("ENDE.");
-        dlg_ = OpenShownDialog(RunTemplate(editor_.listing), RUN_PROC);
+        dlg_ = OpenShownDialog(RunTemplate(editor_.listing), RUN_PROC, RunDialogParam(&editor_));
         EXPECT_NE(dlg_, nullptr);
         return dlg_;
     }
@@ -277,7 +275,7 @@ TEST_F(RunDialogTest, AModalRunKeepsOutputsAndNumberAndARestartBeginsAtLineZero)
             EXPECT_TRUE(IsWindowVisible(GetDlgItem(dlg, IDOK)));
             SendMessage(dlg, WM_CLOSE, 0, 0);  // the system menu's close
         });
-        EXPECT_EQ(DialogBox(GetInstance(), "RUN", runner.window, RUN_PROC), 1);
+        EXPECT_EQ(DialogBoxParam(GetInstance(), "RUN", runner.window, RUN_PROC, RunDialogParam(&editor_)), 1);
         EXPECT_EQ(editor_.controls, RunControls::Shown);
         EXPECT_EQ(editor_.selections.front(), 0);
         EXPECT_EQ(g_number, round);

@@ -360,6 +360,49 @@ TEST_F(DialogTest, MessagePostedDuringInitArrivesAfterShowAndMayEndTheDialog) {
     EXPECT_EQ(g_d.commands, (std::vector<int>{500}));
 }
 
+// A record handed through DialogBoxParam: WM_INITDIALOG brings it, and every later message
+// of that dialog reaches it, also after a dialog opened from it with a record of its own.
+struct NestedRecord {
+    int value = 0;               // what the dialog ends with
+    NestedRecord* inner = nullptr;  // opened from this dialog once it is shown
+    LPARAM atInit = 0;           // WM_INITDIALOG's lParam
+    int innerResult = -1;
+};
+
+BOOL NESTED_DLG_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        LParamPtr<NestedRecord>(lParam)->atInit = lParam;
+        PostMessage(dlg, WM_COMMAND, CommandWParam(500, 0), 0);
+        return TRUE;
+    case WM_COMMAND:
+        if (CommandId(wParam) != 500) return FALSE;
+        if (NestedRecord* r = DialogRecord<NestedRecord>(dlg); r->inner != nullptr)
+            r->innerResult = DialogBoxParam(GetInstance(), "TDLG", dlg, NESTED_DLG_PROC, PtrLParam(r->inner));
+        EndDialog(dlg, DialogRecord<NestedRecord>(dlg)->value);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogTest, EachDialogKeepsTheRecordItWasMadeWith) {
+    NestedRecord inner{7};
+    NestedRecord outer{3, &inner};
+    EXPECT_EQ(DialogBoxParam(GetInstance(), "TDLG", g_owner, NESTED_DLG_PROC, PtrLParam(&outer)), 3);
+    EXPECT_EQ(outer.atInit, PtrLParam(&outer));
+    EXPECT_EQ(inner.atInit, PtrLParam(&inner));
+    EXPECT_EQ(outer.innerResult, 7);
+
+    NestedRecord modeless{1};
+    HWND dlg = CreateDialogParam(GetInstance(), "TDLG", g_owner, NESTED_DLG_PROC, PtrLParam(&modeless));
+    EXPECT_EQ(DialogRecord<NestedRecord>(dlg), &modeless);
+    DestroyWindow(dlg);
+    HWND plain = CreateDialog(GetInstance(), "TDLG", g_owner, TEST_DLG_PROC);
+    EXPECT_EQ(DialogParam(plain), 0);
+    DestroyWindow(plain);
+    EXPECT_EQ(DialogParam(plain), 0);
+}
+
 TEST_F(DialogTest, DialogKeysMoveFocusAndChooseButtons) {
     HWND dlg = CreateDialog(GetInstance(), "TDLG", g_owner, TEST_DLG_PROC);
     ShowWindow(dlg, SW_SHOW);

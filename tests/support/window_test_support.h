@@ -52,9 +52,10 @@ inline void RecordMessageBoxes(std::vector<std::string>& boxes) {
     };
 }
 
-// A modeless dialog from the program's templates, shown and with its first messages handled.
-inline HWND OpenShownDialog(const char* templateName, DLGPROC proc) {
-    HWND dlg = CreateDialog(GetInstance(), templateName, nullptr, proc);
+// A modeless dialog from the program's templates on the record `param`, shown and with its
+// first messages handled.
+inline HWND OpenShownDialog(const char* templateName, DLGPROC proc, LPARAM param = 0) {
+    HWND dlg = CreateDialogParam(GetInstance(), templateName, nullptr, proc, param);
     if (dlg == nullptr) return nullptr;
     ShowWindow(dlg, SW_SHOW);
     ProcessPendingMessages();

@@ -51,6 +51,25 @@ struct DemoRun final : RunEditorLink {
 DemoRun g_demoRun;
 LPARAM PrepareRunDialog() { return RunDialogParam(&g_demoRun); }
 
+// The program information and the save prompt show the empty program's; the file selection
+// opens on the program files.
+LPARAM PrepareProgramInfo() {
+    static ProgramInfoEdit edit;
+    edit = ProgramInfoEdit{};
+    edit.info = g_programInfo;
+    return PtrLParam(&edit);
+}
+LPARAM PrepareSavePrompt() {
+    static SavePromptRecord record;
+    record.file = g_programInfo.file;
+    return PtrLParam(&record);
+}
+LPARAM PrepareFileSelection() {
+    static FileSelection selection;
+    selection = FileSelection{};
+    return PtrLParam(&selection);
+}
+
 // The record `Make` gives for `Type`: that of a command dialog or of the condition list as the
 // command list opens them for a new line, or of a condition dialog as the list opens it for a
 // new loop. It lives on while the picture is taken.
@@ -70,8 +89,8 @@ const DialogEntry kDialogs[] = {
     {"TESTTREE", TEST_PROC},
     {"DIALOG_NCRUN", RUN_PROC, PrepareRunDialog, 2600},
     {"RUN", RUN_PROC, PrepareRunDialog, 2600},
-    {"SELECTOR", FILE_PROC},
-    {"SICHDAT", SICH_PROC},
+    {"SELECTOR", FILE_PROC, PrepareFileSelection},
+    {"SICHDAT", SICH_PROC, PrepareSavePrompt},
     {"YTTREE", YT_PROC, PrepareTimeRecorder, 14000},
     {"XYTREE", XY_PROC, nullptr, 26000},
     {"DATATREE", DATA_PROC, PrepareInputLogger, 7000, CountInputs},
@@ -93,7 +112,7 @@ const DialogEntry kDialogs[] = {
     {"F_6", COND_PROC, NewEditorDialog<NewConditionRecord, 6>},
     {"F_7", COND_PROC, NewEditorDialog<NewConditionRecord, 7>},
     {"NCTREE", NC_PROC},
-    {"INFOTREE", INFO_PROC},
+    {"INFOTREE", INFO_PROC, PrepareProgramInfo},
 };
 
 }  // namespace

@@ -379,7 +379,7 @@ void EditLine(HWND dlg) {
     HWND list = GetDlgItem(dlg, kEditorListingId);
 
     if (StartsWithPrefix(stripped, LoadStringText(kTextProgramLine), 8)) {
-        RunEditorDialog(list, INFO_PROC, "INFOTREE", 0);
+        EditProgramInfo(list);
         return;
     }
     const std::string wiederhole = LoadStringText(kTextWiederhole);
@@ -564,7 +564,7 @@ BOOL EditorCommand(HWND dlg, WPARAM wParam, LPARAM lParam) {
     case kCmdPaste: PasteBlock(g_listing, g_host); return TRUE;
     case kCmdDeleteLine: DeleteKey(); return TRUE;
     case kCmdEditLine: EditLine(dlg); return TRUE;
-    case kCmdInfo: RunEditorDialog(dlg, INFO_PROC, "INFOTREE", 0); return TRUE;
+    case kCmdInfo: EditProgramInfo(dlg); return TRUE;
     case kHelpButton: ShowHelp(dlg, kHelpProgram); return TRUE;
     }
     return FALSE;

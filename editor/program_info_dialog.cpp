@@ -27,24 +27,22 @@ constexpr UINT kTextWrongInput = 2117;  // "Falsche Eingabe"
 constexpr int kTimeTextSize = 20;  // the command time is read as at most 19 characters
 constexpr double kMaxDelayMs = 65535.0;
 
-// The record being edited; it goes back to g_programInfo only on OK.
-ProgramInfo g_working;
-
-BOOL OpenInfo(HWND dlg) {
-    g_working = g_programInfo;
-    SetDlgItemText(dlg, kName, g_working.name);
-    SetDlgItemText(dlg, kDate, g_working.date);
-    SetDlgItemText(dlg, kClass, g_working.programClass);
-    SetDlgItemText(dlg, kInfo, g_working.info);
+BOOL OpenInfo(HWND dlg, ProgramInfoEdit& edit) {
+    edit.confirmed = 0;
+    const ProgramInfo& info = edit.info;
+    SetDlgItemText(dlg, kName, info.name);
+    SetDlgItemText(dlg, kDate, info.date);
+    SetDlgItemText(dlg, kClass, info.programClass);
+    SetDlgItemText(dlg, kInfo, info.info);
     char time[kTimeTextSize];
-    FormatCommandTime(g_working.delayMs, time, sizeof time);
+    FormatCommandTime(info.delayMs, time, sizeof time);
     SetDlgItemText(dlg, kCommandTime, time);
     return TRUE;
 }
 
-// OK: the boxes into the record, which then counts as changed even when nothing was altered.
-// A command time that does not fit is refused and the dialog stays open.
-void TakeInfo(HWND dlg) {
+// OK: the boxes into the record. A command time that does not fit is refused and the dialog
+// stays open.
+void TakeInfo(HWND dlg, ProgramInfoEdit& edit) {
     char time[kTimeTextSize];
     GetDlgItemText(dlg, kCommandTime, time, sizeof time);
     std::uint16_t delayMs = 0;
@@ -54,19 +52,19 @@ void TakeInfo(HWND dlg) {
         SetFocus(GetDlgItem(dlg, kCommandTime));
         return;
     }
-    GetDlgItemText(dlg, kName, g_working.name, sizeof g_working.name);
-    GetDlgItemText(dlg, kDate, g_working.date, sizeof g_working.date);
-    GetDlgItemText(dlg, kClass, g_working.programClass, sizeof g_working.programClass);
-    GetDlgItemText(dlg, kInfo, g_working.info, sizeof g_working.info);
-    g_working.delayMs = delayMs;
-    g_programInfo = g_working;
-    SetModified(1);
+    ProgramInfo& info = edit.info;
+    GetDlgItemText(dlg, kName, info.name, sizeof info.name);
+    GetDlgItemText(dlg, kDate, info.date, sizeof info.date);
+    GetDlgItemText(dlg, kClass, info.programClass, sizeof info.programClass);
+    GetDlgItemText(dlg, kInfo, info.info, sizeof info.info);
+    info.delayMs = delayMs;
+    edit.confirmed = 1;
     EndDialog(dlg, 1);
 }
 
-BOOL InfoCommand(HWND dlg, int id) {
+BOOL InfoCommand(HWND dlg, ProgramInfoEdit& edit, int id) {
     switch (id) {
-    case IDOK: TakeInfo(dlg); return TRUE;
+    case IDOK: TakeInfo(dlg, edit); return TRUE;
     case IDCANCEL: EndDialog(dlg, 0); return TRUE;
     case kHelpButton: ShowHelp(dlg, kHelpProgramInfo); return TRUE;
     }
@@ -108,11 +106,20 @@ int ParseCommandTime(const char* text, std::uint16_t* delayMs) {
     return 1;
 }
 
-BOOL INFO_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    (void)lParam;
+void EditProgramInfo(HWND owner) {
+    ProgramInfoEdit edit;
+    edit.info = g_programInfo;
+    if (RunEditorDialog(owner, INFO_PROC, "INFOTREE", PtrLParam(&edit)) == 0 || edit.confirmed == 0) return;
+    g_programInfo = edit.info;
+    SetModified(1);
+}
+
+BOOL INFO_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
+    ProgramInfoEdit* edit = DialogRecord<ProgramInfoEdit>(dlg);
+    if (edit == nullptr) return FALSE;
     switch (msg) {
-    case WM_INITDIALOG: return OpenInfo(dlg);
-    case WM_COMMAND: return InfoCommand(dlg, CommandId(wParam));
+    case WM_INITDIALOG: return OpenInfo(dlg, *edit);
+    case WM_COMMAND: return InfoCommand(dlg, *edit, CommandId(wParam));
     case WM_RBUTTONDOWN: EndDialog(dlg, 0); return TRUE;
     }
     return FALSE;

@@ -31,19 +31,6 @@ constexpr UINT kListAttrs = DDL_DIRECTORY | DDL_DRIVES;
 constexpr UINT kExtensionText = 2200;  // ".VXT"
 constexpr UINT kPatternText = 2202;    // "*.VXT", the pattern when none is given
 
-// State of the one file selection dialog, kept between calls. Texts are Windows-1252 as
-// the dialog shows them; the start directory is the native path.
-struct Selector {
-    std::string directory;       // after OK: the directory as shown, ending with its separator
-    std::string name;            // file name, at most kNameLimit characters
-    std::string pattern;         // file pattern, replaced by a wildcard entry the user confirms
-    std::string extension;       // given to the chosen name: that of the caller's pattern
-    std::string caption;         // text of control 19
-    std::string fullPath;        // after OK: native path of the chosen file
-    std::string startDirectory;  // native current directory when the dialog opened
-};
-Selector g_selector;
-
 std::string CurrentDirectory() {
     char buf[4096];
     return ::getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();
@@ -93,41 +80,41 @@ std::string ShownDirectory(HWND dlg) {
     return dir;
 }
 
-BOOL InitSelector(HWND dlg) {
-    g_selector.startDirectory = CurrentDirectory();
-    if (g_selector.pattern.empty()) g_selector.pattern = LoadStringText(kPatternText);
-    if (!g_selector.caption.empty()) SetDlgItemText(dlg, kIdCaption, g_selector.caption.c_str());
+BOOL InitSelector(HWND dlg, FileSelection& s) {
+    s.startDirectory = CurrentDirectory();
+    if (s.pattern.empty()) s.pattern = LoadStringText(kPatternText);
+    if (!s.caption.empty()) SetDlgItemText(dlg, kIdCaption, s.caption.c_str());
     SendDlgItemMessage(dlg, kIdName, EM_LIMITTEXT, kNameLimit, 0);
-    std::string pathSpec = g_selector.pattern;
+    std::string pathSpec = s.pattern;
     ListDirectory(dlg, pathSpec);
-    const std::string& offered = g_selector.name.empty() ? g_selector.pattern : g_selector.name;
+    const std::string& offered = s.name.empty() ? s.pattern : s.name;
     SetDlgItemText(dlg, kIdName, offered.c_str());
     return TRUE;
 }
 
 // The entry selected in the list: a directory or drive gives its name with the pattern
 // appended (and true), a file its name.
-bool SelectedEntry(HWND dlg, std::string& entry) {
+bool SelectedEntry(HWND dlg, const FileSelection& s, std::string& entry) {
     char buf[256];
     const bool folder = DlgDirSelect(dlg, buf, kIdList) != FALSE;
     entry = buf;
-    if (folder) entry += g_selector.pattern;
+    if (folder) entry += s.pattern;
     return folder;
 }
 
-void ListSelectionChanged(HWND dlg) {
+void ListSelectionChanged(HWND dlg, const FileSelection& s) {
     std::string entry;
-    SelectedEntry(dlg, entry);
+    SelectedEntry(dlg, s, entry);
     if (!entry.empty()) SetDlgItemText(dlg, kIdName, entry.c_str());
 }
 
-void FinishSelector(HWND dlg);
+void FinishSelector(HWND dlg, FileSelection& s);
 
-void ListDoubleClicked(HWND dlg) {
+void ListDoubleClicked(HWND dlg, FileSelection& s) {
     std::string entry;
-    if (SelectedEntry(dlg, entry)) {
+    if (SelectedEntry(dlg, s, entry)) {
         if (ListDirectory(dlg, entry)) {
-            SetDlgItemText(dlg, kIdName, g_selector.pattern.c_str());
+            SetDlgItemText(dlg, kIdName, s.pattern.c_str());
         } else {
             MessageBeep(0);
         }
@@ -135,28 +122,28 @@ void ListDoubleClicked(HWND dlg) {
     }
     if (entry.empty()) return;
     SetDlgItemText(dlg, kIdName, entry.c_str());
-    FinishSelector(dlg);
+    FinishSelector(dlg, s);
 }
 
 // OK: a wildcard entry lists its directory and becomes the pattern; a name ends the dialog.
 // A name typed with a directory part first moves into that directory.
-void FinishSelector(HWND dlg) {
+void FinishSelector(HWND dlg, FileSelection& s) {
     std::string text = GetDlgItemString(dlg, kIdName).substr(0, kNameLimit);
     const bool endsInFolder = !text.empty() && (text.back() == '\\' || text.back() == '/' || text.back() == ':');
-    if (endsInFolder) text += g_selector.pattern;
+    if (endsInFolder) text += s.pattern;
     if (HasWildcard(text)) {
         if (ListDirectory(dlg, text)) {
-            g_selector.pattern = text;
+            s.pattern = text;
             SetDlgItemText(dlg, kIdName, text.c_str());
         } else {
             MessageBeep(0);
         }
         return;
     }
-    if (endsInFolder) text.resize(text.size() - g_selector.pattern.size());
+    if (endsInFolder) text.resize(text.size() - s.pattern.size());
     const size_t cut = text.find_last_of("/\\:");
     if (cut != std::string::npos) {
-        std::string pathSpec = text.substr(0, cut + 1) + g_selector.pattern;
+        std::string pathSpec = text.substr(0, cut + 1) + s.pattern;
         if (!ListDirectory(dlg, pathSpec)) {
             MessageBeep(0);
             return;
@@ -167,26 +154,26 @@ void FinishSelector(HWND dlg) {
         MessageBeep(0);
         return;
     }
-    ForceExtensionTo(text, g_selector.extension);
+    ForceExtensionTo(text, s.extension);
     const std::string here = CurrentDirectory();
     const std::string typed = Cp1252ToUtf8(text);
     std::string onDisk = FindEntryNoCase(here, typed);
     if (onDisk.empty()) onDisk = typed;
-    g_selector.directory = ShownDirectory(dlg);
-    g_selector.name = Utf8ToCp1252(onDisk);
-    g_selector.fullPath = here == "/" ? "/" + onDisk : here + "/" + onDisk;
+    s.directory = ShownDirectory(dlg);
+    s.name = Utf8ToCp1252(onDisk);
+    s.fullPath = here == "/" ? "/" + onDisk : here + "/" + onDisk;
     EndDialog(dlg, 1);
 }
 
-void CancelSelector(HWND dlg) {
-    if (!g_selector.startDirectory.empty() && ::chdir(g_selector.startDirectory.c_str()) != 0) {
+void CancelSelector(HWND dlg, const FileSelection& s) {
+    if (!s.startDirectory.empty() && ::chdir(s.startDirectory.c_str()) != 0) {
         // The start directory has gone meanwhile; the dialog still ends without a choice.
         MessageBeep(0);
     }
     EndDialog(dlg, 0);
 }
 
-BOOL SelectorCommand(HWND dlg, WPARAM wParam) {
+BOOL SelectorCommand(HWND dlg, FileSelection& s, WPARAM wParam) {
     const int id = CommandId(wParam);
     const int code = CommandCode(wParam);
     switch (id) {
@@ -194,14 +181,14 @@ BOOL SelectorCommand(HWND dlg, WPARAM wParam) {
         if (code == EN_CHANGE) EnableWindow(GetDlgItem(dlg, kIdOk), GetWindowTextLength(GetDlgItem(dlg, kIdName)) > 0);
         return TRUE;
     case kIdList:
-        if (code == LBN_SELCHANGE) ListSelectionChanged(dlg);
-        if (code == LBN_DBLCLK) ListDoubleClicked(dlg);
+        if (code == LBN_SELCHANGE) ListSelectionChanged(dlg, s);
+        if (code == LBN_DBLCLK) ListDoubleClicked(dlg, s);
         return TRUE;
     case kIdOk:
-        FinishSelector(dlg);
+        FinishSelector(dlg, s);
         return TRUE;
     case kIdCancel:
-        CancelSelector(dlg);
+        CancelSelector(dlg, s);
         return TRUE;
     }
     return FALSE;
@@ -212,26 +199,29 @@ BOOL SelectorCommand(HWND dlg, WPARAM wParam) {
 void ForceExtension(std::string& name) { ForceExtensionTo(name, LoadStringText(kExtensionText)); }
 
 BOOL FILE_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    FileSelection* s = DialogRecord<FileSelection>(dlg);
+    if (s == nullptr) return FALSE;
     switch (msg) {
-    case WM_INITDIALOG: return InitSelector(dlg);
-    case WM_COMMAND: return SelectorCommand(dlg, wParam);
-    case WM_CLOSE: CancelSelector(dlg); return TRUE;
+    case WM_INITDIALOG: return InitSelector(dlg, *s);
+    case WM_COMMAND: return SelectorCommand(dlg, *s, wParam);
+    case WM_CLOSE: CancelSelector(dlg, *s); return TRUE;
     }
     return FALSE;
 }
 
 int ChooseFile(HWND owner, std::string& directory, const char* pattern, std::string& name,
                std::string& fullPath, const char* caption) {
-    g_selector.caption = caption != nullptr ? caption : "";
-    g_selector.pattern = pattern != nullptr ? pattern : "";
-    g_selector.extension = ExtensionOfPattern(g_selector.pattern);
-    g_selector.name = name.substr(0, kNameLimit);
+    FileSelection s;
+    s.caption = caption != nullptr ? caption : "";
+    s.pattern = pattern != nullptr ? pattern : "";
+    s.extension = ExtensionOfPattern(s.pattern);
+    s.name = name.substr(0, kNameLimit);
     HWND focus = GetFocus();
-    const int result = RunBwccDialog(GetInstance(), "SELECTOR", owner, FILE_PROC);
+    const int result = RunBwccDialog(GetInstance(), "SELECTOR", owner, FILE_PROC, PtrLParam(&s));
     if (result == 1) {
-        name = g_selector.name;
-        directory = g_selector.directory;
-        fullPath = g_selector.fullPath;
+        name = s.name;
+        directory = s.directory;
+        fullPath = s.fullPath;
     }
     if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
     return result == 1 ? 1 : 0;

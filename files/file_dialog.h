@@ -18,8 +18,22 @@
 int ChooseFile(HWND owner, std::string& directory, const char* pattern, std::string& name,
                std::string& fullPath, const char* caption);
 
+// What the dialog works on, handed as the param of DialogBoxParam. Texts are Windows-1252 as
+// the dialog shows them; the paths are native.
+struct FileSelection {
+    std::string caption;         // text above the name field; empty: the template's
+    std::string pattern;         // file pattern ("*.VXT"; empty: the program files'), replaced by a wildcard entry the user confirms
+    std::string extension;       // given to the chosen name: that of the caller's pattern
+    std::string name;            // in: the name offered (empty: the pattern); out after OK: the chosen one, at most 80 characters
+    std::string directory;       // out after OK: the directory as shown, ending with its separator
+    std::string fullPath;        // out after OK: the native path of the chosen file
+    std::string startDirectory;  // the current directory when the dialog opened, restored by Cancel
+};
+
 // Gives a file name the program-file extension: everything from its last point becomes
 // ".VXT", or ".VXT" is appended when it has no point.
 void ForceExtension(std::string& name);
 
+// WM_INITDIALOG's lParam is the FileSelection the dialog works on (without one the dialog
+// stays as its template made it).
 BOOL FILE_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);

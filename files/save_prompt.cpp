@@ -19,8 +19,7 @@ enum : int {
 };
 constexpr UINT kQuestionText = 2207;  // "%s wurde geändert,\naber nicht gesichert!\nSichern?"
 
-// The program file the open prompt asks about (native path), and whether one is open.
-std::string g_promptFile;
+// Whether a prompt is open.
 bool g_promptOpen = false;
 
 // The part of a path after its last separator.
@@ -29,11 +28,10 @@ std::string FileNamePart(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-BOOL InitPrompt(HWND dlg) {
+BOOL InitPrompt(HWND dlg, const SavePromptRecord* record) {
+    if (record == nullptr) return TRUE;
     // The name keeps its case: on this system a file name in other letters is another file.
-    // Opened without ConfirmSaveChanges, the prompt asks about the program being edited.
-    const std::string& file = g_promptFile.empty() ? std::string(g_programInfo.file) : g_promptFile;
-    const std::string name = Utf8ToCp1252(FileNamePart(file));
+    const std::string name = Utf8ToCp1252(FileNamePart(record->file));
     const std::string question = LoadStringText(kQuestionText);
     std::string text(question.size() + name.size() + 1, '\0');
     const int n = std::snprintf(text.data(), text.size(), question.c_str(), name.c_str());
@@ -46,7 +44,7 @@ BOOL InitPrompt(HWND dlg) {
 
 BOOL SICH_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
-    case WM_INITDIALOG: return InitPrompt(dlg);
+    case WM_INITDIALOG: return InitPrompt(dlg, DialogRecord<SavePromptRecord>(dlg));
     case WM_COMMAND: {
         const int id = CommandId(wParam);
         if (id != kIdSave && id != kIdCancel && id != kIdDiscard) return FALSE;
@@ -64,7 +62,7 @@ BOOL SICH_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
 int ConfirmSaveChanges(const ProgramInfo& info, const ListingReader& listing, EditorFileLink* editor) {
     if (info.modified == 0) return 0;
     if (g_promptOpen) return 1;
-    g_promptFile = info.file;
+    SavePromptRecord record{info.file};
     g_promptOpen = true;
     HWND owner = GetFocus();
     // The prompt belongs to the window around the focus, not to the focused control: owned
@@ -74,12 +72,12 @@ int ConfirmSaveChanges(const ProgramInfo& info, const ListingReader& listing, Ed
     while (top != nullptr && (GetWindowLong(top, GWL_STYLE) & WS_CHILD) != 0 && GetParent(top) != nullptr) {
         top = GetParent(top);
     }
-    const int answer = RunBwccDialog(GetInstance(), "SICHDAT", top, SICH_PROC);
+    const int answer = RunBwccDialog(GetInstance(), "SICHDAT", top, SICH_PROC, PtrLParam(&record));
     g_promptOpen = false;
     if (owner != nullptr && IsWindow(owner)) SetFocus(owner);
     switch (answer) {
     case kIdSave: {
-        std::string path = g_promptFile;
+        std::string path = record.file;
         return SaveProgram(path, listing, editor) == 1 ? 0 : 1;
     }
     case kIdDiscard: return 0;

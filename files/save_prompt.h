@@ -3,6 +3,8 @@
 // it asks whether to save it ("OK"), to discard the changes ("Nein") or to go back
 // ("Abbrechen").
 
+#include <string>
+
 #include "files/program_file.h"
 #include "files/program_info.h"
 #include "lang/listing.h"
@@ -15,4 +17,11 @@
 // not shown and counts as cancelled.
 int ConfirmSaveChanges(const ProgramInfo& info, const ListingReader& listing, EditorFileLink* editor);
 
+// What the prompt asks about, handed as the param of DialogBoxParam.
+struct SavePromptRecord {
+    std::string file;  // the program file (native path); its name is shown
+};
+
+// WM_INITDIALOG's lParam is the SavePromptRecord (without one the question keeps the
+// template's text); the answer is the dialog's result: 1 save, 7 discard, 2 cancel.
 BOOL SICH_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -4,16 +4,23 @@
 
 #include "platform/text.h"
 
-int g_defaultMessageBoxAnswer = IDOK;
+namespace {
+MessageBoxObserver* g_messageBoxObserver = nullptr;
+}  // namespace
 
 PlatformHooks& Hooks() {
     static PlatformHooks hooks;
     return hooks;
 }
 
-std::vector<std::string>& MessageBoxLog() {
-    static std::vector<std::string> log;
-    return log;
+void SetMessageBoxObserver(MessageBoxObserver* observer) { g_messageBoxObserver = observer; }
+
+void NoteMessageBoxOpened(const std::string& text) {
+    if (g_messageBoxObserver != nullptr) g_messageBoxObserver->Opened(text);
+}
+
+int UnattendedMessageBoxAnswer() {
+    return g_messageBoxObserver != nullptr ? g_messageBoxObserver->UnattendedAnswer() : IDOK;
 }
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
@@ -22,12 +29,12 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
     PlatformHooks& hooks = Hooks();
     if (hooks.messageBox) return hooks.messageBox(owner, body, title, flags);
 
-    // Without a screen the box goes to standard error (converted for the terminal), is
-    // remembered for tests and is answered at once.
+    // Without a screen the box goes to standard error (converted for the terminal), is told
+    // to the observer and is answered at once.
     std::fprintf(stderr, "[%s] %s\n", Cp1252ToUtf8(title).c_str(), Cp1252ToUtf8(body).c_str());
     std::fflush(stderr);
-    MessageBoxLog().push_back(body);
-    return g_defaultMessageBoxAnswer;
+    NoteMessageBoxOpened(body);
+    return UnattendedMessageBoxAnswer();
 }
 
 short GetAsyncKeyState(int vk) {

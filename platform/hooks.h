@@ -1,11 +1,11 @@
 #pragma once
 // Calls that the screen-free code makes and that the windowing part of the platform answers.
 // Without a screen (vexo-run, quib-emu, most tests) the defaults below apply: message boxes
-// go to standard error and are answered with `g_defaultMessageBoxAnswer`, keys are up.
+// go to standard error and are answered at once (IDOK unless an observer answers), keys are
+// up.
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/types.h"
 
@@ -32,7 +32,18 @@ struct PlatformHooks {
 // The windowing part installs its hooks at start-up; tests may install their own.
 PlatformHooks& Hooks();
 
-// Answer given by the default message box (no screen). Tests set it.
-extern int g_defaultMessageBoxAnswer;
-// Every message box shown through the default hook, in order (tests read it).
-std::vector<std::string>& MessageBoxLog();
+// Hears of every message box, with a screen or without: `Opened` gets its text as it opens,
+// `UnattendedAnswer` answers a box that nobody can press (no screen, or the offscreen
+// platform). Without an observer such a box is answered IDOK.
+class MessageBoxObserver {
+public:
+    virtual ~MessageBoxObserver() = default;
+    virtual void Opened(const std::string& text) = 0;
+    virtual int UnattendedAnswer() = 0;
+};
+// Null: no observer.
+void SetMessageBoxObserver(MessageBoxObserver* observer);
+// For the boxes themselves: tell the observer that a box opens, and the answer to a box
+// that nobody can press.
+void NoteMessageBoxOpened(const std::string& text);
+int UnattendedMessageBoxAnswer();

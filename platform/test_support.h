@@ -37,7 +37,7 @@ void SetPhysicalButton(int vk, bool down);
 // --- Message boxes ------------------------------------------------------------------
 // Runs after a message box has opened (it may press one of its buttons with ClickWindow).
 // A box still open afterwards under the offscreen platform is answered with
-// g_defaultMessageBoxAnswer. Null removes the watcher.
+// g_defaultMessageBoxAnswer (platform/message_box_test_support.h). Null removes the watcher.
 using MessageBoxWatcher = void (*)(HWND box);
 void SetMessageBoxWatcher(MessageBoxWatcher watcher);
 

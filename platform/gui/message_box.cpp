@@ -4,7 +4,7 @@
 //
 // Under the offscreen platform nobody can press a button: after the box has opened, the
 // watcher a test installed runs (it may press a button), and a box still open then is
-// answered with g_defaultMessageBoxAnswer.
+// answered with the message box observer's answer (platform/hooks.h), IDOK without one.
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -64,7 +64,7 @@ BOOL BOX_PROC(HWND box, UINT msg, WPARAM wParam, LPARAM) {
         if (g_messageBoxWatcher != nullptr) g_messageBoxWatcher(box);
         if (IsWindow(box) && QGuiApplication::platformName() == QStringLiteral("offscreen") &&
             !box->dlg->ended)
-            EndDialog(box, g_defaultMessageBoxAnswer);
+            EndDialog(box, UnattendedMessageBoxAnswer());
         return TRUE;
     }
     return FALSE;
@@ -76,7 +76,7 @@ int PixelsToUnitsY(int px, int base) { return (px * 8 + base - 1) / base; }
 
 
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
-    MessageBoxLog().push_back(text);
+    NoteMessageBoxOpened(text);
     if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
     if (owner == nullptr) owner = GetActiveWindow();
     owner = TopLevelOf(owner);

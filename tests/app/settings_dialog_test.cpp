@@ -17,6 +17,7 @@
 #include "lang/write_output.h"
 #include "platform/platform.h"
 #include "platform/hooks.h"
+#include "platform/message_box_test_support.h"
 #include "platform/test_support.h"
 #include "tests/support/ser2net.h"
 #include "tests/support/window_test_support.h"

@@ -7,6 +7,7 @@
 #include "device/device_link.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
+#include "platform/message_box_test_support.h"
 #include "tests/device/emulated_8255.h"
 
 namespace {

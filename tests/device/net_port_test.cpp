@@ -13,6 +13,7 @@
 #include "device/device_link.h"
 #include "platform/comm.h"
 #include "platform/hooks.h"
+#include "platform/message_box_test_support.h"
 #include "tests/device/emu_harness.h"
 #include "tests/support/ser2net.h"
 

@@ -16,7 +16,7 @@
 #include "config/settings.h"
 #include "device/device_link.h"
 #include "platform/comm.h"
-#include "platform/hooks.h"
+#include "platform/message_box_test_support.h"
 #include "tools/quib-emu/emu_core.h"
 
 namespace {

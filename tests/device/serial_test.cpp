@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/comm.h"
 #include "platform/hooks.h"
+#include "platform/message_box_test_support.h"
 #include "tests/device/emu_harness.h"
 #include "tests/support/test_directory.h"
 

@@ -23,7 +23,7 @@
 #include "config/settings.h"
 #include "files/program_info.h"
 #include "files/program_file.h"
-#include "platform/hooks.h"
+#include "platform/message_box_test_support.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "tests/support/test_directory.h"

@@ -16,6 +16,7 @@
 #include "platform/file_find.h"
 #include "platform/gdi.h"
 #include "platform/hooks.h"
+#include "platform/message_box_test_support.h"
 #include "platform/resource.h"
 #include "platform/test_support.h"
 #include "platform/window.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "instruments/analog_meter_geometry.h"
+#include "instruments/analog_meter_state.h"
 #include "instruments/volts.h"
 #include "platform/platform.h"
 
@@ -23,29 +24,6 @@ constexpr COLORREF kFrameColour = RGB(0, 0, 0);
 int g_pixelsH = 1;
 int g_pixelsV = 1;
 bool g_registered = false;
-std::string g_className;  // the name the class was registered under
-
-// One per gauge window, reached through the window's extra bytes.
-struct AnalogMeterState {
-    HWND display = nullptr;      // the numeric display child, or none
-    MeterLayout layout;          // client size, top, dividerY, radius, pivot at the last layout
-    int tickCount = 0;           // number of tick marks, 0..32767
-    std::int16_t minimum = 0;    // value range
-    std::int16_t maximum = 100;
-    HFONT font = nullptr;        // font set with WM_SETFONT, or none
-    MeterTick* ticks = nullptr;  // tickCount entries: inner and outer end of each tick
-    int tipX = 0, tipY = 0;      // needle tip; tipX 0: no needle drawn yet
-    int layoutPending = 0;       // 1: recompute the geometry before the next drawing
-    int fullScaleMillivolts = 0; // the display shows volts at this full scale; 0: the value
-    int shown = 0;               // the value in the display
-    int noValue = 0;             // 1: no value to show: no needle, an empty display
-    // The caption rendered once per layout in the text colour on the window colour, so
-    // that a needle move, which always crosses it, copies it instead of drawing text.
-    HDC captionDc = nullptr;
-    HBITMAP captionBitmap = nullptr;
-    HGDIOBJ captionOld = nullptr;
-    SIZE captionSize;
-};
 
 AnalogMeterState* StateOf(HWND hwnd) { return static_cast<AnalogMeterState*>(GetWindowPtr(hwnd, 0)); }
 
@@ -362,7 +340,6 @@ int RegisterAnalogMeter(HINSTANCE instance, const char* className) {
     wc.lpszClassName = className != nullptr && className[0] != '\0' ? className : kMeterClass;
     if (RegisterClass(&wc) == 0) return 0;
     g_registered = true;
-    g_className = wc.lpszClassName;
 
     HDC ic = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
     if (ic != nullptr) {
@@ -431,21 +408,4 @@ LRESULT ANAMTRWNDFN(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-int ProbeAnalogMeter(HWND hwnd, MeterProbe* out) {
-    char cls[64];
-    if (!g_registered || GetClassName(hwnd, cls, sizeof cls) == 0 || !EqualsNoCase(cls, g_className)) return 0;
-    AnalogMeterState* st = StateOf(hwnd);
-    if (st == nullptr || out == nullptr) return 0;
-    out->tipX = st->tipX;
-    out->tipY = st->tipY;
-    out->pivotX = st->layout.pivotX;
-    out->pivotY = st->layout.pivotY;
-    out->dividerY = st->layout.dividerY;
-    out->tickCount = st->tickCount;
-    out->layoutPending = st->layoutPending;
-    out->noValue = st->noValue;
-    out->display = st->display;
-    return 1;
 }

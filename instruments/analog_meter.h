@@ -36,16 +36,3 @@ inline LPARAM MeterRange(int minimum, int maximum) {
 // Packs a value for AM_SETVALUE.
 inline WPARAM MeterValue(int v) { return static_cast<WPARAM>(static_cast<WORD>(v)); }
 
-// What a test may look at: the needle tip and pivot, the divider line, the display child
-// (null when there is none) and whether a layout is pending. Returns 0 for a window of
-// another class.
-struct MeterProbe {
-    int tipX = 0, tipY = 0;
-    int pivotX = 0, pivotY = 0;
-    int dividerY = 0;
-    int tickCount = 0;
-    int layoutPending = 0;
-    int noValue = 0;  // 1: AM_CLEARVALUE came after the last value
-    HWND display = nullptr;
-};
-int ProbeAnalogMeter(HWND hwnd, MeterProbe* out);

@@ -10,6 +10,7 @@
 #include "editor/editor_window.h"
 #include "files/program_info.h"
 #include "instruments/analog_meter.h"
+#include "instruments/analog_meter_probe.h"
 #include "instruments/check_bits.h"
 #include "platform/resource.h"
 #include "tests/editor/editor_fixture.h"

@@ -21,6 +21,7 @@
 #include "editor/editor_window.h"
 #include "files/program_info.h"
 #include "instruments/analog_meter.h"
+#include "instruments/analog_meter_probe.h"
 #include "instruments/check_bits.h"
 #include "lang/run_state.h"
 #include "platform/platform.h"

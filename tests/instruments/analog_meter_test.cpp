@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "instruments/analog_meter.h"
+#include "instruments/analog_meter_probe.h"
 #include "platform/platform.h"
 #include "platform/test_support.h"
 #include "tests/support/window_test_support.h"
@@ -87,6 +88,14 @@ protected:
 
     HWND host_ = nullptr;
 };
+
+// The probe reads gauges only: another window or none gives nothing.
+TEST_F(MeterTest, ProbeReadsOnlyGauges) {
+    MeterProbe p;
+    EXPECT_EQ(ProbeAnalogMeter(host_, &p), 0);
+    EXPECT_EQ(ProbeAnalogMeter(nullptr, &p), 0);
+    EXPECT_EQ(ProbeAnalogMeter(Meter(0), &p), 1);
+}
 
 TEST_F(MeterTest, RangeAndTickMessages) {
     HWND m = Meter(0x800b);

@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
+#include "instruments/analog_meter_probe.h"
 #include "instruments/check_bits.h"
 #include "instruments/io_panel.h"
 #include "instruments/link_notice.h"

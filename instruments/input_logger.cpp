@@ -108,23 +108,10 @@ void Start(HWND dlg) {
     const DWORD ms = MeasurementMs(text);
     if (ms != 0) g_log.durationMs = ms;
     ClearSweep();
-    SetTimer(dlg, kRecorderTimer, 0, nullptr);
-    RestartElapsedClock();
-    g_log.sweep = SweepPlace{};
+    BeginSweep(dlg, g_log.sweep);
 }
 
-void NextSweep(HWND dlg) {
-    RewindSweep(dlg, g_log.sweep, ClearSweep);
-    RestartElapsedClock();
-}
-
-// The plot drawn again from the kept samples (a new size, a new time axis); a running sweep
-// goes on from its newest sample's place.
-void Replot(HWND dlg) {
-    RepaintPlot(dlg, IDC_RECORDER_PLOT);
-    const std::size_t n = SampleCount(g_log.recording);
-    if (n != 0) g_log.sweep.prevX = SweepX(SampleAt(g_log.recording, n - 1).ms, g_log.plot.right, g_log.durationMs);
-}
+void Replot(HWND dlg) { ReplotSweep(dlg, g_log.sweep, g_log.recording, g_log.plot.right, g_log.durationMs); }
 
 void DurationChanged(HWND dlg) {
     char text[200];
@@ -155,7 +142,7 @@ BOOL Command(HWND dlg, WPARAM wParam) {
     switch (CommandId(wParam)) {
     case IDC_RECORDER_START: Start(dlg); return TRUE;
     case IDC_RECORDER_STOP: KillTimer(dlg, kRecorderTimer); return TRUE;
-    case IDC_RECORDER_NEXT_SWEEP: NextSweep(dlg); return TRUE;
+    case IDC_RECORDER_NEXT_SWEEP: RestartSweep(dlg, g_log.sweep, ClearSweep); return TRUE;
     case IDC_RECORDER_DURATION: DurationChanged(dlg); return TRUE;
     case IDC_INSTRUMENT_CLOSE:
     case IDCANCEL:
@@ -316,9 +303,8 @@ BOOL Repaint(const DRAWITEMSTRUCT* dis) {
 }
 
 void ApplicationSwitched(HWND dlg) {
-    RewindSweep(dlg, g_log.sweep, ClearSweep);
+    RestartSweep(dlg, g_log.sweep, ClearSweep);
     ShowSweepStopped(dlg);
-    RestartElapsedClock();
 }
 
 }  // namespace

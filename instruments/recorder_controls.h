@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ids/instruments_ids.h"
+#include "instruments/recording.h"
 #include "platform/types.h"
 
 // The recorders' sampling timer: it ticks as fast as the message loop allows.
@@ -26,5 +27,12 @@ struct SweepPlace {
 // The sweep goes back to the left edge on a cleared plot: `clear` empties the recorder's
 // store of the sweep, then the plot is drawn again.
 void RewindSweep(HWND dlg, SweepPlace& place, void (*clear)());
+// The same, and the sweep's clock starts from 0 (the next sweep of a continuous run).
+void RestartSweep(HWND dlg, SweepPlace& place, void (*clear)());
+// Start: the timer ticks, the clock runs from 0 and the sweep stands at the left edge.
+void BeginSweep(HWND dlg, SweepPlace& place);
+// The plot drawn again from the kept samples (a new size, a new time axis); a running sweep
+// goes on from its newest sample's place on a plot `width` pixels wide.
+void ReplotSweep(HWND dlg, SweepPlace& place, const Recording& recording, int width, DWORD durationMs);
 // Stop checked and Start unchecked.
 void ShowSweepStopped(HWND dlg);

@@ -137,16 +137,9 @@ void Start(HWND dlg) {
     }
     char text[200];
     TakeDuration(dlg, text, sizeof text);
-    SetTimer(dlg, kRecorderTimer, 0, nullptr);
-    RestartElapsedClock();
+    BeginSweep(dlg, g_yt.sweep);
     ReadPrevious();
     ClearSweep();
-    g_yt.sweep = SweepPlace{};
-}
-
-void NextSweep(HWND dlg) {
-    RewindSweep(dlg, g_yt.sweep, ClearSweep);
-    RestartElapsedClock();
 }
 
 void ScaleChanged(HWND dlg) {
@@ -156,13 +149,7 @@ void ScaleChanged(HWND dlg) {
     RepaintPlot(dlg, IDC_RECORDER_PLOT);  // the grid of the new scale; the run and its clock go on
 }
 
-// The plot drawn again from the kept samples (a new size, a new time axis); a running sweep
-// goes on from its newest sample's place.
-void Replot(HWND dlg) {
-    RepaintPlot(dlg, IDC_RECORDER_PLOT);
-    const std::size_t n = SampleCount(g_yt.recording);
-    if (n != 0) g_yt.sweep.prevX = SweepX(SampleAt(g_yt.recording, n - 1).ms, g_yt.plot.right, g_yt.durationMs);
-}
+void Replot(HWND dlg) { ReplotSweep(dlg, g_yt.sweep, g_yt.recording, g_yt.plot.right, g_yt.durationMs); }
 
 void ControlVoltageChanged(HWND dlg) {
     g_timeRecorder.controlVoltage = Checked(dlg, IDC_YT_CONTROL_VOLTAGE);
@@ -210,7 +197,7 @@ BOOL Command(HWND dlg, WPARAM wParam) {
         KillTimer(dlg, kRecorderTimer);
         g_timeRecorder.stopped = Checked(dlg, IDC_RECORDER_STOP);
         return TRUE;
-    case IDC_RECORDER_NEXT_SWEEP: NextSweep(dlg); return TRUE;
+    case IDC_RECORDER_NEXT_SWEEP: RestartSweep(dlg, g_yt.sweep, ClearSweep); return TRUE;
     case IDC_RECORDER_SINGLE: g_timeRecorder.single = Checked(dlg, IDC_RECORDER_SINGLE); return TRUE;
     case IDC_RECORDER_CONTINUOUS: g_timeRecorder.continuous = Checked(dlg, IDC_RECORDER_CONTINUOUS); return TRUE;
     case IDC_YT_CHANNEL_A: g_timeRecorder.channelA = Checked(dlg, IDC_YT_CHANNEL_A); return TRUE;
@@ -387,10 +374,9 @@ BOOL Repaint(HWND dlg, const DRAWITEMSTRUCT* dis) {
 // Any switch to or from another application stops the run and clears the plot; the timer
 // stops with it.
 void ApplicationSwitched(HWND dlg) {
-    RewindSweep(dlg, g_yt.sweep, ClearSweep);
+    RestartSweep(dlg, g_yt.sweep, ClearSweep);
     KillTimer(dlg, kRecorderTimer);
     SetStoppedButtons(dlg);
-    RestartElapsedClock();
 }
 
 }  // namespace

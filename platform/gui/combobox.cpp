@@ -189,8 +189,9 @@ LRESULT SetCurSel(ComboWidget& cb, int index) {
 }
 
 LRESULT SelectString(ComboWidget& cb, int start, const char* text) {
-    const LRESULT found = cb.FindReply(start, text, TextMatch::Prefix);
-    if (found >= 0) cb.Select(static_cast<int>(found));
+    const int found = cb.Find(start, text, TextMatch::Prefix);
+    if (found < 0) return CB_ERR;
+    cb.Select(found);
     return found;
 }
 
@@ -208,7 +209,8 @@ LRESULT GetEditSel(const ComboWidget& cb, WPARAM wParam, LPARAM lParam) {
     return SelectionReply(start, end, wParam, lParam);
 }
 
-// lParam: start in the low word, end in the high word; start -1 removes the selection.
+// CB_SETEDITSEL gives start and end in the words of lParam; a start of -1 removes the
+// selection.
 LRESULT SetEditSel(ComboWidget& cb, int start, int end) {
     if (!cb.Editable()) return CB_ERR;
     SelectInLine(*cb.lineEdit(), start, end);
@@ -229,9 +231,9 @@ LRESULT SetComboText(ComboWidget& cb, const char* text) {
         cb.SetEditText(text);
         return TRUE;
     }
-    const LRESULT found = cb.FindReply(-1, text, TextMatch::Whole);
+    const int found = cb.Find(-1, text, TextMatch::Whole);
     if (found < 0) return CB_ERR;
-    cb.Select(static_cast<int>(found));
+    cb.Select(found);
     return TRUE;
 }
 
@@ -272,7 +274,7 @@ LRESULT COMBOBOX_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_DIR: return CB_ERR;
     case WM_SETTEXT: return SetComboText(*cb, TextOf(lParam));
     case WM_GETTEXT: return TextReply(cb->EditText(), wParam, lParam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(cb->EditText().size());
+    case WM_GETTEXTLENGTH: return TextLengthReply(cb->EditText());
     case WM_SETFONT: return SetComboFont(*cb, FontOf(wParam));
     case WM_GETFONT: return FontResult(cb->hfont);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;

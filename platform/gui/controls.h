@@ -41,6 +41,7 @@ inline LRESULT TextReply(const std::string& text, WPARAM size, LPARAM buffer) {
     CopyLimited(buf, text, room);
     return static_cast<LRESULT>(std::min<size_t>(text.size(), static_cast<size_t>(room - 1)));
 }
+inline LRESULT TextLengthReply(const std::string& text) { return static_cast<LRESULT>(text.size()); }
 
 // The virtual key of a Qt key event; 0 when the key has none. Keypad digits become
 // VK_NUMPAD0 + n (0x60 + n).

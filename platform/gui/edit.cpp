@@ -303,7 +303,7 @@ LRESULT EDIT_PROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_SETTEXT: return SetEditText(*e, TextOf(lParam));
     case WM_GETTEXT: return TextReply(ProgramText(*e), wParam, lParam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(ProgramText(*e).size());
+    case WM_GETTEXTLENGTH: return TextLengthReply(ProgramText(*e));
     case EM_GETSEL: return GetSel(*e, wParam, lParam);
     case EM_SETSEL: return SetSel(*e, IntOf(wParam), IntOf(lParam));
     case EM_REPLACESEL: return ReplaceSel(*e, TextOf(lParam));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "classview/class_view_plugin.h"
-#include "config/help.h"
+#include "config/help_call.h"
 #include "config/settings.h"
 #include "ids/classview_ids.h"
 #include "instruments/class_feed_instruments.h"

@@ -6,7 +6,7 @@
 #include "app/class_view.h"
 #include "app/connection_check.h"
 #include "config/dialog_services.h"
-#include "config/help.h"
+#include "config/help_call.h"
 #include "app/settings_dialog.h"
 #include "device/device_link.h"
 #include "editor/editor_window.h"

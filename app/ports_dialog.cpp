@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "config/help.h"
+#include "config/help_call.h"
 #include "config/settings.h"
 #include "device/device_link.h"
 #include "ids/app_ids.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/ports_dialog.h"
-#include "config/help.h"
+#include "config/help_call.h"
 #include "config/settings.h"
 #include "device/device_link.h"
 #include "ids/app_ids.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "config/help.h"
+#include "config/help_call.h"
 #include "editor/dialog_checks.h"
 #include "editor/dialog_controls.h"
 #include "editor/editor_state.h"

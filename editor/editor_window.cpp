@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/dialog_services.h"
-#include "config/help.h"
+#include "config/help_call.h"
 #include "device/device_link.h"
 #include "editor/command_dialogs.h"
 #include "editor/condition_dialogs.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/dialog_services.h"
-#include "config/help.h"
+#include "config/help_call.h"
 #include "editor/editor_state.h"
 #include "files/program_info.h"
 #include "platform/resource.h"

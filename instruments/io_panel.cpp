@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "config/help.h"
+#include "config/help_call.h"
 #include "device/device_link.h"
 #include "ids/instruments_ids.h"
 #include "instruments/check_bits.h"

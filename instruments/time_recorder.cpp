@@ -1,6 +1,6 @@
 #include "instruments/time_recorder.h"
 
-#include "config/help.h"
+#include "config/help_call.h"
 #include "device/device_link.h"
 #include "instruments/class_feed_instruments.h"
 #include "instruments/elapsed_clock.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "config/help.h"
+#include "config/help_call.h"
 #include "device/device_link.h"
 #include "instruments/class_feed_instruments.h"
 #include "instruments/elapsed_clock.h"

@@ -14,7 +14,7 @@
 
 #include "app/dialog_table.h"
 #include "app/main_window.h"
-#include "config/help.h"
+#include "config/help_call.h"
 #include "config/settings.h"
 #include "device/device_link.h"
 #include "editor/editor_window.h"

@@ -1,4 +1,4 @@
-#include "config/help.h"
+#include "config/help_call.h"
 
 #include "config/settings.h"
 #include "platform/help.h"

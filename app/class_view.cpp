@@ -14,7 +14,6 @@
 #include "platform/hooks.h"
 #include "platform/module.h"
 #include "platform/plugin.h"
-#include "platform/profile.h"
 #include "platform/resource.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -31,8 +30,6 @@ enum : UINT {
 };
 constexpr UINT kTimer = 1;
 constexpr UINT kTickMs = 500;
-const char* const kSection = "Klassenansicht";
-constexpr int kDefaultPort = 8470;
 constexpr int kMaxQrModules = 177 * 177;  // the largest QR code
 constexpr int kQuietModules = 4;          // light border around the code
 
@@ -199,8 +196,8 @@ int StartClassView(HWND owner, HMENU menu, ClassViewCall call) {
         Fail(owner, call, error);
         return 0;
     }
-    const int port = GetPrivateProfileInt(kSection, "Port", kDefaultPort, g_settingsPath);
-    const std::string address = GetPrivateProfileText(kSection, "Adresse", "", g_settingsPath);
+    const int port = ReadSetting(kIniClassViewPort);
+    const std::string address = ReadSetting(kIniClassViewAddress);
     if (port < 0 || port > 65535) {
         Fail(owner, call, "Port=" + std::to_string(port));
         return 0;

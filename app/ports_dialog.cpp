@@ -9,7 +9,6 @@
 #include "device/device_link.h"
 #include "ids/app_ids.h"
 #include "platform/comm.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -17,13 +16,10 @@ namespace {
 
 constexpr int kPortCount = 4;  // COM1 to COM4
 
-const char* const kSection = "Ports";
 // The first entry of each box: no entry in VEXO.INI, the port's usual device.
 const char* const kStandard = "Standard";
 
 SerialDeviceRoots g_roots;
-
-std::string PortKey(int index) { return "COM" + std::to_string(index + 1); }
 
 // The entry of a device: its path, and after three spaces what is known of it.
 std::string EntryText(const SerialDevice& d) {
@@ -32,7 +28,7 @@ std::string EntryText(const SerialDevice& d) {
     return Utf8ToCp1252(text);
 }
 
-std::string StandardText(int index) { return std::string(kStandard) + "   /dev/ttyS" + std::to_string(index); }
+std::string StandardText(int index) { return std::string(kStandard) + "   " + kIniPortDevice[index].def; }
 
 // The device a box names: the text up to the first space; empty for the standard entry.
 std::string ChosenDevice(HWND dlg, int index) {
@@ -50,7 +46,7 @@ BOOL Open(HWND dlg) {
         const int id = IDC_PORTS_COM1 + i;
         SendDlgItemMessage(dlg, id, CB_ADDSTRING, 0, PtrLParam(StandardText(i).c_str()));
         for (const SerialDevice& d : devices) SendDlgItemMessage(dlg, id, CB_ADDSTRING, 0, PtrLParam(EntryText(d).c_str()));
-        const std::string current = GetPrivateProfileText(kSection, PortKey(i).c_str(), "", g_settingsPath);
+        const std::string current = ReadSettingEntry(kIniPortDevice[i]);
         int selected = current.empty() ? 0 : -1;
         for (size_t k = 0; k < devices.size() && selected < 0; ++k) {
             if (devices[k].path == Cp1252ToSystemText(current)) selected = static_cast<int>(k) + 1;
@@ -76,11 +72,9 @@ BOOL Open(HWND dlg) {
 // Writes the choices; a port whose device changed while it is the connection is opened anew.
 void TakeOver(HWND dlg) {
     for (int i = 0; i < kPortCount; ++i) {
-        const std::string key = PortKey(i);
         const std::string before = CommDevicePath(i, g_settingsPath);
         const std::string device = ChosenDevice(dlg, i);
-        WritePrivateProfileString(kSection, key.c_str(), device.empty() ? nullptr : SystemTextToCp1252(device).c_str(),
-                                  g_settingsPath);
+        WriteSetting(kIniPortDevice[i], device.empty() ? nullptr : SystemTextToCp1252(device).c_str());
         if (g_link.kind == i && CommDevicePath(i, g_settingsPath) != before) OpenConnection(i, CardOutputs::Leave);
     }
     EndDialog(dlg, 1);

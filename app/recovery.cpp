@@ -12,7 +12,6 @@
 #include "files/program_file.h"
 #include "files/program_info.h"
 #include "platform/file_write.h"
-#include "platform/profile.h"
 #include "platform/resource.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -79,7 +78,7 @@ int OfferRecovery() {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || EditorWindow() == nullptr) return 0;
     // The header's file line names the program the recovered lines belong to.
-    const std::string file = Cp1252ToSystemText(GetPrivateProfileText("Vexo", "Datei", "", path));
+    const std::string file = Cp1252ToSystemText(ReadHeaderFile(path));
     const std::string shown = SystemTextToCp1252(FileNamePart(file));
     const std::string question = WithName(kQuestion, shown);
     const std::string caption = LoadStringText(kTextCaption);

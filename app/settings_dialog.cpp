@@ -16,9 +16,7 @@
 
 namespace {
 
-constexpr std::uint16_t kDefaultCardBase = 768;
-const char* const kReadoutKey = "Anzeige";  // VEXO.INI: 0 counts, 1 volts
-const char* const kZoomKey = "Zoom";        // VEXO.INI: 100, 125, 150, 200, or 0 for the screen's
+constexpr std::uint16_t kDefaultCardBase = kIniCardAddress.def;
 
 // The choices of "Größe" in the order of the list, with their values of the key.
 struct ZoomChoice {
@@ -31,7 +29,7 @@ constexpr ZoomChoice kZoomChoices[] = {
 
 // The stored scale, 100 for a value that is none of the choices.
 int StoredZoom() {
-    const int value = ReadSetting(kZoomKey, 100);
+    const int value = ReadSetting(kIniZoom);
     for (const ZoomChoice& c : kZoomChoices) {
         if (c.percent == value) return value;
     }
@@ -53,7 +51,7 @@ void TakeZoom(HWND dlg) {
     const LRESULT index = SendDlgItemMessage(dlg, IDC_SETTINGS_ZOOM, CB_GETCURSEL, 0, 0);
     if (index < 0 || index >= static_cast<LRESULT>(std::size(kZoomChoices))) return;
     const int percent = kZoomChoices[index].percent;
-    if (percent != StoredZoom()) WriteSetting(kZoomKey, percent);
+    if (percent != StoredZoom()) WriteSetting(kIniZoom, percent);
 }
 constexpr int kAddressChars = 8;  // read at most this many characters of the address
 
@@ -117,7 +115,7 @@ void TakeOver(HWND dlg) {
     g_link.rearInputs = IsChecked(dlg, IDC_SETTINGS_REAR_INPUTS) != 0 ? 1 : 0;
     g_link.tenBit = IsChecked(dlg, IDC_SETTINGS_TEN_BIT) != 0 ? 1 : 0;
     g_gaugeReadout = IsChecked(dlg, IDC_SETTINGS_VOLTS) != 0 ? GaugeReadout::Volts : GaugeReadout::Counts;
-    WriteSetting(kReadoutKey, static_cast<int>(g_gaugeReadout));
+    WriteSetting(kIniReadout, static_cast<int>(g_gaugeReadout));
     TakeZoom(dlg);
     EndDialog(dlg, 1);
 }
@@ -150,7 +148,7 @@ BOOL Command(HWND dlg, WPARAM wParam) {
 int ApplyZoomSetting() { return ApplyProgramScale(StoredZoom()); }
 
 void LoadDisplaySettings() {
-    g_gaugeReadout = ReadSetting(kReadoutKey, 0) == 1 ? GaugeReadout::Volts : GaugeReadout::Counts;
+    g_gaugeReadout = ReadSetting(kIniReadout) == 1 ? GaugeReadout::Volts : GaugeReadout::Counts;
 }
 
 std::uint16_t ParseCardAddress(std::string_view text, std::uint16_t current) {

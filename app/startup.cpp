@@ -21,9 +21,6 @@ namespace {
 // Name of the single-instance lock and socket; one per user.
 const char* const kInstanceName = "vexo";
 
-// The key of VEXO.INI that sends printing into a PDF file instead of the printer.
-const char* const kPrintFileKey = "Druckdatei";
-
 // The words of a later start's request. ORDER: the first is always one of the two activation
 // words; "pdf" and "open" are each followed by an absolute path.
 const char* const kAskActivate = "activate";
@@ -37,8 +34,8 @@ void BringToFront() { ActivateWindowOrPopup(g_mainWindow); }
 
 // Reads "Adr" and "Com" and opens the connection they name; the card's outputs go to rest.
 void OpenConfiguredConnection() {
-    g_link.cardBase = static_cast<std::uint16_t>(ReadSetting("Adr", 768));
-    OpenConnection(KindOfComSetting(ReadSetting("Com", -10)), CardOutputs::Reset);
+    g_link.cardBase = static_cast<std::uint16_t>(ReadSetting(kIniCardAddress));
+    OpenConnection(KindOfComSetting(ReadSetting(kIniCom)), CardOutputs::Reset);
 }
 
 void PrintError(const std::string& cp1252) {
@@ -119,7 +116,7 @@ int StartUp(int showCmd, InstanceCheck check, const StartRequest& request, int* 
     }
 
     if (request.kind == SessionKind::Session) BeginSettingsFromPreset(exePath);
-    SetPrintToFile(GetPrivateProfileText("Vexo", kPrintFileKey, "", g_settingsPath));
+    SetPrintToFile(ReadSetting(kIniPrintFile));
     LoadDisplaySettings();
     // The command line wins over the key.
     if (!request.pdfFile.empty()) SetPrintToFile(request.pdfFile);
@@ -160,10 +157,10 @@ int RunMessageLoop() {
 
 void ShutDown() {
     if (g_endedBySignal) KeepChangedProgram();
-    WriteSetting("Adr", g_link.cardBase);
+    WriteSetting(kIniCardAddress, g_link.cardBase);
     // The kind is written before the port is closed: closing sets it to the card. A port
     // that could not be opened stays configured, so the next start tries it again.
-    WriteSetting("Com", StoredComSetting());
+    WriteSetting(kIniCom, StoredComSetting());
     AbandonSession();
     ReleaseInstance();
 }

@@ -13,11 +13,6 @@
 std::string g_settingsPath;
 std::string g_helpPath;
 
-namespace {
-// Section of every key of VEXO.INI.
-const char* const kSection = "Vexo";
-}  // namespace
-
 void InitSettingsPaths(const std::string& exePath) {
     // The directory is the path up to its last separator; without one, the path itself.
     std::string dir = exePath;
@@ -51,11 +46,32 @@ int BeginSettingsFromPreset(const std::string& exePath) {
     return ReplaceFileAtomically(g_settingsPath, bytes, NewFileMode()) ? 1 : 0;
 }
 
-int ReadSetting(const char* key, int def) {
-    return GetPrivateProfileInt(kSection, key, def, g_settingsPath);
+int ReadSetting(const IntSetting& setting, const std::string& path) {
+    return GetPrivateProfileInt(setting.section, setting.key, setting.def, path);
 }
 
-void WriteSetting(const char* key, int value) {
-    const std::string text = std::to_string(value);
-    WritePrivateProfileString(kSection, key, text.c_str(), g_settingsPath);
+std::string ReadSetting(const TextSetting& setting, const std::string& path) {
+    return GetPrivateProfileText(setting.section, setting.key, setting.def, path);
 }
+
+std::string ReadSettingEntry(const TextSetting& setting) {
+    return GetPrivateProfileText(setting.section, setting.key, "", g_settingsPath);
+}
+
+void WriteSetting(const IntSetting& setting, int value) {
+    const std::string text = std::to_string(value);
+    WritePrivateProfileString(setting.section, setting.key, text.c_str(), g_settingsPath);
+}
+
+void WriteSetting(const TextSetting& setting, const char* text) {
+    WritePrivateProfileString(setting.section, setting.key, text, g_settingsPath);
+}
+
+std::string CommDevicePath(int index, const std::string& path) {
+    if (index < 0 || index >= kCommPortCount) return {};
+    return ReadSetting(kIniPortDevice[index], path);
+}
+
+int ReadSetting(const char* key, int def) { return ReadSetting(IntSetting{kIniVexo, key, def}); }
+
+void WriteSetting(const char* key, int value) { WriteSetting(IntSetting{kIniVexo, key, 0}, value); }

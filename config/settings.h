@@ -1,9 +1,11 @@
 #pragma once
-// Where the settings file and the help live, and the keys of VEXO.INI.
+// Where the settings file and the help live, and how the keys of VEXO.INI are read and
+// written (the keys themselves: config/settings_table.h).
 
 #include <string>
 
-// Section "Vexo" of VEXO.INI.
+#include "config/settings_table.h"
+
 extern std::string g_settingsPath;  // .../VEXO.INI
 extern std::string g_helpPath;      // .../VEXO.HLP
 
@@ -22,6 +24,23 @@ std::string SystemSettingsPath();
 // a preset was copied.
 int BeginSettingsFromPreset(const std::string& exePath);
 
-// Reads an integer key of section "Vexo" with its default.
+// Reads a key of the settings file at path (normally g_settingsPath), its default when the
+// file or the key is missing; an integer as GetPrivateProfileInt reads it.
+int ReadSetting(const IntSetting& setting, const std::string& path = g_settingsPath);
+std::string ReadSetting(const TextSetting& setting, const std::string& path = g_settingsPath);
+
+// The text of a key as g_settingsPath holds it: empty when the key is missing, whatever its
+// default.
+std::string ReadSettingEntry(const TextSetting& setting);
+
+// Writes a key of g_settingsPath, keeping the rest of the file; a null text removes the key.
+void WriteSetting(const IntSetting& setting, int value);
+void WriteSetting(const TextSetting& setting, const char* text);
+
+// Device path or server address of port index 0..3 (COM1..COM4) in the settings file at
+// path: its entry of section "Ports", else /dev/ttyS0../dev/ttyS3. Empty for any other index.
+std::string CommDevicePath(int index, const std::string& path);
+
+// Reads and writes an integer key of section "Vexo" by its name, with the default given.
 int ReadSetting(const char* key, int def);
 void WriteSetting(const char* key, int value);

@@ -9,7 +9,6 @@
 #include "platform/comm.h"
 #include "platform/hooks.h"
 #include "platform/portio.h"
-#include "platform/profile.h"
 #include "platform/resource.h"
 #include "platform/text.h"
 
@@ -47,8 +46,8 @@ constexpr UINT kParityNameIds[] = {0, 3218, 3219, 3220};  // by code: 1 none, 2 
 constexpr int kComCard = 0;
 constexpr int kComFirstPort = 1;
 
-WORD ReadWord(const char* key, int def, const std::string& iniPath) {
-    return static_cast<WORD>(GetPrivateProfileInt("Vexo", key, def, iniPath));
+WORD ReadWord(const IntSetting& setting, const std::string& iniPath) {
+    return static_cast<WORD>(ReadSetting(setting, iniPath));
 }
 
 bool CtrlDown() { return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }
@@ -172,11 +171,11 @@ std::string BadAddressText() { return LoadStringText(kBadAddressId); }
 
 SerialSettings ReadSerialSettings(const std::string& iniPath) {
     SerialSettings s;
-    s.receiveQueue = ReadWord("empfangspuffer", 1, iniPath);
-    s.sendQueue = ReadWord("sendepuffer", 1, iniPath);
-    s.sendTimeoutMs = ReadWord("tsenden", 20, iniPath);
-    s.receiveTimeoutMs = ReadWord("tempfangen", 20, iniPath);
-    s.flushQueues = GetPrivateProfileInt("Vexo", "Pufferleeren", 1, iniPath);  // nonzero: on
+    s.receiveQueue = ReadWord(kIniReceiveQueue, iniPath);
+    s.sendQueue = ReadWord(kIniSendQueue, iniPath);
+    s.sendTimeoutMs = ReadWord(kIniSendTimeout, iniPath);
+    s.receiveTimeoutMs = ReadWord(kIniReceiveTimeout, iniPath);
+    s.flushQueues = ReadSetting(kIniFlushQueues, iniPath);  // nonzero: on
     return s;
 }
 

@@ -7,7 +7,7 @@
 #include "device/serial_transport.h"
 #include "platform/comm.h"
 
-// The five serial keys of section "Vexo" of the settings file at iniPath, with defaults.
+// The five serial keys of the settings file at iniPath, each its default when missing.
 SerialSettings ReadSerialSettings(const std::string& iniPath);
 
 // The settings box shown when Ctrl is held while a port opens.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/settings_table.h"
 #include "device/link_watch.h"
 #include "device/serial_transport.h"
 #include "platform/comm.h"
@@ -17,7 +18,7 @@ constexpr std::int16_t kKindSimulation = -10;
 
 struct DeviceLink {
     std::int16_t kind = kKindSimulation;  // connection code, see above
-    std::uint16_t cardBase = 768;         // base port address of the card (0x300)
+    std::uint16_t cardBase = kIniCardAddress.def;  // base port address of the card (0x300)
     int simulation = 0;                   // 1: all hardware access replaced by the simulation
     int probeEnabled = 1;                 // 1: the firmware probe runs
     int newProtocol = 0;                  // 1: the interface speaks the new command set

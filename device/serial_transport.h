@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
-// Read from section "Vexo" of VEXO.INI each time a port is opened.
+#include "config/settings_table.h"
+
+// Read from the settings file each time a port is opened; without it, the keys' defaults.
 struct SerialSettings {
-    std::uint16_t receiveQueue = 1;      // "empfangspuffer", bytes
-    std::uint16_t sendQueue = 1;         // "sendepuffer", bytes
-    std::uint16_t sendTimeoutMs = 20;    // "tsenden", milliseconds
-    std::uint16_t receiveTimeoutMs = 20; // "tempfangen", milliseconds
-    int flushQueues = 1;                 // "Pufferleeren", nonzero: empty the queue before each byte
+    std::uint16_t receiveQueue = kIniReceiveQueue.def;          // bytes
+    std::uint16_t sendQueue = kIniSendQueue.def;                // bytes
+    std::uint16_t sendTimeoutMs = kIniSendTimeout.def;          // milliseconds
+    std::uint16_t receiveTimeoutMs = kIniReceiveTimeout.def;    // milliseconds
+    int flushQueues = kIniFlushQueues.def;  // nonzero: empty the queue before each byte
 };
 
 // Result of PortSendByte when the port did not take the byte in time.

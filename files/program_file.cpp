@@ -462,3 +462,7 @@ int WriteRecoveryFile(const std::string& path, const ListingReader& listing) {
     constexpr mode_t kPrivateFile = 0600;
     return ReplaceFileAtomically(path, FileContent(g_programInfo.file, listing), kPrivateFile) ? 1 : 0;
 }
+
+std::string ReadHeaderFile(const std::string& path) {
+    return GetPrivateProfileText(Text(kTextSection).c_str(), Text(kTextKeyFile).c_str(), "", path);
+}

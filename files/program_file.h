@@ -66,6 +66,10 @@ int LoadProgramBytes(const std::string& bytes, const std::string& file, ListingW
 // an ending without a chance to ask leaves behind. Returns 1 when written.
 int WriteRecoveryFile(const std::string& path, const ListingReader& listing);
 
+// The header's file line ("Datei") of the program file at path: the file the program belongs
+// to, in Windows-1252; empty when the header has none.
+std::string ReadHeaderFile(const std::string& path);
+
 // The "Info" value as the header stores it: line breaks, the escape character itself and
 // blanks at either end are written as kInfoEscape and a letter ("n", "r", "s", "t") or a
 // second kInfoEscape, so the text stays on one line and comes back unchanged. Every other

@@ -10,7 +10,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <deque>
@@ -19,7 +18,6 @@
 #include "platform/clock.h"
 #include "platform/comm_net.h"
 #include "platform/comm_test_support.h"
-#include "platform/profile.h"
 
 namespace {
 
@@ -179,19 +177,6 @@ speed_t BaudCode(int baud) {
     }
     return B19200;
 }
-
-}  // namespace
-
-std::string CommDevicePath(int index, const std::string& iniPath) {
-    if (index < 0 || index >= kCommPortCount) return {};
-    char key[5] = "COM1";
-    key[3] = static_cast<char>('1' + index);
-    char fallback[24];
-    std::snprintf(fallback, sizeof fallback, "/dev/ttyS%d", index);
-    return GetPrivateProfileText("Ports", key, fallback, iniPath);
-}
-
-namespace {
 
 int OpenNetworkPort(int index, std::unique_ptr<NetLink> link, WORD inQueue, WORD outQueue) {
     CommPort& port = g_ports[index];

@@ -44,10 +44,6 @@ enum : UINT {
 enum : int { kFlushSend = 0, kFlushReceive = 1 };
 
 
-// Device path of port index 0..3 (COM1..COM4): the "Ports" entry of the settings file at
-// iniPath, else /dev/ttyS0../dev/ttyS3. Empty for any other index.
-std::string CommDevicePath(int index, const std::string& iniPath);
-
 // Opens the device at path as the port with index 0..3 (COM1..COM4) with a receive queue
 // of inQueue bytes (at least 1) and a send queue of outQueue bytes. Returns the port index
 // 0..3 or an IE_ code. Asks the driver for low latency; a refusal is ignored.

@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "platform/print.h"
 #include "device/device_link.h"
+#include "instruments/volts.h"
 #include "platform/instance.h"
 #include "platform/platform.h"
 #include "platform/test_support.h"
@@ -491,6 +492,25 @@ TEST_F(Session, RunningInstanceTakesThePdfFileAndRefusesWhatItDoesNotKnow) {
 
 // Without a VEXO.INI of the user's, the session begins it from the preset, and the shutdown
 // adds "Adr" and "Com" to the school's keys; an existing file of the user's is left alone.
+// A file with every key the program knows comes back byte for byte from a session that
+// changes nothing: the shutdown writes "Adr" and "Com" with the values they had.
+TEST_F(Session, SettingsFileWithEveryKeyComesBackUnchanged) {
+    const std::string before =
+        "; Einstellungen\n[Vexo]\nCom=-9\nAdr=1008\ninit=0\nempfangspuffer=64\nsendepuffer=16\n"
+        "tsenden=30\ntempfangen=40\nPufferleeren=0\nAnzeige=1\nZoom=100\nDruckdatei=\n"
+        "[Ports]\nCOM1=/dev/ttyUSB0\nCOM2=rfc2217://127.0.0.1:7000\nCOM3=\nCOM4=/dev/ttyS9\n"
+        "[Klassenansicht]\nPort=8471\nAdresse=127.0.0.1\n";
+    WriteIni(before);
+    ASSERT_EQ(StartUp(SW_SHOWNORMAL, InstanceCheck::Skip), 1);
+    EXPECT_EQ(g_link.cardBase, 1008);
+    EXPECT_EQ(g_gaugeReadout, GaugeReadout::Volts);
+    EndWith(WM_COMMAND, CommandWParam(kCmdQuit, 0));
+    std::ifstream in(dir_ / "VEXO.INI", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_TRUE(boxes_.empty());
+    g_gaugeReadout = GaugeReadout::Counts;
+}
+
 TEST_F(Session, MissingSettingsFileIsBegunFromThePreset) {
     const fs::path preset = dir_ / "etc" / "VEXO.INI";
     fs::create_directories(preset.parent_path());

@@ -828,6 +828,24 @@ std::string LoadStringText(UINT id) {
     return it == strings.end() ? std::string() : it->second;
 }
 
+std::string FillIn(std::string_view format, std::initializer_list<std::string_view> values) {
+    std::string out;
+    const std::string_view* next = values.begin();
+    for (;;) {
+        const std::size_t at = next == values.end() ? std::string_view::npos : format.find("%s");
+        if (at == std::string_view::npos) break;
+        out.append(format.substr(0, at));
+        out.append(*next++);
+        format.remove_prefix(at + 2);
+    }
+    out.append(format);
+    return out;
+}
+
+std::string LoadStringWith(UINT id, std::initializer_list<std::string_view> values) {
+    return FillIn(LoadStringText(id), values);
+}
+
 const DialogTemplate* FindDialogTemplate(std::string_view name) {
     for (const DialogTemplate& d : ProgramResources().dialogs)
         if (EqualsNoCase(d.name, name)) return &d;

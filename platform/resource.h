@@ -50,6 +50,7 @@
 // Pictures are PNG files embedded as ":/bitmaps/NAME.png", NAME being the resource id
 // ("1600", "ICON_9").
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -106,6 +107,11 @@ ResourceSet& ProgramResources();
 // length (0 when the number is missing).
 int LoadString(HINSTANCE instance, UINT id, char* buf, int size);
 std::string LoadStringText(UINT id);
+// `format` with each "%s" replaced by the next of `values`, in order; the values go in as
+// they are (a "%" in a file name does nothing), a "%s" without a value stays. LoadStringWith
+// does this to the string `id`.
+std::string FillIn(std::string_view format, std::initializer_list<std::string_view> values);
+std::string LoadStringWith(UINT id, std::initializer_list<std::string_view> values);
 
 const DialogTemplate* FindDialogTemplate(std::string_view name);
 const MenuTemplate* FindMenuTemplate(std::string_view name);

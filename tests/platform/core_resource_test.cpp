@@ -244,6 +244,14 @@ TEST(ProgramResources, ScriptLoadsOnFirstUse) {
     EXPECT_STREQ(buf, "");
 }
 
+TEST(ProgramResources, FillInPutsTheValuesInOrder) {
+    EXPECT_EQ(FillIn("Die Datei %s fehlt.", {"A.VXT"}), "Die Datei A.VXT fehlt.");
+    EXPECT_EQ(FillIn("%s an %s", {"COM1", "tcp://h:1"}), "COM1 an tcp://h:1");
+    EXPECT_EQ(FillIn("%s und %s", {"100%s"}), "100%s und %s");  // a value is not searched again
+    EXPECT_EQ(FillIn("ohne", {"x"}), "ohne");
+    EXPECT_EQ(FillIn("%s", {}), "%s");
+}
+
 // The texts, numbers and flags of a menu, one line per item, so a table can check it.
 std::string Flatten(const std::vector<MenuItemTemplate>& items, const std::string& indent = "") {
     std::string out;

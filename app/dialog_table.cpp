@@ -1,5 +1,9 @@
 #include "app/dialog_table.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "app/main_window.h"
 #include "app/ports_dialog.h"
 #include "app/settings_dialog.h"
@@ -11,6 +15,7 @@
 #include "instruments/input_logger.h"
 #include "editor/command_dialogs.h"
 #include "editor/condition_dialogs.h"
+#include "editor/editor_state.h"
 #include "instruments/io_panel.h"
 #include "instruments/time_recorder.h"
 #include "instruments/xy_recorder.h"
@@ -94,31 +99,46 @@ const DialogEntry kDialogs[] = {
     {"YTTREE", YT_PROC, PrepareTimeRecorder, 14000},
     {"XYTREE", XY_PROC, nullptr, 26000},
     {"DATATREE", DATA_PROC, PrepareInputLogger, 7000, CountInputs},
-    // The command dialogs, each as the command list opens it for a new line.
-    {"P_0", CMD_PROC, NewEditorDialog<NewLineRecord, 0>},
-    {"P_1", CMD_PROC, NewEditorDialog<NewLineRecord, 1>},
-    {"P_9", CMD_PROC, NewEditorDialog<NewLineRecord, 2>},
-    {"P_10", CMD_PROC, NewEditorDialog<NewLineRecord, 3>},
-    {"P_2", CMD_PROC, NewEditorDialog<NewLineRecord, 4>},
-    {"P_4", CMD_PROC, NewEditorDialog<NewLineRecord, 5>},
-    {"P_8", CMD_PROC, NewEditorDialog<NewLineRecord, 9>},
-    // The condition list and the condition dialogs, as a new loop opens them.
-    {"DIALOG_F", CONDLIST_PROC, NewEditorDialog<NewLineRecord, 10>},  // a new loop
-    {"F_1", COND_PROC, NewEditorDialog<NewConditionRecord, 1>},
-    {"F_2", COND_PROC, NewEditorDialog<NewConditionRecord, 2>},
-    {"F_3", COND_PROC, NewEditorDialog<NewConditionRecord, 3>},
-    {"F_4", COND_PROC, NewEditorDialog<NewConditionRecord, 4>},
-    {"F_5", COND_PROC, NewEditorDialog<NewConditionRecord, 5>},
-    {"F_6", COND_PROC, NewEditorDialog<NewConditionRecord, 6>},
-    {"F_7", COND_PROC, NewEditorDialog<NewConditionRecord, 7>},
+    // The condition list, as the command list opens it for a new loop; the command and
+    // condition dialogs follow from the editor's tables (TypedDialogs).
+    {"DIALOG_F", CONDLIST_PROC, NewEditorDialog<NewLineRecord, 10>},
     {"NCTREE", NC_PROC},
     {"INFOTREE", INFO_PROC, PrepareProgramInfo},
 };
+
+// The preparations of NewEditorDialog for the types 0 ... N-1 of one kind of dialog.
+template <EditorDialogRecord (*Make)(int), int... Types>
+constexpr std::array<LPARAM (*)(), sizeof...(Types)> Preparations(std::integer_sequence<int, Types...>) {
+    return {&NewEditorDialog<Make, Types>...};
+}
+
+// The command dialogs, each as the command list opens it for a new line, and the condition
+// dialogs, as a new loop opens them: one entry for each type that has a dialog, under the
+// template name the editor opens it by.
+const std::vector<DialogEntry>& TypedDialogs() {
+    static const std::vector<DialogEntry> entries = [] {
+        constexpr auto commands = Preparations<NewLineRecord>(std::make_integer_sequence<int, kCommandTypeCount>());
+        constexpr auto conditions =
+            Preparations<NewConditionRecord>(std::make_integer_sequence<int, kConditionTypeCount>());
+        std::vector<DialogEntry> out;
+        for (int type = 0; type < kCommandTypeCount; ++type) {
+            if (const char* name = CommandDialogTemplate(type)) out.push_back({name, CMD_PROC, commands[type]});
+        }
+        for (int type = 0; type < kConditionTypeCount; ++type) {
+            if (const char* name = ConditionDialogTemplate(type)) out.push_back({name, COND_PROC, conditions[type]});
+        }
+        return out;
+    }();
+    return entries;
+}
 
 }  // namespace
 
 const DialogEntry* FindDialogEntry(const char* templateName) {
     for (const DialogEntry& e : kDialogs) {
+        if (EqualsNoCase(e.templateName, templateName)) return &e;
+    }
+    for (const DialogEntry& e : TypedDialogs()) {
         if (EqualsNoCase(e.templateName, templateName)) return &e;
     }
     return nullptr;

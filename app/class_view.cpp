@@ -8,6 +8,7 @@
 #include "config/help_call.h"
 #include "config/settings.h"
 #include "ids/classview_ids.h"
+#include "ids/string_ids.h"
 #include "instruments/class_feed_instruments.h"
 #include "lang/class_feed.h"
 #include "platform/gdi.h"
@@ -84,7 +85,7 @@ void Fail(HWND owner, ClassViewCall call, const std::string& why) {
         std::fprintf(stderr, "vexo: %s\n", Cp1252ToSystemText(text).c_str());
         return;
     }
-    MessageBox(owner, text.c_str(), LoadStringText(1000).c_str(), MB_OK | MB_ICONSTOP);
+    MessageBox(owner, text.c_str(), LoadStringText(IDS_CAPTION).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 void CheckMenu(int on) {

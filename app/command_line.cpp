@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "ids/string_ids.h"
+#include "platform/resource.h"
+
 namespace {
 const char* const kVersion = "Vexo 1.3";
 }  // namespace
@@ -32,7 +35,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--screenshot") {
             if (i + 2 >= argc || argv[i + 1][0] == '\0' || argv[i + 2][0] == '\0')
-                return fail("--screenshot braucht einen Namen und eine Bilddatei");
+                return fail(LoadStringText(IDS_ARG_SCREENSHOT_NEEDS));
             cl.shotName = argv[i + 1];
             cl.shotFile = argv[i + 2];
             cl.action = StartAction::Screenshot;
@@ -40,38 +43,28 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else if (!optionsEnded && arg == "--klassenansicht") {
             cl.classView = true;
         } else if (!optionsEnded && arg == "--pdf") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') return fail("--pdf braucht eine Datei");
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return fail(LoadStringText(IDS_ARG_PDF_NEEDS));
             cl.pdfFile = argv[++i];
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            return fail("unbekannte Option " + arg);
+            return fail(LoadStringWith(IDS_ARG_UNKNOWN, {arg}));
         } else {
-            if (arg.empty()) return fail("leerer Dateiname");
-            if (!cl.programFile.empty()) return fail("nur eine Programmdatei kann ge\xF6" "ffnet werden");
+            if (arg.empty()) return fail(LoadStringText(IDS_ARG_EMPTY_NAME));
+            if (!cl.programFile.empty()) return fail(LoadStringText(IDS_ARG_ONE_PROGRAM));
             cl.programFile = arg;
         }
     }
     if (cl.action == StartAction::Screenshot && !cl.programFile.empty())
-        return fail("--screenshot \xF6" "ffnet keine Programmdatei");
+        return fail(LoadStringText(IDS_ARG_SCREENSHOT_NO_PROGRAM));
     return cl;
 }
 
 std::string UsageText() {
-    return "Aufruf: vexo [--pdf DATEI.pdf] [--klassenansicht] [PROGRAMM.VXT]\n"
-           "       vexo --screenshot NAME DATEI.png\n"
-           "\n"
-           "Messen, Steuern und Regeln mit dem QUIB-Interface.\n"
-           "\n"
-           "  PROGRAMM.VXT                \xF6" "ffnet die Programmdatei im Programm-Editor\n"
-           "  --pdf DATEI.pdf             druckt in die PDF-Datei statt auf den Drucker\n"
-           "  --klassenansicht            startet die Klassenansicht und schreibt ihre Adresse\n"
-           "                              als eine Zeile auf die Standardausgabe\n"
-           "  --screenshot NAME DATEI.png zeichnet das Hauptfenster (\"main\") oder den Dialog\n"
-           "                              NAME in eine PNG-Datei und endet\n"
-           "  --help, -h                  zeigt diese Hilfe\n"
-           "  --version                   zeigt die Version\n"
-           "\n"
-           "L\xE4uft Vexo schon, \xF6" "ffnet das laufende Programm die Programmdatei und\n"
-           "\xFC" "bernimmt --pdf; was es nicht \xFC" "bernehmen kann, wird hier gemeldet.\n";
+    std::string text;
+    for (UINT paragraph : {IDS_USAGE_CALL, IDS_USAGE_PURPOSE, IDS_USAGE_OPTIONS, IDS_USAGE_RUNNING}) {
+        if (!text.empty()) text += '\n';
+        text += LoadStringText(paragraph);
+    }
+    return text;
 }
 
 std::string VersionText() { return std::string(kVersion) + "\n"; }

@@ -3,14 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <string_view>
-
 #include "app/main_window.h"
 #include "config/dialog_services.h"
 #include "config/settings.h"
 #include "editor/editor_window.h"
 #include "files/program_file.h"
 #include "files/program_info.h"
+#include "ids/string_ids.h"
 #include "platform/file_write.h"
 #include "platform/resource.h"
 #include "platform/text.h"
@@ -18,10 +17,6 @@
 
 namespace {
 const char* const kRecoveryName = "VEXO-RETTUNG.VXT";
-constexpr unsigned kTextCaption = 1000;  // "Vexo"
-const char* const kQuestion =
-    "Vexo wurde zuletzt beendet, ohne dass das ge\xE4nderte Programm %s gesichert werden "
-    "konnte. Es wurde aufbewahrt.\n\nSoll es wieder ge\xF6" "ffnet werden?";
 
 // The part of a path after its last separator.
 std::string FileNamePart(const std::string& path) {
@@ -38,15 +33,6 @@ int KeepChangedProgram() {
 }
 
 namespace {
-const char* const kInterruptedQuestion =
-    "Das Speichern von %s wurde unterbrochen; die Datei ist vielleicht unvollst\xE4ndig. Ihr Inhalt "
-    "von vorher wurde aufbewahrt.\n\nSoll er wieder ge\xF6" "ffnet werden?";
-
-std::string WithName(std::string_view format, const std::string& name) {
-    const std::size_t at = format.find("%s");
-    return std::string(format.substr(0, at)) + name + std::string(format.substr(at + 2));
-}
-
 // Returns -1 when there was nothing to offer, else 1 when the old content was opened, 0 not.
 int OfferInterruptedSave() {
     InterruptedSave save;
@@ -56,8 +42,8 @@ int OfferInterruptedSave() {
         if (save.whole != 0) unlink(kept.c_str());
         return -1;
     }
-    const std::string question = WithName(kInterruptedQuestion, SystemTextToCp1252(FileNamePart(save.file)));
-    const std::string caption = LoadStringText(kTextCaption);
+    const std::string question = LoadStringWith(IDS_RECOVER_INTERRUPTED, {SystemTextToCp1252(FileNamePart(save.file))});
+    const std::string caption = LoadStringText(IDS_CAPTION);
     const int answer = BwccMessageBox(g_mainWindow, question.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION);
     unlink(kept.c_str());
     if (answer != IDOK) return 0;
@@ -80,8 +66,8 @@ int OfferRecovery() {
     // The header's file line names the program the recovered lines belong to.
     const std::string file = Cp1252ToSystemText(ReadHeaderFile(path));
     const std::string shown = SystemTextToCp1252(FileNamePart(file));
-    const std::string question = WithName(kQuestion, shown);
-    const std::string caption = LoadStringText(kTextCaption);
+    const std::string question = LoadStringWith(IDS_RECOVER_CHANGED, {shown});
+    const std::string caption = LoadStringText(IDS_CAPTION);
     if (BwccMessageBox(g_mainWindow, question.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
         unlink(path.c_str());
         return 0;

@@ -9,9 +9,11 @@
 #include "device/device_link.h"
 #include "editor/editor_window.h"
 #include "files/program_info.h"
+#include "ids/string_ids.h"
 #include "platform/instance.h"
 #include "platform/module.h"
 #include "platform/platform.h"
+#include "platform/resource.h"
 #include "platform/signals.h"
 #include "platform/text.h"
 
@@ -69,16 +71,14 @@ std::string TakeInstanceRequest(const std::vector<std::string>& request) {
         } else if (word == kAskClassView) {
             // Its address goes to the standard output of the start that began it; a later
             // start could not print it, so the teacher starts it from the running program.
-            return "Das laufende Vexo startet die Klassenansicht nicht von au\xDF" "en: "
-                   "w\xE4hlen Sie dort im Men\xFC \"Klassenansicht ...\".";
+            return LoadStringText(IDS_INSTANCE_NO_CLASS_VIEW);
         } else {
             // Another version of the program may ask for what this one does not know.
-            return "Das laufende Vexo versteht die Anfrage \"" + SystemTextToCp1252(word) + "\" nicht.";
+            return LoadStringWith(IDS_INSTANCE_UNKNOWN_REQUEST, {SystemTextToCp1252(word)});
         }
     }
     if (!program.empty() && !CanOpenGivenProgram()) {
-        return "Das laufende Vexo kann die Datei " + SystemTextToCp1252(program) +
-               " jetzt nicht \xF6" "ffnen: ein Dialog oder ein anderes Programm ist dort noch offen.";
+        return LoadStringWith(IDS_INSTANCE_CANNOT_OPEN, {SystemTextToCp1252(program)});
     }
     if (!pdf.empty()) SetPrintToFile(pdf);
     if (activate) BringToFront();
@@ -109,7 +109,7 @@ int StartUp(int showCmd, InstanceCheck check, const StartRequest& request, int* 
             DestroyMenu(g_editorMenu);
             g_mainMenu = g_editorMenu = nullptr;
             if (claim == InstanceClaim::Refused) PrintError(answer);
-            if (claim == InstanceClaim::NoAnswer) PrintError("Vexo l\xE4uft schon, antwortet aber nicht.");
+            if (claim == InstanceClaim::NoAnswer) PrintError(LoadStringText(IDS_INSTANCE_NO_ANSWER));
             if (exitCode != nullptr) *exitCode = claim == InstanceClaim::HandedOver ? 0 : 1;
             return 0;
         }

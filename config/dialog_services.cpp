@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "ids/string_ids.h"
 #include "platform/hooks.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 
 namespace {
-// String-table entry of the program's caption, and what stands in when it is missing.
-constexpr UINT kCaptionString = 1000;
+// What stands in for the program's caption when the string table lacks it.
 const char* const kFallbackCaption = "Vexo";
 }  // namespace
 
@@ -25,7 +25,7 @@ int BwccMessageBox(HWND owner, const char* text, const char* caption, UINT flags
 }
 
 int InfoBox(const char* text) {
-    std::string caption = LoadStringText(kCaptionString);
+    std::string caption = LoadStringText(IDS_CAPTION);
     if (caption.empty()) caption = kFallbackCaption;
     return BwccMessageBox(GetFocus(), text, caption.c_str(), MB_OK | MB_ICONINFORMATION);
 }

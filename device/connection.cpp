@@ -5,6 +5,7 @@
 
 #include "config/settings.h"
 #include "device/device_link.h"
+#include "ids/string_ids.h"
 #include "platform/clock.h"
 #include "platform/comm.h"
 #include "platform/hooks.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr UINT kCaptionId = 1000;   // "Vexo"
 constexpr UINT kOpenErrorId = 2204; // "RS232-Fehler an %s.\n\nSimulation aktiviert."
 constexpr UINT kDeviceOpenErrorId = 3100;  // "RS232-Fehler an %s.\n\n%s: %s\n\nSimulation aktiviert."
 constexpr UINT kNetOpenErrorId = 3200;  // "RS232-Fehler an %s (%s):\n%s.\n\nSimulation aktiviert."
@@ -56,7 +56,7 @@ bool IsPortIndex(int kind) { return kind >= 0 && kind < kCommPortCount; }
 
 // A stop box about the connection; key presses made while it was up are dropped.
 void ShowFailure(const std::string& text) {
-    MessageBox(GetActiveWindow(), text.c_str(), LoadStringText(kCaptionId).c_str(), MB_OK | MB_ICONSTOP);
+    MessageBox(GetActiveWindow(), text.c_str(), LoadStringText(IDS_CAPTION).c_str(), MB_OK | MB_ICONSTOP);
     FlushKeyboardMessages();
 }
 
@@ -229,8 +229,7 @@ int EnsureCardOrSimulation() {
     std::string reason;
     if (OpenPortIo(reason)) return 1;
     SelectSimulation();
-    ShowFailure("Die Ports der I/O-Karte (/dev/port) k\xF6nnen nicht ge\xF6" "ffnet werden: " + reason +
-                ".\n\nSimulation aktiviert.");
+    ShowFailure(LoadStringWith(IDS_CARD_NOT_OPENED, {reason}));
     return 0;
 }
 
@@ -280,7 +279,7 @@ int OpenSerialPort(int index) {
     g_link.serial = settings;
     if (showSettings) {
         const std::string text = SerialSettingsText(settings);
-        MessageBox(GetActiveWindow(), text.c_str(), LoadStringText(kCaptionId).c_str(), MB_OK | MB_ICONINFORMATION);
+        MessageBox(GetActiveWindow(), text.c_str(), LoadStringText(IDS_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
     }
     PortFailure failure = PortFailure::None;
     const std::string path = CommDevicePath(index, g_settingsPath);

@@ -2,36 +2,30 @@
 
 #include <algorithm>
 
+#include "ids/string_ids.h"
 #include "platform/resource.h"
 #include "platform/text.h"
 
 namespace {
 
-// String-table entries of the block keywords and the fixed lines.
+// String-table entries of the block messages and the question before deleting Sonst.
 enum : UINT {
-    kWiederhole = 2047,
-    kBis = 2048,
-    kWenn = 2049,
-    kSonst = 2050,
-    kEnde = 2051,
-    kProgramStart = 2054,  // "PROGRAMM"
-    kProgramEnd = 2055,    // "ENDE."
     kLoopNotEmpty = 2105,
     kAskDeleteSonst = 2106,
     kIfNotEmpty = 2107,
 };
 
-// The keyword tests compare this many leading characters, a-z and A-Z alike.
-// ORDER: as the enum above.
+// The keyword tests compare this many leading characters of the keyword's string-table
+// text, a-z and A-Z alike.
 struct BlockTest {
     UINT keyword;
     int length;
 };
-constexpr BlockTest kIsWiederhole{kWiederhole, 3};
-constexpr BlockTest kIsBis{kBis, 3};
-constexpr BlockTest kIsWenn{kWenn, 2};
-constexpr BlockTest kIsSonst{kSonst, 3};
-constexpr BlockTest kIsEnde{kEnde, 3};
+constexpr BlockTest kIsWiederhole{IDS_WIEDERHOLE, 3};
+constexpr BlockTest kIsBis{IDS_BIS, 3};
+constexpr BlockTest kIsWenn{IDS_WENN, 2};
+constexpr BlockTest kIsSonst{IDS_SONST, 3};
+constexpr BlockTest kIsEnde{IDS_ENDE, 3};
 
 int Test(const EditListing& listing, int index, const BlockTest& test) {
     if (index < 0 || index >= listing.LineCount()) return 0;
@@ -93,8 +87,8 @@ int IsEndeLine(const EditListing& listing, int index) { return Test(listing, ind
 // any other line it takes that line's depth.
 void FillEmptyProgram(EditListing& listing) {
     listing.Clear();
-    listing.AppendLine(LoadStringText(kProgramStart));
-    listing.AppendLine(LoadStringText(kProgramEnd));
+    listing.AppendLine(LoadStringText(IDS_PROGRAMM));
+    listing.AppendLine(LoadStringText(IDS_PROGRAMM_ENDE));
     listing.SelectLine(1);
 }
 
@@ -102,9 +96,9 @@ int NewLineDepth(const EditListing& listing, int pos) {
     if (pos <= 0) return 0;
     const int before = pos - 1;
     int depth = LineDepth(listing, before);
-    if (Begins(listing, before, kWiederhole, 3)) ++depth;
-    if (Begins(listing, before, kWenn, 2)) ++depth;
-    if (Begins(listing, before, kSonst, 3)) ++depth;
+    if (Begins(listing, before, IDS_WIEDERHOLE, 3)) ++depth;
+    if (Begins(listing, before, IDS_WENN, 2)) ++depth;
+    if (Begins(listing, before, IDS_SONST, 3)) ++depth;
     return depth;
 }
 
@@ -221,12 +215,12 @@ int CanDeleteLine(const EditListing& listing) {
     if (listing.SelectedLines().size() != 1) return 0;
     const int cur = listing.CurrentLine();
     if (cur < 0) return 0;
-    if (Begins(listing, cur, kProgramEnd, 3)) return 0;
-    if (Begins(listing, cur, kSonst, 4)) return 1;
-    if (Begins(listing, cur, kBis, 3)) return Begins(listing, cur - 1, kWiederhole, 4) ? 1 : 0;
-    if (Begins(listing, cur, kWiederhole, 4)) return Begins(listing, cur + 1, kBis, 3) ? 1 : 0;
-    if (Begins(listing, cur, kEnde, 4)) return Begins(listing, cur - 1, kWenn, 2) ? 1 : 0;
-    if (Begins(listing, cur, kWenn, 2)) return Begins(listing, cur + 1, kEnde, 4) ? 1 : 0;
+    if (Begins(listing, cur, IDS_PROGRAMM_ENDE, 3)) return 0;
+    if (Begins(listing, cur, IDS_SONST, 4)) return 1;
+    if (Begins(listing, cur, IDS_BIS, 3)) return Begins(listing, cur - 1, IDS_WIEDERHOLE, 4) ? 1 : 0;
+    if (Begins(listing, cur, IDS_WIEDERHOLE, 4)) return Begins(listing, cur + 1, IDS_BIS, 3) ? 1 : 0;
+    if (Begins(listing, cur, IDS_ENDE, 4)) return Begins(listing, cur - 1, IDS_WENN, 2) ? 1 : 0;
+    if (Begins(listing, cur, IDS_WENN, 2)) return Begins(listing, cur + 1, IDS_ENDE, 4) ? 1 : 0;
     return 1;
 }
 
@@ -235,23 +229,23 @@ int CanDeleteLine(const EditListing& listing) {
 void DeleteCurrentLine(EditListing& listing, BlockHost& host) {
     const int cur = listing.CurrentLine();
     if (cur <= 0) return;
-    if (Begins(listing, cur, kProgramEnd, 3)) return;
-    if (Begins(listing, cur, kSonst, 3)) {
+    if (Begins(listing, cur, IDS_PROGRAMM_ENDE, 3)) return;
+    if (Begins(listing, cur, IDS_SONST, 3)) {
         if (host.Message(LoadStringText(kAskDeleteSonst).c_str(), MB_YESNO | MB_ICONSTOP) != IDYES) return;
-    } else if (Begins(listing, cur, kBis, 3)) {
-        if (Begins(listing, cur - 1, kWiederhole, 3)) DeletePair(listing, host, cur - 1);
+    } else if (Begins(listing, cur, IDS_BIS, 3)) {
+        if (Begins(listing, cur - 1, IDS_WIEDERHOLE, 3)) DeletePair(listing, host, cur - 1);
         else ShowStop(host, kLoopNotEmpty);
         return;
-    } else if (Begins(listing, cur, kWiederhole, 3)) {
-        if (Begins(listing, cur + 1, kBis, 3)) DeletePair(listing, host, cur);
+    } else if (Begins(listing, cur, IDS_WIEDERHOLE, 3)) {
+        if (Begins(listing, cur + 1, IDS_BIS, 3)) DeletePair(listing, host, cur);
         else ShowStop(host, kLoopNotEmpty);
         return;
-    } else if (Begins(listing, cur, kEnde, 3)) {
-        if (Begins(listing, cur - 1, kWenn, 2)) DeletePair(listing, host, cur - 1);
+    } else if (Begins(listing, cur, IDS_ENDE, 3)) {
+        if (Begins(listing, cur - 1, IDS_WENN, 2)) DeletePair(listing, host, cur - 1);
         else ShowStop(host, kIfNotEmpty);
         return;
-    } else if (Begins(listing, cur, kWenn, 2)) {
-        if (Begins(listing, cur + 1, kEnde, 3)) DeletePair(listing, host, cur);
+    } else if (Begins(listing, cur, IDS_WENN, 2)) {
+        if (Begins(listing, cur + 1, IDS_ENDE, 3)) DeletePair(listing, host, cur);
         else ShowStop(host, kIfNotEmpty);
         return;
     }

@@ -8,6 +8,7 @@
 #include "editor/dialog_checks.h"
 #include "editor/dialog_controls.h"
 #include "editor/editor_state.h"
+#include "ids/command_dialogs_ids.h"
 #include "lang/language.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -16,13 +17,13 @@ namespace {
 
 // Control ids of the command dialogs.
 enum : int {
-    kBoxText = 101,    // Warte: seconds; Schreibe: the text (editable)
-    kBoxFirst = 102,   // Ausgang: output number; Ausgänge, A-/B-Ausgang, Zahl: the value
-    kBoxSecond = 103,  // Ausgang: the state; A-/B-Ausgang, Zahl: the operator
-    kStandard = 200,   // Schreibe format radio buttons
-    kBinary = 201,
-    kDecimal = 202,
-    kHelp = 998,
+    kBoxText = IDC_CMD_TEXT,
+    kBoxFirst = IDC_CMD_FIRST,
+    kBoxSecond = IDC_CMD_SECOND,
+    kStandard = IDC_CMD_STANDARD,
+    kBinary = IDC_CMD_BINARY,
+    kDecimal = IDC_CMD_DECIMAL,
+    kHelp = IDHELP,
 };
 
 constexpr unsigned kTextReadyWrite = 2027;  // "\"A-Eingang = \"A-Eingang"

@@ -8,6 +8,7 @@
 #include "editor/dialog_checks.h"
 #include "editor/dialog_controls.h"
 #include "editor/editor_state.h"
+#include "ids/command_dialogs_ids.h"
 #include "lang/language.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -16,11 +17,11 @@ namespace {
 
 // Control ids of the condition list and the condition dialogs.
 enum : int {
-    kList = 101,       // DIALOG_F: the condition list
-    kBoxText = 101,    // Zeit: seconds; Durchläufe: count (editable)
-    kBoxFirst = 102,   // the operator; Eingang: the input number
-    kBoxSecond = 103,  // the value; Eingang: the state
-    kHelp = 998,
+    kList = IDC_COND_LIST,
+    kBoxText = IDC_COND_TEXT,
+    kBoxFirst = IDC_COND_FIRST,
+    kBoxSecond = IDC_COND_SECOND,
+    kHelp = IDHELP,
 };
 
 constexpr const char* kNewLineValue = "127";

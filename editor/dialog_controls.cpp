@@ -3,12 +3,12 @@
 #include <string>
 
 #include "config/dialog_services.h"
+#include "ids/string_ids.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 
 namespace {
 constexpr UINT kTextWrongInput = 2117;  // "Falsche Eingabe"
-constexpr UINT kTextCaption = 1000;     // "Vexo"
 }  // namespace
 
 void AddBoxEntry(HWND dlg, int id, std::string_view text) {
@@ -40,7 +40,7 @@ std::string BoxEntryText(HWND dlg, int id, int index) {
 }
 
 void ShowWrongInput(HWND dlg) {
-    BwccMessageBox(dlg, LoadStringText(kTextWrongInput).c_str(), LoadStringText(kTextCaption).c_str(),
+    BwccMessageBox(dlg, LoadStringText(kTextWrongInput).c_str(), LoadStringText(IDS_CAPTION).c_str(),
                    MB_OK | MB_ICONSTOP);
 }
 

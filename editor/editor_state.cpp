@@ -2,6 +2,7 @@
 
 #include "config/dialog_services.h"
 #include "files/program_info.h"
+#include "ids/editor_ids.h"
 #include "lang/language.h"
 #include "platform/resource.h"
 #include "platform/text.h"
@@ -32,7 +33,7 @@ int RunEditorDialog(HWND parent, DLGPROC proc, const char* templateName, LPARAM 
 }
 
 namespace {
-constexpr int kStatusField = 1107;
+constexpr int kStatusField = IDC_NC_STATUS;
 constexpr UINT kTextChanged = 2109;  // "Geändert"
 constexpr UINT kTextSaved = 2116;    // "Ok"
 }  // namespace

@@ -17,6 +17,8 @@
 #include "editor/program_info_dialog.h"
 #include "editor/undo.h"
 #include "files/program_info.h"
+#include "ids/editor_ids.h"
+#include "ids/string_ids.h"
 #include "instruments/analog_meter.h"
 #include "instruments/check_bits.h"
 #include "instruments/input_gauges.h"
@@ -31,11 +33,11 @@
 namespace {
 
 // Further control ids of NCTREE.
-constexpr int kOutputGaugeA = 2110;
-constexpr int kOutputGaugeB = 2111;
-constexpr int kFirstIndicator = 300;  // inputs 0..7
-constexpr int kFirstOutput = 100;     // outputs 0..7
-constexpr int kHelpButton = 998;
+constexpr int kOutputGaugeA = IDC_NC_OUT_GAUGE_A;
+constexpr int kOutputGaugeB = IDC_NC_OUT_GAUGE_B;
+constexpr int kFirstIndicator = IDC_NC_INPUT0;  // inputs 0..7
+constexpr int kFirstOutput = IDC_NC_OUTPUT0;    // outputs 0..7
+constexpr int kHelpButton = IDHELP;
 constexpr int kVkNumpad0 = 0x60;  // keypad 0; keypad 1..9 follow
 
 // Commands of NCMENU that reach the editor.
@@ -58,14 +60,6 @@ enum : int {
 
 // String-table entries the editor uses.
 enum : UINT {
-    kTextCaption = 1000,    // "Vexo"
-    kTextWiederhole = 2047,
-    kTextBis = 2048,
-    kTextWenn = 2049,
-    kTextSonst = 2050,
-    kTextDann = 2052,
-    kTextEndeWenn = 2053,
-    kTextProgramLine = 2054,
     kTextLineInfo = 2129,   // "Programmzeile: %d\n%s\nTiefe: %d"
     kTextSchreibe = 2028,
 };
@@ -129,7 +123,7 @@ UndoHistory g_undo;
 struct EditorHost final : BlockHost {
     void SetModified(int flag) override { ::SetModified(flag); }
     int Message(const char* text, UINT flags) override {
-        std::string caption = LoadStringText(kTextCaption);
+        std::string caption = LoadStringText(IDS_CAPTION);
         return BwccMessageBox(g_window.dlg, text, caption.c_str(), flags);
     }
     int PutClipboardText(const std::string& text) override {
@@ -243,7 +237,7 @@ BOOL OpenEditor(HWND dlg) {
 void ShowTitle(HWND dlg, bool shown) {
     HWND main = GetParent(dlg);
     if (main == nullptr) return;
-    std::string title = LoadStringText(kTextCaption);
+    std::string title = LoadStringText(IDS_CAPTION);
     if (shown) {
         const char* file = g_programInfo.file;
         const char* name = file;
@@ -292,17 +286,17 @@ void InsertStatement(int pos, const std::string& prefix, const char* statement) 
 
 // The loop's two lines; the "Bis" line is selected so that the next insertion goes inside.
 void InsertLoop(int pos, const std::string& prefix, const char* condition) {
-    g_listing.InsertLine(pos, prefix + " " + LoadStringText(kTextWiederhole) + " ");
-    g_listing.InsertLine(pos + 1, prefix + " " + LoadStringText(kTextBis) + " " + condition);
+    g_listing.InsertLine(pos, prefix + " " + LoadStringText(IDS_WIEDERHOLE) + " ");
+    g_listing.InsertLine(pos + 1, prefix + " " + LoadStringText(IDS_BIS) + " " + condition);
     g_listing.SelectLine(pos + 1);
 }
 
 // The decision's three lines; "Sonst" is selected so that the next insertion goes into Dann.
 void InsertDecision(int pos, const std::string& prefix, const char* condition) {
-    g_listing.InsertLine(pos, prefix + " " + LoadStringText(kTextWenn) + " " + condition + " " +
-                                  LoadStringText(kTextDann));
-    g_listing.InsertLine(pos + 1, prefix + " " + LoadStringText(kTextSonst));
-    g_listing.InsertLine(pos + 2, prefix + " " + LoadStringText(kTextEndeWenn));
+    g_listing.InsertLine(pos, prefix + " " + LoadStringText(IDS_WENN) + " " + condition + " " +
+                                  LoadStringText(IDS_DANN));
+    g_listing.InsertLine(pos + 1, prefix + " " + LoadStringText(IDS_SONST));
+    g_listing.InsertLine(pos + 2, prefix + " " + LoadStringText(IDS_ENDEWENN));
     g_listing.SelectLine(pos + 1);
 }
 
@@ -359,9 +353,9 @@ std::string EditedLine(int type, HWND list, const std::string& line, const std::
     if (type == kTypeLoop || type == kTypeDecision) {
         RunConditionList(list, record);
         if (record.conditionText[0] == '\0') return {};
-        if (type == kTypeLoop) return Tabs(tabs) + " " + LoadStringText(kTextBis) + " " + record.conditionText;
-        return Tabs(tabs) + " " + LoadStringText(kTextWenn) + " " + record.conditionText + " " +
-               LoadStringText(kTextDann);
+        if (type == kTypeLoop) return Tabs(tabs) + " " + LoadStringText(IDS_BIS) + " " + record.conditionText;
+        return Tabs(tabs) + " " + LoadStringText(IDS_WENN) + " " + record.conditionText + " " +
+               LoadStringText(IDS_DANN);
     }
     if (!RunCommandDialog(list, record)) return {};
     // The new statement keeps the line's own tabs and blank.
@@ -378,13 +372,13 @@ void EditLine(HWND dlg) {
     const int type = EditTypeOf(stripped.c_str());
     HWND list = GetDlgItem(dlg, kEditorListingId);
 
-    if (StartsWithPrefix(stripped, LoadStringText(kTextProgramLine), 8)) {
+    if (StartsWithPrefix(stripped, LoadStringText(IDS_PROGRAMM), 8)) {
         EditProgramInfo(list);
         return;
     }
-    const std::string wiederhole = LoadStringText(kTextWiederhole);
-    const std::string sonst = LoadStringText(kTextSonst);
-    const std::string endeWenn = LoadStringText(kTextEndeWenn);
+    const std::string wiederhole = LoadStringText(IDS_WIEDERHOLE);
+    const std::string sonst = LoadStringText(IDS_SONST);
+    const std::string endeWenn = LoadStringText(IDS_ENDEWENN);
     if (StartsWithPrefix(stripped, wiederhole, static_cast<int>(wiederhole.size()))) {
         MarkLoop(g_listing, cur);
         return;

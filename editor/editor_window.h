@@ -7,17 +7,18 @@
 #include "editor/edit_listing.h"
 #include "editor/editor_state.h"
 #include "files/program_file.h"
+#include "ids/editor_ids.h"
 #include "platform/types.h"
 
 // Control ids of NCTREE that other parts touch.
 enum : int {
-    kEditorListingId = 1101,
-    kEditorCommandListId = 1103,
-    kEditorStatusId = 1107,
-    kEditorGaugeA = 1110,
-    kEditorGaugeB = 1111,
-    kEditorRunButton = 516,
-    kEditorCloseButton = 514,
+    kEditorListingId = IDC_NC_LISTING,
+    kEditorCommandListId = IDC_NC_COMMANDS,
+    kEditorStatusId = IDC_NC_STATUS,
+    kEditorGaugeA = IDC_NC_GAUGE_A,
+    kEditorGaugeB = IDC_NC_GAUGE_B,
+    kEditorRunButton = IDC_NC_RUN,
+    kEditorCloseButton = IDC_NC_CLOSE,
 };
 
 BOOL NC_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -13,6 +13,8 @@
 #include "files/print_program.h"
 #include "files/program_info.h"
 #include "files/save_prompt.h"
+#include "ids/editor_ids.h"
+#include "ids/string_ids.h"
 #include "instruments/link_notice.h"
 #include "lang/run_dialog.h"
 #include "platform/resource.h"
@@ -22,14 +24,13 @@
 namespace {
 
 enum : UINT {
-    kTextProduct = 1000,      // "Vexo"
     kTextOpenCaption = 2103,  // "Datei öffnen:"
     kTextSaveCaption = 2104,  // "Datei sichern:"
     kTextPattern = 2202,      // "*.VXT"
 };
 enum : int {
-    kRunButton = 516,
-    kCloseButton = 514,
+    kRunButton = IDC_NC_RUN,
+    kCloseButton = IDC_NC_CLOSE,
 };
 constexpr int kTitleLimit = 29;  // the main window's caption as printed
 
@@ -109,7 +110,7 @@ void OpenChosenFile(HWND dlg, EditListing& listing, EditorFileLink& files, const
     const std::string name = Utf8ToCp1252(path.substr(path.find_last_of('/') + 1));
     const std::string text = error == ENOENT ? "Die Datei " + name + " gibt es nicht."
                                              : "Die Datei " + name + " kann nicht gelesen werden.";
-    BwccMessageBox(dlg, text.c_str(), LoadStringText(kTextProduct).c_str(), MB_OK | MB_ICONSTOP);
+    BwccMessageBox(dlg, text.c_str(), LoadStringText(IDS_CAPTION).c_str(), MB_OK | MB_ICONSTOP);
 }
 }  // namespace
 

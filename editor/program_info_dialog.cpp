@@ -9,20 +9,21 @@
 #include "config/help_call.h"
 #include "editor/editor_state.h"
 #include "files/program_info.h"
+#include "ids/editor_ids.h"
+#include "ids/string_ids.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 
 namespace {
 
 // Control ids of INFOTREE.
-constexpr int kName = 101;
-constexpr int kDate = 102;
-constexpr int kClass = 103;
-constexpr int kInfo = 104;
-constexpr int kCommandTime = 105;
-constexpr int kHelpButton = 998;
+constexpr int kName = IDC_INFO_NAME;
+constexpr int kDate = IDC_INFO_DATE;
+constexpr int kClass = IDC_INFO_CLASS;
+constexpr int kInfo = IDC_INFO_TEXT;
+constexpr int kCommandTime = IDC_INFO_COMMAND_TIME;
+constexpr int kHelpButton = IDHELP;
 
-constexpr UINT kTextCaption = 1000;  // "Vexo"
 constexpr UINT kTextWrongInput = 2117;  // "Falsche Eingabe"
 constexpr int kTimeTextSize = 20;  // the command time is read as at most 19 characters
 constexpr double kMaxDelayMs = 65535.0;
@@ -47,7 +48,7 @@ void TakeInfo(HWND dlg, ProgramInfoEdit& edit) {
     GetDlgItemText(dlg, kCommandTime, time, sizeof time);
     std::uint16_t delayMs = 0;
     if (!ParseCommandTime(time, &delayMs)) {
-        const std::string caption = LoadStringText(kTextCaption);
+        const std::string caption = LoadStringText(IDS_CAPTION);
         BwccMessageBox(dlg, LoadStringText(kTextWrongInput).c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
         SetFocus(GetDlgItem(dlg, kCommandTime));
         return;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "config/dialog_services.h"
+#include "ids/files_ids.h"
 #include "platform/file_find.h"
 #include "platform/hooks.h"
 #include "platform/resource.h"
@@ -17,12 +18,12 @@ namespace {
 
 // Controls of SELECTOR.
 enum : int {
-    kIdOk = 1,
-    kIdCancel = 2,
-    kIdName = 16,       // file name or pattern
-    kIdDirectory = 17,  // current directory, filled by the directory listing
-    kIdList = 18,       // files, subdirectories and drives
-    kIdCaption = 19,    // what the dialog is for ("Datei öffnen:")
+    kIdOk = IDOK,
+    kIdCancel = IDCANCEL,
+    kIdName = IDC_SEL_NAME,
+    kIdDirectory = IDC_SEL_DIRECTORY,
+    kIdList = IDC_SEL_LIST,
+    kIdCaption = IDC_SEL_CAPTION,
 };
 
 constexpr int kNameLimit = 80;

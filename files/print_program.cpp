@@ -7,6 +7,7 @@
 #include "config/dialog_services.h"
 #include "config/settings.h"
 #include "files/program_info.h"
+#include "ids/string_ids.h"
 #include "platform/gdi.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
@@ -26,7 +27,6 @@ std::string OneLine(const char* text) {
 }
 
 enum : UINT {
-    kTextProduct = 1000,       // "Vexo"
     kTextQuestionCaption = 2123,  // "Vexo: Drucken auf"
     kTextFailure = 2124,       // "Vexo: Fehler beim Drucken!"
     kTextName = 2125,          // "Name:  "
@@ -124,7 +124,7 @@ void ShowPrintFailure(PrintFailure why, const std::string& device, const std::st
     const std::string settings = g_settingsPath.empty() ? std::string("VEXO.INI") : Utf8ToCp1252(g_settingsPath);
     const std::string text = LoadStringText(kTextFailure) + "\n\n" + reason + "\n\n" +
                              Format(LoadStringText(kTextToFile), settings, "");
-    BwccMessageBox(GetActiveWindow(), text.c_str(), LoadStringText(kTextProduct).c_str(), MB_OK | MB_ICONSTOP);
+    BwccMessageBox(GetActiveWindow(), text.c_str(), LoadStringText(IDS_CAPTION).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "config/settings.h"
 #include "files/program_info.h"
+#include "ids/string_ids.h"
 #include "platform/file_write.h"
 #include "platform/hooks.h"
 #include "platform/profile.h"
@@ -24,7 +25,7 @@ namespace {
 
 // String-table numbers of the header's section and key names and of the overwrite question.
 enum : unsigned {
-    kTextSection = 1000,     // "Vexo"
+    kTextSection = IDS_CAPTION,
     kTextKeyFile = 1013,     // "Datei"
     kTextKeyName = 1014,     // "Name"
     kTextKeyDate = 1015,     // "Datum"
@@ -142,19 +143,11 @@ void ShowFileError(const std::string& text) {
 }
 
 void ShowLoadRefusal(const std::string& path, LoadRefusal refusal) {
-    const std::string file = "Die Datei " + ShownName(path);
+    const std::string file = ShownName(path);
     switch (refusal) {
-    case LoadRefusal::NotRegular:
-        ShowFileError(file + " ist keine gew\xF6hnliche Datei (sondern ein Ordner, ein Ger\xE4t oder eine "
-                             "Pipe) und wird nicht ge\xF6" "ffnet.");
-        return;
-    case LoadRefusal::TooLarge:
-        ShowFileError(file + " ist gr\xF6\xDF" "er als 16 MiB. So gro\xDF" "e Programme gibt es nicht; sie wird nicht "
-                             "ge\xF6" "ffnet.");
-        return;
-    case LoadRefusal::NoMemory:
-        ShowFileError(file + " kann nicht ge\xF6" "ffnet werden: zu wenig Speicher.");
-        return;
+    case LoadRefusal::NotRegular: ShowFileError(LoadStringWith(IDS_FILE_NOT_REGULAR, {file})); return;
+    case LoadRefusal::TooLarge: ShowFileError(LoadStringWith(IDS_FILE_TOO_LARGE, {file})); return;
+    case LoadRefusal::NoMemory: ShowFileError(LoadStringWith(IDS_FILE_NO_MEMORY, {file})); return;
     case LoadRefusal::Unreadable:
     case LoadRefusal::None: return;  // a file that cannot be opened is passed over silently
     }
@@ -164,24 +157,23 @@ void ShowLoadRefusal(const std::string& path, LoadRefusal refusal) {
 std::string WriteErrorText(int error) {
     switch (error) {
     case EACCES:
-    case EPERM: return "keine Schreibberechtigung";
-    case ENOSPC: return "der Datentr\xE4ger ist voll";
-    case EDQUOT: return "das Speicherkontingent ist ersch\xF6pft";
-    case EROFS: return "der Datentr\xE4ger ist schreibgesch\xFCtzt";
+    case EPERM: return LoadStringText(IDS_WRITE_NO_PERMISSION);
+    case ENOSPC: return LoadStringText(IDS_WRITE_DISK_FULL);
+    case EDQUOT: return LoadStringText(IDS_WRITE_QUOTA);
+    case EROFS: return LoadStringText(IDS_WRITE_READ_ONLY);
     case ENOENT:
-    case ENOTDIR: return "der Ordner existiert nicht";
+    case ENOTDIR: return LoadStringText(IDS_WRITE_NO_FOLDER);
     case EISDIR:
-    case EINVAL: return "sie ist keine gew\xF6hnliche Datei";
-    case ENAMETOOLONG: return "der Name ist zu lang";
-    case EFBIG: return "die Datei w\xE4re zu gro\xDF";
-    case EIO: return "Ein-/Ausgabefehler";
-    default: return "Fehler " + std::to_string(error);
+    case EINVAL: return LoadStringText(IDS_WRITE_NOT_REGULAR);
+    case ENAMETOOLONG: return LoadStringText(IDS_WRITE_NAME_TOO_LONG);
+    case EFBIG: return LoadStringText(IDS_WRITE_TOO_LARGE);
+    case EIO: return LoadStringText(IDS_WRITE_IO);
+    default: return LoadStringWith(IDS_WRITE_OTHER, {std::to_string(error)});
     }
 }
 
 void ShowSaveError(const std::string& path, int error) {
-    ShowFileError("Die Datei " + ShownName(path) + " kann nicht gespeichert werden: " + WriteErrorText(error) +
-                  ".\n\nDas Programm ist nicht gespeichert.");
+    ShowFileError(LoadStringWith(IDS_FILE_NOT_SAVED, {ShownName(path), WriteErrorText(error)}));
 }
 
 // A header value must stay on its line: line breaks in one-line fields become blanks.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/dialog_services.h"
+#include "ids/files_ids.h"
 #include "platform/hooks.h"
 #include "platform/resource.h"
 #include "platform/text.h"
@@ -12,10 +13,10 @@
 namespace {
 
 enum : int {
-    kIdSave = 1,
-    kIdCancel = 2,
-    kIdDiscard = 7,
-    kIdQuestion = 101,
+    kIdSave = IDC_SICH_SAVE,
+    kIdCancel = IDC_SICH_CANCEL,
+    kIdDiscard = IDC_SICH_DISCARD,
+    kIdQuestion = IDC_SICH_QUESTION,
 };
 constexpr UINT kQuestionText = 2207;  // "%s wurde geändert,\naber nicht gesichert!\nSichern?"
 

@@ -7,6 +7,7 @@
 
 #include "config/dialog_services.h"
 #include "files/file_dialog.h"
+#include "ids/string_ids.h"
 #include "platform/file_write.h"
 #include "platform/gdi.h"
 #include "platform/hooks.h"
@@ -25,7 +26,6 @@ constexpr UINT kTextCsvPattern = 2164;      // "*.CSV"
 constexpr UINT kTextPngPattern = 2165;      // "*.PNG"
 constexpr UINT kTextWriteFailed = 2166;     // "Die Datei %s\nließ sich nicht schreiben."
 constexpr UINT kTextOverwrite = 2206;       // "Datei %s\nexistiert bereits.\n\nÜberschreiben?"
-constexpr UINT kTextCaption = 1000;         // "Vexo"
 
 constexpr LPARAM kFromKeyboard = static_cast<LPARAM>(static_cast<DWORD>(0xFFFFFFFFu));
 
@@ -61,7 +61,7 @@ bool ChooseTarget(HWND dlg, UINT captionId, UINT patternId, std::string& path) {
     if (ChooseFile(dlg, directory, pattern.c_str(), name, path, caption.c_str()) != 1) return false;
     if (!Exists(path)) return true;
     const std::string question = WithName(kTextOverwrite, path);
-    return BwccMessageBox(dlg, question.c_str(), LoadStringText(kTextCaption).c_str(), MB_OKCANCEL | MB_ICONQUESTION) ==
+    return BwccMessageBox(dlg, question.c_str(), LoadStringText(IDS_CAPTION).c_str(), MB_OKCANCEL | MB_ICONQUESTION) ==
            IDOK;
 }
 
@@ -70,7 +70,7 @@ int WriteChosen(HWND dlg, UINT captionId, UINT patternId, const std::string& byt
     if (!ChooseTarget(dlg, captionId, patternId, path)) return 0;
     if (ReplaceFileAtomically(LinkTarget(path), bytes, NewFileMode())) return 1;
     const std::string text = WithName(kTextWriteFailed, path);
-    BwccMessageBox(dlg, text.c_str(), LoadStringText(kTextCaption).c_str(), MB_OK | MB_ICONSTOP);
+    BwccMessageBox(dlg, text.c_str(), LoadStringText(IDS_CAPTION).c_str(), MB_OK | MB_ICONSTOP);
     return 0;
 }
 

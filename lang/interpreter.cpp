@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device/device_link.h"
+#include "ids/string_ids.h"
 #include "lang/conditions.h"
 #include "lang/write_output.h"
 #include "lang/language.h"
@@ -13,18 +14,6 @@
 #include "platform/text.h"
 
 namespace {
-
-// Caption of the interpreter's information boxes (string-table entry 1000).
-constexpr unsigned kCaptionText = 1000;
-
-// Messages of this program's own for block errors the language leaves open. Each ends the
-// run. One line each, so the command-line runner prints them as they stand.
-const char* const kLoopTooDeep =
-    "Zu viele verschachtelte Wiederhole-Schleifen (h\xF6" "chstens 100). Der Programmlauf wird beendet.";
-const char* const kIfTooDeep =
-    "Zu viele verschachtelte Wenn-Bl\xF6" "cke (h\xF6" "chstens 100). Der Programmlauf wird beendet.";
-const char* const kBisWithoutLoop =
-    "Wiederhole-Bis-Fehler: Bis ohne offene Wiederhole-Schleife. Der Programmlauf wird beendet.";
 
 // Longest Warte the 16-bit millisecond count holds.
 constexpr DWORD kMaxWaitMs = 65535;
@@ -88,7 +77,7 @@ void ExecuteArithmetic(const Statement& s) {
 // Wiederhole -> the body follows; Bis <condition> closes the innermost open loop.
 int StepWiederhole(int line) {
     if (g_run.loopDepth >= kRunStackSize) {
-        ShowRunMessage(kLoopTooDeep);
+        ShowRunMessage(LoadStringText(IDS_LOOP_TOO_DEEP));
         return g_run.lineCount;
     }
     g_run.loopReturn[g_run.loopDepth] = line + 1;
@@ -99,7 +88,7 @@ int StepWiederhole(int line) {
 
 int StepBis(int line, std::string_view condition) {
     if (g_run.loopDepth <= 0) {
-        ShowRunMessage(kBisWithoutLoop);
+        ShowRunMessage(LoadStringText(IDS_BIS_WITHOUT_LOOP));
         return g_run.lineCount;
     }
     if (EvaluateCondition(condition)) {
@@ -127,7 +116,7 @@ int ScanForward(int line, std::string_view prefixA, std::string_view prefixB, in
 // the next Sonst or EndeWenn line with the Wenn's indentation.
 int StepWenn(int line, std::string_view condition) {
     if (g_run.ifDepth >= kRunStackSize) {
-        ShowRunMessage(kIfTooDeep);
+        ShowRunMessage(LoadStringText(IDS_IF_TOO_DEEP));
         return g_run.lineCount;
     }
     const int c = EvaluateCondition(condition);
@@ -174,7 +163,7 @@ void ShowRunMessage(const std::string& text) {
         g_run.messages->ShowMessage(text);
         return;
     }
-    std::string caption = LoadStringText(kCaptionText);
+    std::string caption = LoadStringText(IDS_CAPTION);
     if (caption.empty()) caption = "Vexo";
     MessageBox(GetFocus(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "ids/string_ids.h"
 #include "platform/resource.h"
 #include "platform/text.h"
 
@@ -29,7 +30,8 @@ const unsigned kFurtherTextIds[] = {
     1005, 1006,                              // messages of the interpreter
     2027, 2028, 2029,                        // ready-made texts, Write tokens and value names
     2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2038, 2039, 2040, 2041, 2044,
-    2047, 2048, 2049, 2050, 2051, 2052, 2053, 2054, 2055, 2056,  // block keywords, first and last line
+    IDS_WIEDERHOLE, IDS_BIS, IDS_WENN, IDS_SONST, IDS_ENDE, IDS_DANN, IDS_ENDEWENN,  // block keywords
+    IDS_PROGRAMM, IDS_PROGRAMM_ENDE, 2056,  // first and last line, the ready-made pattern
 };
 
 // Tried in this order; the first keyword whose template succeeds decides. ORDER STATEMENTS
@@ -44,11 +46,11 @@ constexpr StatementRule kStatementRules[] = {
     {StatementKind::UhrStop, 2070, 8, LetterCase::Exact, 0},
     {StatementKind::NeuesBlatt, 2071, 8, LetterCase::Exact, 0},
     {StatementKind::Schreibe, 2072, 5, LetterCase::Ignore, 0},
-    {StatementKind::Wiederhole, 2047, 4, LetterCase::Exact, 0},
-    {StatementKind::Bis, 2048, 3, LetterCase::Exact, 0},
-    {StatementKind::Wenn, 2049, 2, LetterCase::Exact, 0},
-    {StatementKind::Sonst, 2050, 4, LetterCase::Exact, 0},
-    {StatementKind::EndeWenn, 2051, 3, LetterCase::Exact, 0},
+    {StatementKind::Wiederhole, IDS_WIEDERHOLE, 4, LetterCase::Exact, 0},
+    {StatementKind::Bis, IDS_BIS, 3, LetterCase::Exact, 0},
+    {StatementKind::Wenn, IDS_WENN, 2, LetterCase::Exact, 0},
+    {StatementKind::Sonst, IDS_SONST, 4, LetterCase::Exact, 0},
+    {StatementKind::EndeWenn, IDS_ENDE, 3, LetterCase::Exact, 0},
 };
 static_assert(OneRowPerKind(kStatementRules, StatementKind::Ausgang, StatementKind::EndeWenn),
               "one statement rule per kind, in the order of StatementKind");

@@ -62,7 +62,7 @@ using ConditionRule = KeywordRule<ConditionKind>;
 const StatementRule* StatementRules(int& count);
 const ConditionRule* ConditionRules(int& count);
 
-// Further numbered texts of the language (value names, Write tokens, block lines).
+// Further numbered texts of the language (value names, Write tokens, the block errors).
 enum : unsigned {
     kTextTime = 2029,          // "Zeit"
     kTextInput0 = 2030,        // "Eingang 0" .. 2037 "Eingang 7"
@@ -71,8 +71,6 @@ enum : unsigned {
     kTextInputB = 2040,        // "B-Eingang"
     kTextInputA = 2041,        // "A-Eingang"
     kTextNumber = 2044,        // "Zahl"
-    kTextProgramLine = 2054,   // "PROGRAMM"
-    kTextEndLine = 2055,       // "ENDE."
     kTextWennError = 1005,     // "Wenn-Dann-Sonst-Fehler..."
     kTextSonstError = 1006,    // "Sonst-Fehler..."
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ids/lang_ids.h"
 #include "lang/class_feed.h"
 #include "lang/interpreter.h"
 #include "platform/gdi.h"
@@ -18,11 +19,11 @@ namespace {
 
 // Controls of DIALOG_NCRUN and RUN besides those the interpreter writes (run_state.h).
 enum : int {
-    kIdClose = 1,          // shown when the program has ended
-    kIdStop = 2,           // shown while the program runs
-    kIdFocusKeeper = 3,    // outside the visible area; holds the focus during the run
-    kIdStart = 4,          // command posted by the initialisation
-    kIdCommandTime = 109,  // "Befehlszeit"
+    kIdClose = IDC_RUN_CLOSE,             // shown when the program has ended
+    kIdStop = IDC_RUN_STOP,               // shown while the program runs
+    kIdFocusKeeper = IDC_RUN_FOCUS,       // outside the visible area; holds the focus during the run
+    kIdStart = 4,                         // command posted by the initialisation
+    kIdCommandTime = IDC_RUN_COMMAND_TIME,  // "Befehlszeit"
 };
 constexpr UINT kRunTimer = 0;
 constexpr UINT kWriteKeywordText = 2028;  // "Schreibe"

@@ -8,16 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "ids/lang_ids.h"
 #include "lang/listing.h"
 #include "platform/types.h"
 
 // Controls of the run dialog that a run writes to.
 enum : int {
-    kRunStopButton = 2,     // pressing it with the left button stops the run
-    kRunLineItem = 101,     // the running line, or the countdown of a wait
-    kRunResultList = 102,   // the result list (only in the dialog with Write output)
-    kRunDepthItem = 107,    // "Tiefe": open loops
-    kRunPassItem = 108,     // pass of the innermost loop
+    kRunStopButton = IDC_RUN_STOP,   // pressing it with the left button stops the run
+    kRunLineItem = IDC_RUN_LINE,     // the running line, or the countdown of a wait
+    kRunResultList = IDC_RUN_RESULTS,  // the result list (only in the dialog with Write output)
+    kRunDepthItem = IDC_RUN_DEPTH,   // "Tiefe": open loops
+    kRunPassItem = IDC_RUN_PASS,     // pass of the innermost loop
 };
 
 // What the interpreter needs from the window that shows a run.

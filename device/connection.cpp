@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr UINT kOpenErrorId = 2204; // "RS232-Fehler an %s.\n\nSimulation aktiviert."
-constexpr UINT kDeviceOpenErrorId = 3100;  // "RS232-Fehler an %s.\n\n%s: %s\n\nSimulation aktiviert."
-constexpr UINT kNetOpenErrorId = 3200;  // "RS232-Fehler an %s (%s):\n%s.\n\nSimulation aktiviert."
-constexpr UINT kBadAddressId = 3201;    // what a server address looks like
+constexpr UINT kOpenErrorId = IDS_PORT_ERROR;              // "RS232-Fehler an %s.\n\nSimulation aktiviert."
+constexpr UINT kDeviceOpenErrorId = IDS_PORT_DEVICE_ERROR;  // "RS232-Fehler an %s.\n\n%s: %s\n\nSimulation aktiviert."
+constexpr UINT kNetOpenErrorId = IDS_PORT_NET_ERROR;        // "RS232-Fehler an %s (%s):\n%s.\n\nSimulation aktiviert."
+constexpr UINT kBadAddressId = IDS_PORT_BAD_ADDRESS;        // what a server address looks like
 
 // Reasons a network port fails, by CommFault. ORDER COMM FAULTS (platform/comm.h)
 constexpr UINT kFaultTextIds[] = {
@@ -39,7 +39,7 @@ static_assert(std::size(kFaultTextIds) == static_cast<std::size_t>(CommFault::Se
               "one text per CommFault");
 // Names of the settings a server may refuse, by request number 1..4; 3217 for the purge.
 constexpr UINT kSettingNameIds[] = {0, 3213, 3214, 3215, 3216};
-constexpr UINT kPurgeNameId = 3217;
+constexpr UINT kPurgeNameId = IDS_PORT_PURGE;
 constexpr UINT kParityNameIds[] = {0, 3218, 3219, 3220};  // by code: 1 none, 2 odd, 3 even
 
 // "Com" values of the card and of the ports COM1..COM4.

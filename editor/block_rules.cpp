@@ -10,9 +10,9 @@ namespace {
 
 // String-table entries of the block messages and the question before deleting Sonst.
 enum : UINT {
-    kLoopNotEmpty = 2105,
-    kAskDeleteSonst = 2106,
-    kIfNotEmpty = 2107,
+    kLoopNotEmpty = IDS_LOOP_NOT_EMPTY,
+    kAskDeleteSonst = IDS_ASK_DELETE_SONST,
+    kIfNotEmpty = IDS_IF_NOT_EMPTY,
 };
 
 // The keyword tests compare this many leading characters of the keyword's string-table

@@ -9,6 +9,7 @@
 #include "editor/dialog_controls.h"
 #include "editor/editor_state.h"
 #include "ids/command_dialogs_ids.h"
+#include "ids/string_ids.h"
 #include "lang/language.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -26,8 +27,8 @@ enum : int {
     kHelp = IDHELP,
 };
 
-constexpr unsigned kTextReadyWrite = 2027;  // "\"A-Eingang = \"A-Eingang"
-constexpr unsigned kTextReadyPattern = 2056;  // "IOOOOOOI"
+constexpr unsigned kTextReadyWrite = IDS_READY_WRITE;
+constexpr unsigned kTextReadyPattern = IDS_READY_PATTERN;
 
 // Help topics of the command dialogs.
 enum : int {

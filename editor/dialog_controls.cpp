@@ -8,7 +8,7 @@
 #include "platform/window.h"
 
 namespace {
-constexpr UINT kTextWrongInput = 2117;  // "Falsche Eingabe"
+constexpr UINT kTextWrongInput = IDS_WRONG_INPUT;
 }  // namespace
 
 void AddBoxEntry(HWND dlg, int id, std::string_view text) {

@@ -3,6 +3,7 @@
 #include "config/dialog_services.h"
 #include "files/program_info.h"
 #include "ids/editor_ids.h"
+#include "ids/string_ids.h"
 #include "lang/language.h"
 #include "platform/resource.h"
 #include "platform/text.h"
@@ -34,8 +35,8 @@ int RunEditorDialog(HWND parent, DLGPROC proc, const char* templateName, LPARAM 
 
 namespace {
 constexpr int kStatusField = IDC_NC_STATUS;
-constexpr UINT kTextChanged = 2109;  // "Geändert"
-constexpr UINT kTextSaved = 2116;    // "Ok"
+constexpr UINT kTextChanged = IDS_STATUS_CHANGED;
+constexpr UINT kTextSaved = IDS_STATUS_SAVED;
 }  // namespace
 
 void SetModified(int flag) {

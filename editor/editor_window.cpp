@@ -60,8 +60,8 @@ enum : int {
 
 // String-table entries the editor uses.
 enum : UINT {
-    kTextLineInfo = 2129,   // "Programmzeile: %d\n%s\nTiefe: %d"
-    kTextSchreibe = 2028,
+    kTextLineInfo = IDS_LINE_INFO,
+    kTextSchreibe = IDS_SCHREIBE,
 };
 
 constexpr UINT kTimer = 0;

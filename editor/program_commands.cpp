@@ -24,9 +24,9 @@
 namespace {
 
 enum : UINT {
-    kTextOpenCaption = 2103,  // "Datei öffnen:"
-    kTextSaveCaption = 2104,  // "Datei sichern:"
-    kTextPattern = 2202,      // "*.VXT"
+    kTextOpenCaption = IDS_OPEN_CAPTION,
+    kTextSaveCaption = IDS_SAVE_CAPTION,
+    kTextPattern = IDS_PROGRAM_PATTERN,
 };
 enum : int {
     kRunButton = IDC_NC_RUN,

@@ -24,7 +24,7 @@ constexpr int kInfo = IDC_INFO_TEXT;
 constexpr int kCommandTime = IDC_INFO_COMMAND_TIME;
 constexpr int kHelpButton = IDHELP;
 
-constexpr UINT kTextWrongInput = 2117;  // "Falsche Eingabe"
+constexpr UINT kTextWrongInput = IDS_WRONG_INPUT;
 constexpr int kTimeTextSize = 20;  // the command time is read as at most 19 characters
 constexpr double kMaxDelayMs = 65535.0;
 

@@ -8,6 +8,7 @@
 
 #include "config/dialog_services.h"
 #include "ids/files_ids.h"
+#include "ids/string_ids.h"
 #include "platform/file_find.h"
 #include "platform/hooks.h"
 #include "platform/resource.h"
@@ -29,8 +30,8 @@ enum : int {
 constexpr int kNameLimit = 80;
 // Files, then subdirectories and drives in brackets.
 constexpr UINT kListAttrs = DDL_DIRECTORY | DDL_DRIVES;
-constexpr UINT kExtensionText = 2200;  // ".VXT"
-constexpr UINT kPatternText = 2202;    // "*.VXT", the pattern when none is given
+constexpr UINT kExtensionText = IDS_PROGRAM_EXTENSION;
+constexpr UINT kPatternText = IDS_PROGRAM_PATTERN;  // the pattern when none is given
 
 std::string CurrentDirectory() {
     char buf[4096];

@@ -27,17 +27,17 @@ std::string OneLine(const char* text) {
 }
 
 enum : UINT {
-    kTextQuestionCaption = 2123,  // "Vexo: Drucken auf"
-    kTextFailure = 2124,       // "Vexo: Fehler beim Drucken!"
-    kTextName = 2125,          // "Name:  "
-    kTextClass = 2126,         // "Typ:       "
-    kTextDate = 2127,          // "Datum:        "
-    kTextInfo = 2128,          // "Beschreibung: "
-    kTextQuestion = 2203,      // "%s an %s"
-    kTextNoPrinter = 3105,     // "Es ist kein Drucker eingerichtet."
-    kTextNotReady = 3106,      // "Der Drucker %s nimmt keinen Druckauftrag an."
-    kTextNoFile = 3107,        // "Die Datei %s lässt sich nicht schreiben."
-    kTextToFile = 3108,        // how to print into a PDF file, with the settings file
+    kTextQuestionCaption = IDS_PRINT_QUESTION_CAPTION,
+    kTextFailure = IDS_PRINT_FAILED,
+    kTextName = IDS_PRINT_NAME,
+    kTextClass = IDS_PRINT_CLASS,
+    kTextDate = IDS_PRINT_DATE,
+    kTextInfo = IDS_PRINT_INFO,
+    kTextQuestion = IDS_PRINT_QUESTION,
+    kTextNoPrinter = IDS_PRINT_NO_PRINTER,
+    kTextNotReady = IDS_PRINT_NOT_READY,
+    kTextNoFile = IDS_PRINT_NO_FILE,
+    kTextToFile = IDS_PRINT_TO_FILE,  // how to print into a PDF file, with the settings file
 };
 constexpr int kTitleLimit = 29;
 

@@ -26,13 +26,13 @@ namespace {
 // String-table numbers of the header's section and key names and of the overwrite question.
 enum : unsigned {
     kTextSection = IDS_CAPTION,
-    kTextKeyFile = 1013,     // "Datei"
-    kTextKeyName = 1014,     // "Name"
-    kTextKeyDate = 1015,     // "Datum"
-    kTextKeyClass = 1016,    // "Klasse"
-    kTextKeyInfo = 1017,     // "Info"
-    kTextKeyDelay = 1018,    // "Delay"
-    kTextOverwrite = 2206,   // "Datei %s\nexistiert bereits.\n\nÜberschreiben?"
+    kTextKeyFile = IDS_KEY_FILE,
+    kTextKeyName = IDS_KEY_NAME,
+    kTextKeyDate = IDS_KEY_DATE,
+    kTextKeyClass = IDS_KEY_CLASS,
+    kTextKeyInfo = IDS_KEY_INFO,
+    kTextKeyDelay = IDS_KEY_DELAY,
+    kTextOverwrite = IDS_ASK_OVERWRITE,
 };
 
 // The numbered texts with their built-in form, used when the string table lacks them.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "ids/string_ids.h"
 #include "platform/resource.h"
 #include "platform/text.h"
 
@@ -10,7 +11,7 @@ ProgramInfo g_programInfo;
 
 namespace {
 // String-table number of the file name of a program that has never been saved.
-constexpr unsigned kUntitledFileText = 2115;
+constexpr unsigned kUntitledFileText = IDS_UNTITLED;
 }  // namespace
 
 void FormatProgramDate(char* buffer, int size, int day, int month, int year) {

@@ -5,6 +5,7 @@
 
 #include "config/dialog_services.h"
 #include "ids/files_ids.h"
+#include "ids/string_ids.h"
 #include "platform/hooks.h"
 #include "platform/resource.h"
 #include "platform/text.h"
@@ -18,7 +19,7 @@ enum : int {
     kIdDiscard = IDC_SICH_DISCARD,
     kIdQuestion = IDC_SICH_QUESTION,
 };
-constexpr UINT kQuestionText = 2207;  // "%s wurde geändert,\naber nicht gesichert!\nSichern?"
+constexpr UINT kQuestionText = IDS_ASK_SAVE_CHANGED;  // "%s wurde geändert,\naber nicht gesichert!\nSichern?"
 
 // Whether a prompt is open.
 bool g_promptOpen = false;

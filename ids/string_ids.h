@@ -16,6 +16,75 @@
 #define IDS_PROGRAMM 2054       // "PROGRAMM"
 #define IDS_PROGRAMM_ENDE 2055  // "ENDE."
 
+// The interpreter's block errors.
+#define IDS_WENN_ERROR 1005           // "Wenn-Dann-Sonst-Fehler..."
+#define IDS_SONST_ERROR 1006          // "Sonst-Fehler..."
+
+// Keys of the program file header.
+#define IDS_KEY_FILE 1013             // "Datei"
+#define IDS_KEY_NAME 1014             // "Name"
+#define IDS_KEY_DATE 1015             // "Datum"
+#define IDS_KEY_CLASS 1016            // "Klasse"
+#define IDS_KEY_INFO 1017             // "Info"
+#define IDS_KEY_DELAY 1018            // "Delay"
+
+// Write tokens and value names.
+#define IDS_READY_WRITE 2027          // "\"A-Eingang = \"A-Eingang"
+#define IDS_SCHREIBE 2028             // "Schreibe"
+#define IDS_ZEIT 2029                 // "Zeit"
+#define IDS_EINGANG_0 2030            // "Eingang 0"
+#define IDS_EINGANG_1 2031            // "Eingang 1"
+#define IDS_EINGANG_2 2032            // "Eingang 2"
+#define IDS_EINGANG_3 2033            // "Eingang 3"
+#define IDS_EINGANG_4 2034            // "Eingang 4"
+#define IDS_EINGANG_5 2035            // "Eingang 5"
+#define IDS_EINGANG_6 2036            // "Eingang 6"
+#define IDS_EINGANG_7 2037            // "Eingang 7"
+#define IDS_EINGAENGE 2038            // "Eingänge"
+#define IDS_ZUFALLSWERT 2039          // "Zufallswert"
+#define IDS_B_EINGANG 2040            // "B-Eingang"
+#define IDS_A_EINGANG 2041            // "A-Eingang"
+#define IDS_ZAHL 2044                 // "Zahl"
+#define IDS_READY_PATTERN 2056        // "IOOOOOOI"
+
+// The editor.
+#define IDS_OPEN_CAPTION 2103         // "Datei öffnen:"
+#define IDS_SAVE_CAPTION 2104         // "Datei sichern:"
+#define IDS_LOOP_NOT_EMPTY 2105       // "Wiederhole-Bis-Struktur nicht leer"
+#define IDS_ASK_DELETE_SONST 2106
+#define IDS_IF_NOT_EMPTY 2107         // "Wenn-Dann-Sonst-Struktur nicht leer"
+#define IDS_STATUS_CHANGED 2109       // "Geändert"
+#define IDS_UNTITLED 2115             // "OHNENAME.VXT"
+#define IDS_STATUS_SAVED 2116         // "Ok"
+#define IDS_WRONG_INPUT 2117          // "Falsche Eingabe"
+#define IDS_LINE_INFO 2129            // "Programmzeile: %d\n%s\nTiefe: %d"
+
+// Printing.
+#define IDS_PRINT_QUESTION_CAPTION 2123  // "Vexo: Drucken auf"
+#define IDS_PRINT_FAILED 2124         // "Vexo: Fehler beim Drucken!"
+#define IDS_PRINT_NAME 2125           // "Name:  "
+#define IDS_PRINT_CLASS 2126          // "Typ:       "
+#define IDS_PRINT_DATE 2127           // "Datum:        "
+#define IDS_PRINT_INFO 2128           // "Beschreibung: "
+#define IDS_PRINT_QUESTION 2203       // "%s an %s"
+#define IDS_PRINT_NO_PRINTER 3105     // "Es ist kein Drucker eingerichtet."
+#define IDS_PRINT_NOT_READY 3106      // "Der Drucker %s nimmt keinen Druckauftrag an."
+#define IDS_PRINT_NO_FILE 3107        // "Die Datei %s lässt sich nicht schreiben."
+#define IDS_PRINT_TO_FILE 3108
+
+// Program files.
+#define IDS_PROGRAM_EXTENSION 2200    // ".VXT"
+#define IDS_PROGRAM_PATTERN 2202      // "*.VXT"
+#define IDS_ASK_OVERWRITE 2206        // "Datei %s\nexistiert bereits.\n\nÜberschreiben?"
+#define IDS_ASK_SAVE_CHANGED 2207
+
+// The serial port; the reasons and setting names are tables by number (device/connection.cpp).
+#define IDS_PORT_ERROR 2204           // "RS232-Fehler an %s.\n\nSimulation aktiviert."
+#define IDS_PORT_DEVICE_ERROR 3100
+#define IDS_PORT_NET_ERROR 3200
+#define IDS_PORT_BAD_ADDRESS 3201
+#define IDS_PORT_PURGE 3217           // "Puffer leeren"
+
 // Messages of the program's own (3300 to 3399).
 // A program file that is not loaded or not saved: the file name, then the reason.
 #define IDS_FILE_NOT_REGULAR 3300

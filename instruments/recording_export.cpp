@@ -25,7 +25,7 @@ constexpr UINT kTextPictureCaption = 2163;  // "Bild speichern:"
 constexpr UINT kTextCsvPattern = 2164;      // "*.CSV"
 constexpr UINT kTextPngPattern = 2165;      // "*.PNG"
 constexpr UINT kTextWriteFailed = 2166;     // "Die Datei %s\nließ sich nicht schreiben."
-constexpr UINT kTextOverwrite = 2206;       // "Datei %s\nexistiert bereits.\n\nÜberschreiben?"
+constexpr UINT kTextOverwrite = IDS_ASK_OVERWRITE;
 
 constexpr LPARAM kFromKeyboard = static_cast<LPARAM>(static_cast<DWORD>(0xFFFFFFFFu));
 

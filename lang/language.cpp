@@ -27,11 +27,12 @@ constexpr bool OneRowPerKind(const Rule (&rules)[N], Kind first, Kind last) {
 const unsigned kFurtherTextIds[] = {
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,   // command list entries and line templates
     50, 51, 52, 53, 54, 55, 56, 57,          // condition list entries
-    1005, 1006,                              // messages of the interpreter
-    2027, 2028, 2029,                        // ready-made texts, Write tokens and value names
-    2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2038, 2039, 2040, 2041, 2044,
+    IDS_WENN_ERROR, IDS_SONST_ERROR,         // messages of the interpreter
+    IDS_READY_WRITE, IDS_SCHREIBE, IDS_ZEIT,  // ready-made texts, Write tokens and value names
+    IDS_EINGANG_0, IDS_EINGANG_1, IDS_EINGANG_2, IDS_EINGANG_3, IDS_EINGANG_4, IDS_EINGANG_5, IDS_EINGANG_6,
+    IDS_EINGANG_7, IDS_EINGAENGE, IDS_ZUFALLSWERT, IDS_B_EINGANG, IDS_A_EINGANG, IDS_ZAHL,
     IDS_WIEDERHOLE, IDS_BIS, IDS_WENN, IDS_SONST, IDS_ENDE, IDS_DANN, IDS_ENDEWENN,  // block keywords
-    IDS_PROGRAMM, IDS_PROGRAMM_ENDE, 2056,  // first and last line, the ready-made pattern
+    IDS_PROGRAMM, IDS_PROGRAMM_ENDE, IDS_READY_PATTERN,  // first and last line, the ready-made pattern
 };
 
 // Tried in this order; the first keyword whose template succeeds decides. ORDER STATEMENTS

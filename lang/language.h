@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ids/string_ids.h"
+
 // Statement kinds, in the order in which the rules are tried (ORDER STATEMENTS).
 enum class StatementKind {
     Ignored,     // no rule matched: "PROGRAMM", "ENDE.", empty lines, unknown text
@@ -64,15 +66,15 @@ const ConditionRule* ConditionRules(int& count);
 
 // Further numbered texts of the language (value names, Write tokens, the block errors).
 enum : unsigned {
-    kTextTime = 2029,          // "Zeit"
-    kTextInput0 = 2030,        // "Eingang 0" .. 2037 "Eingang 7"
-    kTextInputs = 2038,        // "Eingänge"
-    kTextRandom = 2039,        // "Zufallswert"
-    kTextInputB = 2040,        // "B-Eingang"
-    kTextInputA = 2041,        // "A-Eingang"
-    kTextNumber = 2044,        // "Zahl"
-    kTextWennError = 1005,     // "Wenn-Dann-Sonst-Fehler..."
-    kTextSonstError = 1006,    // "Sonst-Fehler..."
+    kTextTime = IDS_ZEIT,
+    kTextInput0 = IDS_EINGANG_0,  // "Eingang 0" .. "Eingang 7" follow
+    kTextInputs = IDS_EINGAENGE,
+    kTextRandom = IDS_ZUFALLSWERT,
+    kTextInputB = IDS_B_EINGANG,
+    kTextInputA = IDS_A_EINGANG,
+    kTextNumber = IDS_ZAHL,
+    kTextWennError = IDS_WENN_ERROR,
+    kTextSonstError = IDS_SONST_ERROR,
 };
 
 // A numbered text of the language: the string table's entry ("" for a number it lacks).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ids/lang_ids.h"
+#include "ids/string_ids.h"
 #include "lang/class_feed.h"
 #include "lang/interpreter.h"
 #include "platform/gdi.h"
@@ -26,7 +27,7 @@ enum : int {
     kIdCommandTime = IDC_RUN_COMMAND_TIME,  // "Befehlszeit"
 };
 constexpr UINT kRunTimer = 0;
-constexpr UINT kWriteKeywordText = 2028;  // "Schreibe"
+constexpr UINT kWriteKeywordText = IDS_SCHREIBE;
 constexpr unsigned kDefaultCommandTimeMs = 500;
 
 // The interpreter's view of the open dialog: its controls, its result list in the fixed

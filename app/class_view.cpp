@@ -23,11 +23,11 @@ namespace {
 
 // Texts of the string table.
 enum : UINT {
-    kTextStartFailed = 3601,
-    kTextClients = 3602,
-    kTextPluginMissing = 3603,
-    kTextNoOthers = 3604,
-    kTextPortNote = 3605,
+    kTextStartFailed = IDS_CLASS_START_FAILED,
+    kTextClients = IDS_CLASS_CLIENTS,
+    kTextPluginMissing = IDS_CLASS_PLUGIN_MISSING,
+    kTextNoOthers = IDS_CLASS_NO_OTHERS,
+    kTextPortNote = IDS_CLASS_PORT_NOTE,
 };
 constexpr UINT kTimer = 1;
 constexpr UINT kTickMs = 500;

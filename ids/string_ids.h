@@ -85,6 +85,13 @@
 #define IDS_PORT_BAD_ADDRESS 3201
 #define IDS_PORT_PURGE 3217           // "Puffer leeren"
 
+// The class view.
+#define IDS_CLASS_START_FAILED 3601    // with the reason
+#define IDS_CLASS_CLIENTS 3602         // "Verbundene Browser: %d von 60"
+#define IDS_CLASS_PLUGIN_MISSING 3603  // with the library and the reason
+#define IDS_CLASS_NO_OTHERS 3604       // "(keine)"
+#define IDS_CLASS_PORT_NOTE 3605       // with the port
+
 // Messages of the program's own (3300 to 3399).
 // A program file that is not loaded or not saved: the file name, then the reason.
 #define IDS_FILE_NOT_REGULAR 3300

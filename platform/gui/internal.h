@@ -91,7 +91,7 @@ void InstallInputHooks();
 // Records a key or button event that Qt delivered, for GetKeyState.
 void NoteKeyEvent(int vk, bool down);
 
-// --- State and entry points that the test support reaches (test_support.cpp) ----------
+// --- State and entry points that screenshot.cpp and the test support reach ------------
 // Under the offscreen platform, the physical key, button and cursor state (input.cpp).
 extern std::array<bool, 256> g_physicalDown;
 extern POINT g_physicalCursor;

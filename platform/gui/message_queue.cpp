@@ -317,7 +317,7 @@ BOOL WaitMessage() {
 
 DWORD GetMessageTime() { return g_messageTime; }
 
-// --- Entry points of the test loop (test_support.cpp) ------------------------------------
+// --- Entry points of the timed loop (screenshot.cpp) -------------------------------------
 bool TakeMessageDue(MSG* out, DWORD horizon) {
     return Peek(out, nullptr, 0, 0, PM_REMOVE, horizon, Quit::Leave);
 }

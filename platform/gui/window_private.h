@@ -1,8 +1,8 @@
 #pragma once
 // What the window files share among themselves: window.cpp (the core), window_frame.cpp (the
 // client, frame and caption widgets), window_class.cpp, window_paint.cpp (backing image and
-// invalid areas), keyboard.cpp, context_menu.cpp, and the test support (test_support.cpp). Nothing else
-// includes this header.
+// invalid areas), keyboard.cpp, context_menu.cpp, the timed loop and window pictures
+// (screenshot.cpp) and the test support (test_support.cpp). Nothing else includes this header.
 
 #include <QRect>
 #include <QString>

@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/test_support.h"
 #include "tests/app/dialog_runner.h"
+#include "tests/support/program_session.h"
 #include "tests/support/window_test_support.h"
 #include "tools/quib-emu/emu_core.h"
 
@@ -29,8 +30,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         InitTestPlatform("main_window_test");
-        ASSERT_EQ(RegisterMainClasses(GetInstance()), 1);
+        ASSERT_TRUE(ProgramSession::RegisterClasses());
     }
+    static void TearDownTestSuite() { ProgramSession::UnregisterClasses(); }
 
     void SetUp() override {
         UseVirtualClock(1000);
@@ -42,9 +44,7 @@ protected:
         g_link = DeviceLink{};
         g_link.kind = kKindSimulation;
         g_link.simulation = 1;
-        g_mainMenu = LoadMenu(GetInstance(), "MENU_1");
-        g_editorMenu = LoadMenu(GetInstance(), "NCMENU");
-        main_ = CreateMainWindow(GetInstance(), SW_SHOW);
+        main_ = session_.Open();
         ASSERT_NE(main_, nullptr);
         ProcessPendingMessages();
         runner_.Create();
@@ -53,19 +53,7 @@ protected:
     void TearDown() override {
         runner_.Destroy();
         CloseSerialPort();
-        if (IsWindow(main_)) {
-            SetMenu(main_, nullptr);
-            DestroyWindow(main_);
-        }
-        ProcessPendingMessages();
-        // DestroyWindow posted the quit message; take it out of the queue.
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        DestroyMenu(g_mainMenu);
-        DestroyMenu(g_editorMenu);
-        g_mainMenu = g_editorMenu = nullptr;
-        g_mainWindow = nullptr;
+        session_.Close();
         if (pty_.masterFd >= 0) CloseEmuPty(pty_);
         std::filesystem::remove_all(dir_);
         g_link = DeviceLink{};
@@ -110,6 +98,7 @@ protected:
     }
 
     std::string dir_;
+    ProgramSession session_;
     HWND main_ = nullptr;
     DialogRunner runner_;
     EmuPty pty_;

@@ -20,6 +20,7 @@
 #include "editor/editor_window.h"
 #include "platform/platform.h"
 #include "platform/test_support.h"
+#include "tests/support/program_session.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -40,10 +41,13 @@ protected:
         setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
         InitTestPlatform("program_scale_test");
         step_ = ApplyProgramScale(SCALE_SETTING);
-        ASSERT_EQ(RegisterMainClasses(GetInstance()), 1);
+        ASSERT_TRUE(ProgramSession::RegisterClasses());
         InitSettingsPaths(dir_ + "/vexo");
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+    static void TearDownTestSuite() {
+        ProgramSession::UnregisterClasses();
+        std::filesystem::remove_all(dir_);
+    }
 
     void SetUp() override {
         UseVirtualClock(1000);
@@ -145,9 +149,8 @@ TEST_F(ProgramScaleTest, DrawingKeepsProgramPixels) {
 }
 
 TEST_F(ProgramScaleTest, EveryDialogFitsTheScreen) {
-    g_mainMenu = LoadMenu(GetInstance(), "MENU_1");
-    g_editorMenu = LoadMenu(GetInstance(), "NCMENU");
-    HWND main = CreateMainWindow(GetInstance(), SW_SHOWMAXIMIZED);
+    ProgramSession session;
+    HWND main = session.Open(SW_SHOWMAXIMIZED);
     ASSERT_NE(main, nullptr);
     ProcessPendingMessages();
     int opened = 0;
@@ -196,14 +199,7 @@ TEST_F(ProgramScaleTest, EveryDialogFitsTheScreen) {
     EXPECT_LE(help.bottom + kBorder, h) << "help window " << help.top << ".." << help.bottom;
     EXPECT_LE(help.right + kBorder, w) << "help window";
     SaveWindowImage(editor, TestOutputPath(("editor-" + std::to_string(step_) + ".png").c_str()).c_str());
-    DestroyWindow(editor);
-    g_editorDialog = nullptr;
-    SetMenu(main, nullptr);
-    DestroyWindow(main);
-    ProcessPendingMessages();
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    session.Close();  // the editor with it
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/module.h"
 #include "platform/platform.h"
 #include "platform/test_support.h"
+#include "tests/support/program_session.h"
 #include "tests/support/test_directory.h"
 #include "tests/support/window_test_support.h"
 
@@ -46,8 +47,9 @@ class ClassViewMenuTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         InitTestPlatform("class_view_menu_test");
-        ASSERT_EQ(RegisterMainClasses(GetInstance()), 1);
+        ASSERT_TRUE(ProgramSession::RegisterClasses());
     }
+    static void TearDownTestSuite() { ProgramSession::UnregisterClasses(); }
     void SetUp() override {
         UseVirtualClock(1000);
         dir_ = FreshTestDirectory("vexo-classview-menu");
@@ -58,24 +60,13 @@ protected:
         g_link = DeviceLink{};
         g_link.kind = kKindSimulation;
         g_link.simulation = 1;
-        g_mainMenu = LoadMenu(GetInstance(), "MENU_1");
-        main_ = CreateMainWindow(GetInstance(), SW_SHOW);
+        main_ = session_.Open(SW_SHOW, false);
         ASSERT_NE(main_, nullptr);
         ProcessPendingMessages();
     }
     void TearDown() override {
         StopClassView();
-        if (IsWindow(main_)) {
-            SetMenu(main_, nullptr);
-            DestroyWindow(main_);
-        }
-        ProcessPendingMessages();
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        DestroyMenu(g_mainMenu);
-        g_mainMenu = nullptr;
-        g_mainWindow = nullptr;
+        session_.Close();
         SetModuleFileNameOverride("");
         fs::remove_all(dir_);
         UseRealClock();
@@ -88,6 +79,7 @@ protected:
     bool Checked() { return (GetMenuState(g_mainMenu, kCmdClassView, MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
     fs::path dir_;
+    ProgramSession session_;
     HWND main_ = nullptr;
     std::vector<std::string> boxes_;
 };

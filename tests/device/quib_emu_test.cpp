@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,15 +14,15 @@
 #include "device/device_link.h"
 #include "platform/comm.h"
 #include "platform/message_box_test_support.h"
+#include "tests/support/quib_emu_process.h"
 #include "tools/quib-emu/emu_core.h"
 
 namespace {
 
-class QuibEmuProcess : public ::testing::Test {
+class QuibEmuCommandLine : public ::testing::Test {
 protected:
     std::string dir, link;
-    pid_t pid = -1;
-    int out = -1;  // the emulator's standard output
+    QuibEmuProcess emu;
 
     void SetUp() override {
         char tmpl[] = "/tmp/vexo-emu-XXXXXX";
@@ -39,46 +36,18 @@ protected:
     }
     void TearDown() override {
         CloseSerialPort();
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0) close(out);
+        emu.Stop();
         std::filesystem::remove_all(dir);
         g_link = DeviceLink{};
     }
-    // Starts quib-emu; with --link waits until the link is there.
-    void Spawn(std::vector<std::string> args) {
-        const bool linked = std::find(args.begin(), args.end(), "--link") != args.end();
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], 1);
-            close(fds[0]);
-            std::vector<char*> argv{const_cast<char*>("quib-emu")};
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(QUIB_EMU_PATH, argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        out = fds[0];
-        fcntl(out, F_SETFL, O_NONBLOCK);
-        for (int i = 0; linked && i < 400 && access(link.c_str(), F_OK) != 0; ++i) usleep(5000);
-    }
-    // What the emulator printed so far.
-    std::string Output() {
-        std::string text;
-        char buf[512];
-        usleep(20000);
-        for (ssize_t n; (n = read(out, buf, sizeof buf)) > 0;) text.append(buf, n);
-        return text;
+    // Starts quib-emu with its output for the test, linked as COM1.
+    void Spawn(const std::vector<std::string>& args) {
+        ASSERT_TRUE(emu.Start(args, link, QuibEmuProcess::kOutput)) << "quib-emu made no link";
     }
 };
 
-TEST_F(QuibEmuProcess, OldSetWithInputsFromTheCommandLine) {
-    Spawn({"--old", "--inputs", "0b101", "--analog", "10,20", "--link", link});
+TEST_F(QuibEmuCommandLine, OldSetWithInputsFromTheCommandLine) {
+    Spawn({"--old", "--inputs", "0b101", "--analog", "10,20"});
     ASSERT_EQ(OpenSerialPort(0), 0);
     EXPECT_EQ(g_link.newProtocol, 0);
     EXPECT_EQ(ReadInputs(), 5);
@@ -87,14 +56,14 @@ TEST_F(QuibEmuProcess, OldSetWithInputsFromTheCommandLine) {
     EXPECT_EQ(a, 10);
     EXPECT_EQ(b, 20);
     WriteOutputs(0x81);
-    const std::string text = Output();
+    const std::string text = emu.OutputWith("Ausg\xC3\xA4nge 7..0: 10000001");
     EXPECT_NE(text.find("Ger\xC3\xA4t /dev/pts/"), std::string::npos) << text;
     EXPECT_NE(text.find("Ausg\xC3\xA4nge 7..0: 00000000"), std::string::npos) << text;
     EXPECT_NE(text.find("Ausg\xC3\xA4nge 7..0: 10000001"), std::string::npos) << text;
 }
 
-TEST_F(QuibEmuProcess, NewSetTenBitAndAnalogOutputs) {
-    Spawn({"--analog10", "1023,17", "--no-pace", "--link", link});
+TEST_F(QuibEmuCommandLine, NewSetTenBitAndAnalogOutputs) {
+    Spawn({"--analog10", "1023,17", "--no-pace"});
     ASSERT_EQ(OpenSerialPort(0), 0);
     EXPECT_EQ(g_link.newProtocol, 1);
     g_link.tenBit = 1;
@@ -103,12 +72,12 @@ TEST_F(QuibEmuProcess, NewSetTenBitAndAnalogOutputs) {
     EXPECT_EQ(a, 1023);
     EXPECT_EQ(b, 17);
     WriteAnalogOutput(2, 200);
-    EXPECT_NE(Output().find("B-Ausgang: 200"), std::string::npos);
+    EXPECT_NE(emu.OutputWith("B-Ausgang: 200").find("B-Ausgang: 200"), std::string::npos);
 }
 
 // Numbers are decimal unless they begin with 0x or 0b: a leading zero does not make octal.
-TEST_F(QuibEmuProcess, LeadingZeroIsStillDecimal) {
-    Spawn({"--old", "--inputs", "010", "--analog", "010,0x10", "--link", link});
+TEST_F(QuibEmuCommandLine, LeadingZeroIsStillDecimal) {
+    Spawn({"--old", "--inputs", "010", "--analog", "010,0x10"});
     ASSERT_EQ(OpenSerialPort(0), 0);
     EXPECT_EQ(ReadInputs(), 10);
     int a = 0, b = 0;
@@ -117,24 +86,14 @@ TEST_F(QuibEmuProcess, LeadingZeroIsStillDecimal) {
     EXPECT_EQ(b, 16);
 }
 
-TEST_F(QuibEmuProcess, BadOptionIsRefused) {
+TEST_F(QuibEmuCommandLine, BadOptionIsRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {"--analog", "300,1"}, {"--inputs", "0b"}, {"--inputs", "0x"}, {"--inputs", " 5"}, {"--probe", "-"},
     };
     for (const auto& args : cases) {
-        Spawn(args);
         // A refused option ends the emulator at once; one that is taken leaves it running.
-        int status = 0;
-        pid_t ended = 0;
-        for (int i = 0; i < 400 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(5000);
-        if (ended == 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, &status, 0);
-        }
-        pid = -1;
-        close(out);
-        out = -1;
-        EXPECT_EQ(ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << args[0] << " " << args[1];
+        ASSERT_TRUE(emu.Start(args));
+        EXPECT_EQ(emu.WaitForExit(std::chrono::seconds(5)), 2) << args[0] << " " << args[1];
     }
 }
 

@@ -10,12 +10,15 @@
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
 #include "files/program_info.h"
+#include "tests/support/program_session.h"
 #include "tests/support/window_test_support.h"
 
 void EditorTest::SetUpTestSuite() {
     InitTestPlatform("editor_test");
-    ASSERT_EQ(RegisterMainClasses(GetInstance()), 1);
+    ASSERT_TRUE(ProgramSession::RegisterClasses());
 }
+
+void EditorTest::TearDownTestSuite() { ProgramSession::UnregisterClasses(); }
 
 void EditorTest::SetUp() {
     UseVirtualClock(1000);
@@ -29,9 +32,7 @@ void EditorTest::SetUp() {
     g_link.simulation = 1;
     g_editor = EditorState{};
     ResetProgramInfo();
-    g_mainMenu = LoadMenu(GetInstance(), "MENU_1");
-    g_editorMenu = LoadMenu(GetInstance(), "NCMENU");
-    main_ = CreateMainWindow(GetInstance(), SW_SHOW);
+    main_ = session_.Open();
     ASSERT_NE(main_, nullptr);
     editor_ = CreateEditorWindow(GetInstance(), main_);
     ASSERT_NE(editor_, nullptr);
@@ -42,21 +43,7 @@ void EditorTest::SetUp() {
 
 void EditorTest::TearDown() {
     runner_.Destroy();
-    if (IsWindow(editor_)) DestroyWindow(editor_);
-    g_editorDialog = nullptr;
-    g_editorTarget = g_editorListing = nullptr;
-    if (IsWindow(main_)) {
-        SetMenu(main_, nullptr);
-        DestroyWindow(main_);
-    }
-    ProcessPendingMessages();
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-    DestroyMenu(g_mainMenu);
-    DestroyMenu(g_editorMenu);
-    g_mainMenu = g_editorMenu = nullptr;
-    g_mainWindow = nullptr;
+    session_.Close();  // the editor with it
     std::filesystem::remove_all(dir_);
     g_link = DeviceLink{};
     Hooks().messageBox = nullptr;

@@ -10,10 +10,12 @@
 #include "platform/platform.h"
 #include "platform/test_support.h"
 #include "tests/app/dialog_runner.h"
+#include "tests/support/program_session.h"
 
 class EditorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -40,5 +42,6 @@ protected:
     HWND main_ = nullptr;
     HWND editor_ = nullptr;
     DialogRunner runner_;
+    ProgramSession session_;
     std::vector<std::string> boxes_;  // message boxes shown, in order
 };

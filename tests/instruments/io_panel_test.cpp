@@ -3,10 +3,7 @@
 // started again while the panel is open, and a serial server (ser2net) in front of it.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,6 +22,7 @@
 #include "platform/test_support.h"
 #include "tests/app/dialog_runner.h"
 #include "tests/device/emu_harness.h"
+#include "tests/support/quib_emu_process.h"
 #include "tests/support/ser2net.h"
 #include "tests/support/window_test_support.h"
 
@@ -418,30 +416,11 @@ protected:
         emu_.Finish();
     }
     // Starts quib-emu with args and waits until its link is there.
-    void Spawn(std::vector<std::string> args) {
-        args.push_back("--link");
-        args.push_back(emu_.link);
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            std::vector<char*> argv{const_cast<char*>("quib-emu")};
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(QUIB_EMU_PATH, argv.data());
-            _exit(127);
-        }
-        for (int i = 0; i < 1000 && access(emu_.link.c_str(), F_OK) != 0; ++i) usleep(5000);
-        ASSERT_EQ(access(emu_.link.c_str(), F_OK), 0) << "quib-emu made no link";
+    void Spawn(const std::vector<std::string>& args) {
+        ASSERT_TRUE(process_.Start(args, emu_.link)) << "quib-emu made no link";
     }
     // Stops quib-emu as Ctrl+C does; it closes its device and removes the link.
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    void Stop() { process_.Stop(); }
     // Runs the panel until `done` holds or limitMs have passed; true when it held.
     template <class F>
     bool RunUntil(F done, DWORD limitMs) {
@@ -452,8 +431,8 @@ protected:
         }
         return true;
     }
-    pid_t pid_ = -1;
-    EmuHarness emu_;
+    QuibEmuProcess process_;
+    EmuHarness emu_;  // only its scratch directory and VEXO.INI
 };
 
 TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {

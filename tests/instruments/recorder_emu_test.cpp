@@ -2,9 +2,6 @@
 // slow interface only makes the segments longer, and quib-emu run as its own process, told
 // new inputs on its standard input, shows up in the traces.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +13,7 @@
 #include "instruments/recorder_scale.h"
 #include "tests/device/emu_harness.h"
 #include "tests/instruments/recorder_fixture.h"
+#include "tests/support/quib_emu_process.h"
 
 namespace {
 
@@ -168,42 +166,17 @@ protected:
     }
     void TearDown() override {
         RecorderTest::TearDown();
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (in_ >= 0) close(in_);
+        process_.Stop();
         emu_.Finish();
     }
-    void Spawn(std::vector<std::string> args) {
-        args.push_back("--link");
-        args.push_back(emu_.link);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(fds[0], 0);
-            close(fds[1]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            std::vector<char*> argv{const_cast<char*>("quib-emu")};
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(QUIB_EMU_PATH, argv.data());
-            _exit(127);
-        }
-        close(fds[0]);
-        in_ = fds[1];
-        for (int i = 0; i < 400 && access(emu_.link.c_str(), F_OK) != 0; ++i) usleep(5000);
+    // Starts quib-emu with its standard input for the test, linked as COM1, and opens it.
+    void Spawn(const std::vector<std::string>& args) {
+        ASSERT_TRUE(process_.Start(args, emu_.link, QuibEmuProcess::kInput)) << "quib-emu made no link";
         g_link.simulation = 0;
         ASSERT_EQ(OpenSerialPort(0), 0);
     }
-    void Tell(const std::string& line) {
-        const std::string text = line + "\n";
-        ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    pid_t pid_ = -1;
-    int in_ = -1;  // the emulator's standard input
+    void Tell(const std::string& line) { ASSERT_TRUE(process_.Tell(line)); }
+    QuibEmuProcess process_;
     EmuHarness emu_;  // only its scratch directory and VEXO.INI
 };
 

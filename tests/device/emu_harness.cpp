@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "config/settings.h"
+#include "tests/support/wait.h"
 
 void EmuHarness::Prepare() {
     char tmpl[] = "/tmp/vexo-device-XXXXXX";
@@ -54,13 +55,12 @@ void EmuHarness::Finish() {
 }
 
 std::vector<std::uint8_t> EmuHarness::Take(size_t n) {
-    for (int i = 0; n > 0 && i < 500; ++i) {
-        {
+    WaitUntil(
+        [&] {
             std::lock_guard<std::mutex> lock(line->mutex);
-            if (line->received.size() >= n) break;
-        }
-        usleep(1000);
-    }
+            return line->received.size() >= n;
+        },
+        kEventDeadline, [] { usleep(1000); });
     usleep(5000);  // bytes beyond the expected ones would have arrived by now
     std::lock_guard<std::mutex> lock(line->mutex);
     std::vector<std::uint8_t> out = line->received;

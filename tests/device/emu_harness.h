@@ -36,6 +36,6 @@ struct EmuHarness {
         std::lock_guard<std::mutex> lock(line->mutex);
         f(*line);
     }
-    // The bytes received so far, once at least n have come (or after 500 ms), then cleared.
+    // The bytes received so far, once at least n have come (or at the deadline), then cleared.
     std::vector<std::uint8_t> Take(size_t n);
 };

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <time.h>
@@ -27,6 +28,7 @@
 #include "platform/message_box_test_support.h"
 #include "tests/device/emu_harness.h"
 #include "tests/support/test_directory.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -65,6 +67,14 @@ protected:
         emu.Take(oldSet ? 3 : 7);
         g_link.serial = wanted;
         emu.WriteIni(iniLines);
+    }
+    // Waits until at least n reply bytes wait at the port to be read (the emulator keeps the
+    // device side open too, and both see the same input queue).
+    bool RepliesWaiting(int n) {
+        return WaitUntil([&] {
+            int waiting = 0;
+            return ioctl(emu.pty.slaveHoldFd, FIONREAD, &waiting) == 0 && waiting >= n;
+        });
     }
 };
 
@@ -243,7 +253,7 @@ TEST_F(SerialTest, LateReplyAndFlushing) {
             l.faults = {{false, 150000000}};  // 150 ms late
         });
         EXPECT_EQ(ReadInputs(), -1);
-        usleep(200000);
+        ASSERT_TRUE(RepliesWaiting(1)) << "the late reply did not come";
         emu.With([](EmuLine& l) { l.device.inputs = 0x22; });
         if (flush == 0) {
             EXPECT_EQ(ReceiveByte(), 0x11) << "late byte taken by the next read";
@@ -264,7 +274,7 @@ TEST_F(SerialTest, TimeOutZeroIsStrict) {
     g_link.serial.flushQueues = 0;
     emu.With([](EmuLine& l) { l.device.inputs = 0x42; });
     SendByte(32);
-    usleep(50000);
+    ASSERT_TRUE(RepliesWaiting(1));
     EXPECT_EQ(ReceiveByte(), 0x42);
     const DWORD t0 = NowMs();
     EXPECT_EQ(ReceiveByte(), -1);
@@ -278,7 +288,7 @@ TEST_F(SerialTest, ReceiveQueueSize) {
         emu.With([](EmuLine& l) { l.device.inputs = 0x33; l.device.probeReply = 20; });
         SendByte(32);
         SendByte(1);
-        usleep(50000);
+        ASSERT_TRUE(RepliesWaiting(2));
         EXPECT_EQ(ReceiveByte(), 0x33) << size;
         EXPECT_EQ(ReceiveByte(), size == 1 ? -1 : 20) << size;
         CloseSerialPort();

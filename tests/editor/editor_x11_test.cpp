@@ -52,9 +52,8 @@ bool PumpUntil(F done, int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
-void PumpFor(int ms) {
-    PumpUntil([] { return false; }, ms);
-}
+// Long enough for a machine busy with other work; each wait ends at its event.
+constexpr int kDeadlineMs = 20000;
 
 // Runs a shell command while the program keeps answering the X server (the clipboard's
 // owner must answer xclip's request). Returns the command's standard output; a command
@@ -71,12 +70,30 @@ std::string RunPumping(const std::string& cmd) {
         }
         finished = true;
     });
-    PumpUntil([&] { return finished.load(); }, 10000);
+    PumpUntil([&] { return finished.load(); }, kDeadlineMs);
     worker.join();
     return out;
 }
 
 void Keys(const std::string& keys) { RunPumping("timeout 10 xdotool key --delay 30 " + keys); }
+
+// The desktop clipboard's text as another program reads it, once it is `expected` (a copy
+// has been made) or the deadline has passed.
+std::string ClipboardOnceItIs(const std::string& expected) {
+    std::string text;
+    PumpUntil([&] { return (text = RunPumping("timeout 10 xclip -o -selection clipboard")) == expected; }, kDeadlineMs);
+    return text;
+}
+
+// Visible windows of this program on the screen (a menu's popup is one of them).
+int ProgramWindows() { return g_x.CountWindows("editor_x11_test"); }
+
+// Types `keys` that open a menu and waits until its popup is on the screen.
+bool OpensAPopup(const std::string& keys) {
+    const int before = ProgramWindows();
+    Keys(keys);
+    return PumpUntil([&] { return ProgramWindows() > before; }, kDeadlineMs);
+}
 
 std::vector<std::string> ListingLines() {
     std::vector<std::string> out;
@@ -141,9 +158,11 @@ protected:
         ready_ = StartUp(SW_SHOWMAXIMIZED, InstanceCheck::Skip) == 1 && EnsureEditor() != nullptr;
         g_link.simulation = 1;
         g_link.kind = kKindSimulation;
-        PumpUntil([] { return IsWindowVisible(g_mainWindow) != 0; }, 3000);
+        PumpUntil([] { return IsWindowVisible(g_mainWindow) != 0; }, kDeadlineMs);
         RunPumping("timeout 10 xdotool search --name '^Vexo$' windowactivate --sync");
-        PumpFor(300);
+        // The window manager has given it the keyboard, and the program has taken that in.
+        PumpUntil([] { return !g_x.WaitForActiveWindow("^Vexo$", 0).empty() && GetActiveWindow() == g_mainWindow; },
+                  kDeadlineMs);
     }
     static void TearDownTestSuite() {
         if (ready_) AbandonSession();
@@ -153,7 +172,7 @@ protected:
         if (!ready_) GTEST_SKIP() << "no Xvfb, openbox, xdotool or xclip here";
         if (!IsWindowVisible(g_editorDialog)) {
             SendMessage(g_mainWindow, WM_COMMAND, CommandWParam(301, 0), 0);
-            PumpUntil([] { return IsWindowVisible(g_editorDialog) != 0; }, 3000);
+            PumpUntil([] { return IsWindowVisible(g_editorDialog) != 0; }, kDeadlineMs);
         }
     }
     // Sets the listing and selects line `line`.
@@ -172,32 +191,34 @@ TEST_F(EditorX11, APupilWorksTheEditorFromTheKeyboard) {
     HWND editor = g_editorDialog;
     HWND listing = GetDlgItem(editor, kEditorListingId);
 
+    // From the banner view (the editor closed through its menu, "&Schlie\xdfen"):
     // "&Funktionen", then "&Programm ...".
-    Keys("alt+f");
-    PumpFor(200);
+    SendMessage(g_mainWindow, WM_COMMAND, CommandWParam(2, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(editor) == 0; }, kDeadlineMs));
+    ASSERT_TRUE(OpensAPopup("alt+f"));
     Keys("p");
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(editor) != 0; }, 3000)) << "the editor did not open";
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(editor) != 0; }, kDeadlineMs)) << "the editor did not open";
     EXPECT_EQ(ListingLines(), (Lines{"PROGRAMM", "ENDE."}));
     EXPECT_EQ(GetWindowTextString(g_mainWindow), "Vexo - OHNENAME.VXT");
     EXPECT_EQ(GetFocus(), listing);
 
     // Tab to the command list, down to "Uhr Start", Enter: it goes in before "ENDE.".
     Keys("Tab Down Down Down Down Down Down Return");
-    PumpUntil([] { return EditorListing().LineCount() == 3; }, 2000);
+    PumpUntil([] { return EditorListing().LineCount() == 3; }, kDeadlineMs);
     EXPECT_EQ(ListingLines(), (Lines{"PROGRAMM", " Uhr Start", "ENDE."}));
 
     // The display follows the simulated inputs.
     g_link.fixedAnalogA = 77;
     g_link.fixedAnalogB = 201;
     g_link.simulatedInputs = 0x24;
-    PumpUntil([&] { return GetCheckBits(editor, 300) == 0x24 && Display(GetDlgItem(editor, 1110)) == "77"; }, 2000);
+    PumpUntil([&] { return GetCheckBits(editor, 300) == 0x24 && Display(GetDlgItem(editor, 1110)) == "77"; }, kDeadlineMs);
     EXPECT_EQ(GetCheckBits(editor, 300), 0x24);
     EXPECT_EQ(Display(GetDlgItem(editor, 1110)), "77");
     EXPECT_EQ(Display(GetDlgItem(editor, 1111)), "201");
 
     // Back in the listing, the key 3 switches output 3.
     Keys("shift+Tab 3");
-    PumpUntil([] { return (g_link.outputState & 0x08) != 0; }, 2000);
+    PumpUntil([] { return (g_link.outputState & 0x08) != 0; }, kDeadlineMs);
     EXPECT_EQ(g_link.outputState, 0x08);
     EXPECT_EQ(GetCheckBits(editor, 100), 0x08);
     // The picture of the main window with the editor, for a person to look at.
@@ -209,7 +230,7 @@ TEST_F(EditorX11, BlocksTravelThroughTheDesktopClipboard) {
     HWND listing = GetDlgItem(editor, kEditorListingId);
     if (!IsWindowVisible(editor)) {
         SendMessage(g_mainWindow, WM_COMMAND, CommandWParam(301, 0), 0);
-        PumpFor(200);
+        PumpUntil([&] { return IsWindowVisible(editor) != 0; }, kDeadlineMs);
     }
     EditListing& l = EditorListing();
     l.Clear();
@@ -219,25 +240,23 @@ TEST_F(EditorX11, BlocksTravelThroughTheDesktopClipboard) {
     // Lines 1 to 6: a whole block of six lines, chosen with Shift and the arrow keys.
     SetFocus(listing);
     l.SelectLine(1);
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == listing; }, kDeadlineMs));
     Keys("shift+Down shift+Down shift+Down shift+Down shift+Down");
-    PumpUntil([&] { return l.SelectedLines().size() == 6; }, 2000);
+    PumpUntil([&] { return l.SelectedLines().size() == 6; }, kDeadlineMs);
     ASSERT_EQ(l.SelectedLines(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
 
     Keys("ctrl+Insert");
-    PumpFor(200);
-    const std::string copied = RunPumping("timeout 10 xclip -o -selection clipboard");
-    EXPECT_EQ(copied,
-              " Uhr Start\r\n Wiederhole \r\n\t Ausg\xc3\xa4nge = IOOOOOOI\r\n\t Warte 0.5\r\n Bis Tastendruck\r\n"
-              " Uhr Stop\r\n");
+    const std::string block =
+        " Uhr Start\r\n Wiederhole \r\n\t Ausg\xc3\xa4nge = IOOOOOOI\r\n\t Warte 0.5\r\n Bis Tastendruck\r\n"
+        " Uhr Stop\r\n";
+    EXPECT_EQ(ClipboardOnceItIs(block), block);
 
     // Text from another program: UTF-8 with bare line feeds and a sign Windows-1252 lacks.
     RunPumping("printf '\\tZahl + 1\\n\\t\\tSchreibe \"x \\342\\211\\240 y\"\\n\\303\\204nderung' | "
                "xclip -selection clipboard >/dev/null 2>&1");
     l.SelectLine(7);  // before "ENDE."
-    PumpFor(100);
     Keys("shift+Insert");
-    PumpUntil([&] { return l.LineCount() == 11; }, 3000);
+    PumpUntil([&] { return l.LineCount() == 11; }, kDeadlineMs);
     EXPECT_EQ(ListingLines(),
               (Lines{"PROGRAMM", " Uhr Start", " Wiederhole ", "\t Ausg\xe4nge = IOOOOOOI", "\t Warte 0.5",
                      " Bis Tastendruck", " Uhr Stop", "Zahl + 1", "\tSchreibe \"x ? y\"", "\xc4nderung", "ENDE."}));
@@ -249,16 +268,15 @@ TEST_F(EditorX11, CtrlCXAndVWorkAsTheOldKeys) {
     HWND listing = GetDlgItem(g_editorDialog, kEditorListingId);
     Program({"PROGRAMM", " Uhr Start", " Zahl + 1", "ENDE."}, 2);
     SetFocus(listing);
-    PumpUntil([&] { return GetFocus() == listing; }, 2000);
+    PumpUntil([&] { return GetFocus() == listing; }, kDeadlineMs);
     Keys("ctrl+c");
-    EXPECT_EQ(RunPumping("timeout 10 xclip -o -selection clipboard"), " Zahl + 1\r\n");
+    EXPECT_EQ(ClipboardOnceItIs(" Zahl + 1\r\n"), " Zahl + 1\r\n");
     Keys("ctrl+x");
-    PumpUntil([] { return EditorListing().LineCount() == 3; }, 2000);
+    PumpUntil([] { return EditorListing().LineCount() == 3; }, kDeadlineMs);
     EXPECT_EQ(ListingLines(), (Lines{"PROGRAMM", " Uhr Start", "ENDE."}));
     EditorListing().SelectLine(1);
-    PumpFor(50);
     Keys("ctrl+v");
-    PumpUntil([] { return EditorListing().LineCount() == 4; }, 2000);
+    PumpUntil([] { return EditorListing().LineCount() == 4; }, kDeadlineMs);
     EXPECT_EQ(ListingLines(), (Lines{"PROGRAMM", " Zahl + 1", " Uhr Start", "ENDE."}));
 }
 
@@ -271,22 +289,22 @@ TEST_F(EditorX11, AMenuCancelledGivesTheFocusBackToItsList) {
     for (HWND list : {listing, commands}) {
         SCOPED_TRACE(list == listing ? "listing" : "command list");
         SetFocus(list);
-        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == list; }, 2000));
-        Keys("alt+b");
-        PumpFor(200);
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == list; }, kDeadlineMs));
+        const int before = ProgramWindows();
+        ASSERT_TRUE(OpensAPopup("alt+b"));
+        Keys("Escape");  // the popup closes, the menu bar is still active
+        ASSERT_TRUE(PumpUntil([&] { return ProgramWindows() == before; }, kDeadlineMs));
         Keys("Escape");
-        PumpFor(100);
-        Keys("Escape");
-        EXPECT_TRUE(PumpUntil([&] { return GetFocus() == list; }, 2000)) << "the focus is elsewhere";
+        EXPECT_TRUE(PumpUntil([&] { return GetFocus() == list; }, kDeadlineMs)) << "the focus is elsewhere";
         // The window losing and regaining the activation on the way (as some desktops make
         // it while a menu is open) changes nothing either.
         SendMessage(g_mainWindow, WM_ACTIVATE, 0, 0);
         SendMessage(g_mainWindow, WM_ACTIVATE, 1, 0);
-        EXPECT_TRUE(PumpUntil([&] { return GetFocus() == list; }, 2000)) << "the focus went elsewhere";
+        EXPECT_TRUE(PumpUntil([&] { return GetFocus() == list; }, kDeadlineMs)) << "the focus went elsewhere";
         // The list takes the keys again: End goes to its last line.
         SendMessage(list, LB_SETCARETINDEX, 1, 0);
         Keys("End");
-        EXPECT_TRUE(PumpUntil([&] { return SendMessage(list, LB_GETCARETINDEX, 0, 0) == SendMessage(list, LB_GETCOUNT, 0, 0) - 1; }, 2000));
+        EXPECT_TRUE(PumpUntil([&] { return SendMessage(list, LB_GETCARETINDEX, 0, 0) == SendMessage(list, LB_GETCOUNT, 0, 0) - 1; }, kDeadlineMs));
     }
     EXPECT_TRUE(IsWindowVisible(g_editorDialog));
 }
@@ -305,14 +323,14 @@ TEST_F(EditorX11, TheLineFieldShowsTheWaitAsItRuns) {
         GetWindowRect(GetDlgItem(dlg, kRunLineItem), &field);
         std::atomic<bool> stop{false};
         std::thread watcher([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
             while (!stop && std::chrono::steady_clock::now() < end) {
                 std::vector<std::uint8_t> grab = GrabScreen(g_x.Name(), field);
                 if (seen.insert(grab).second && seen.size() == 4) during = grab;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
-        ended = PumpUntil([&] { return IsWindowVisible(GetDlgItem(dlg, IDOK)) != 0; }, 8000);
+        ended = PumpUntil([&] { return IsWindowVisible(GetDlgItem(dlg, IDOK)) != 0; }, kDeadlineMs);
         stop = true;
         watcher.join();
         SendMessage(dlg, WM_COMMAND, CommandWParam(IDOK, BN_CLICKED), 0);
@@ -337,7 +355,7 @@ TEST_F(EditorX11, TheResultsOfARunCanBeCopied) {
     std::string all;
     runner.Post([&](HWND dlg, const std::string&) {
         HWND list = GetDlgItem(dlg, kRunResultList);
-        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(GetDlgItem(dlg, IDOK)) != 0; }, 8000));
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(GetDlgItem(dlg, IDOK)) != 0; }, kDeadlineMs));
         // After the run the last line is selected; a click with Ctrl takes it away.
         SendMessage(list, LB_SETTOPINDEX, 0, 0);
         RECT item;
@@ -345,15 +363,15 @@ TEST_F(EditorX11, TheResultsOfARunCanBeCopied) {
         POINT pt{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
         ClientToScreen(list, &pt);
         RunPumping("timeout 10 xdotool mousemove " + std::to_string(pt.x) + " " + std::to_string(pt.y) + " click 1");
-        PumpUntil([&] { return GetFocus() == list; }, 2000);
+        PumpUntil([&] { return GetFocus() == list; }, kDeadlineMs);
         SendMessage(list, LB_SETSEL, TRUE, 0);
         SendMessage(list, LB_SETSEL, TRUE, 1);
         SendMessage(list, LB_SETSEL, FALSE, 2);
         Keys("ctrl+c");
-        selected = RunPumping("timeout 10 xclip -o -selection clipboard");
+        selected = ClipboardOnceItIs("eins\r\nzwei\r\n");
         SendMessage(list, LB_SETSEL, FALSE, -1);
         Keys("ctrl+c");
-        all = RunPumping("timeout 10 xclip -o -selection clipboard");
+        all = ClipboardOnceItIs("eins\r\nzwei\r\ndrei\r\n");
         SendMessage(dlg, WM_COMMAND, CommandWParam(IDOK, BN_CLICKED), 0);
     });
     SendMessage(g_editorDialog, WM_COMMAND, CommandWParam(kEditorRunButton, 0), 0);

@@ -28,6 +28,7 @@
 #include "tests/app/dialog_runner.h"
 #include "tests/device/emu_harness.h"
 #include "tests/support/test_directory.h"
+#include "tests/support/wait.h"
 #include "tests/support/window_test_support.h"
 
 namespace fs = std::filesystem;
@@ -200,14 +201,22 @@ pid_t Spawn(const fs::path& exe, const fs::path& runtimeDir, const std::vector<s
     return pid;
 }
 
-// Waits for the child to end; returns its exit status, or -1 when it still runs after `ms`.
+// Waits for the child to end; returns its exit status, or -1 when it still runs after `ms`
+// (0: looks once).
 int WaitExit(pid_t pid, int ms) {
-    for (int waited = 0; waited < ms; waited += 20) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::milliseconds(ms),
+                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }))
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+// True once the process has a handler of its own for `sig` (its status lists it as caught).
+bool Catches(pid_t pid, int sig) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return ((std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1) != 0;
+    return false;
 }
 
 TEST(SingleInstance, SecondStartEndsAtOnceAndWritesNothing) {
@@ -219,13 +228,10 @@ TEST(SingleInstance, SecondStartEndsAtOnceAndWritesNothing) {
 
     const pid_t first = Spawn(base / "first" / "vexo", base / "run");
     const fs::path socket = base / "run" / ("vexo-" + std::to_string(getuid()));
-    for (int i = 0; i < 500 && !fs::exists(socket); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(fs::exists(socket)) << "the first instance listens";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(socket); })) << "the first instance listens";
 
     const pid_t second = Spawn(base / "second" / "vexo", base / "run");
-    EXPECT_EQ(WaitExit(second, 10000), 0);
+    EXPECT_EQ(WaitExit(second, 20000), 0);
     EXPECT_FALSE(fs::exists(base / "second" / "VEXO.INI"));
     EXPECT_EQ(WaitExit(first, 0), -1) << "the first instance goes on";
 
@@ -292,7 +298,7 @@ int RunWithoutDisplay(const std::vector<std::string>& args, std::string& output)
     ssize_t n;
     while ((n = read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<std::size_t>(n));
     close(out[0]);
-    return WaitExit(pid, 10000);
+    return WaitExit(pid, 20000);
 }
 
 // --help and --version need no display; a wrong command line is a usage error.
@@ -358,9 +364,8 @@ TEST(EndSignals, EndTheProgramAsQuitDoes) {
         std::ofstream(base / "VEXO.INI") << "[Vexo]\nCom=7\nAdr=1008\n";
         const pid_t pid = Spawn(base / "vexo", base / "run");
         const fs::path socket = base / "run" / ("vexo-" + std::to_string(getuid()));
-        for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(fs::exists(socket)) << "the program did not start";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // into its message loop
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(socket); })) << "the program did not start";
+        ASSERT_TRUE(WaitUntil([&] { return Catches(pid, sig); })) << "the program does not catch the signal";
         kill(pid, sig);
         const int status = WaitExit(pid, 15000);
         EXPECT_EQ(status, 0) << "killed by the signal, or still running";
@@ -413,10 +418,11 @@ TEST_F(Session, LaterStartsHandTheirRequestsToTheInstance) {
         }
         close(pipeFds[1]);
         int status = -1;
-        for (int i = 0; i < 1000 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+        // The instance answers from its message loop while the child waits for the answer.
+        WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, kEventDeadline, [] {
             ProcessPendingMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        });
         char buf[256];
         const ssize_t n = read(pipeFds[0], buf, sizeof buf);
         close(pipeFds[0]);

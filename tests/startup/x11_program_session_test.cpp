@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/test_directory.h"
+#include "tests/support/wait.h"
 #include "tests/support/x_server.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +34,7 @@ const char kProgram[] =
 
 const char kWaitProgram[] =
     "[Vexo]\r\nDatei=x\r\nName=Warten\r\nDatum=\r\nKlasse=\r\nInfo=\r\nDelay=100\r\nVersion=1.10\r\n"
-    "Autor=Test\r\nLine=10\r\nPROGRAMM\r\n\t Warte 5 Sekunden\r\n\t Ausgang 2 = I\r\nENDE.\r\n";
+    "Autor=Test\r\nLine=10\r\nPROGRAMM\r\n\t Warte 30 Sekunden\r\n\t Ausgang 2 = I\r\nENDE.\r\n";
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -109,34 +110,26 @@ protected:
         if (waitpid(pid, &status, 0) != pid) return -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     }
-    // Types keys (xdotool key syntax) into the window that has the focus, then lets the
-    // program take them.
-    void Keys(const std::string& keys) {
-        int status = 0;
-        x_.Xdotool("key --delay 60 " + keys, &status);
-        EXPECT_EQ(status, 0) << keys;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
+    // Types keys (xdotool key syntax) into the window that has the focus and waits until the
+    // program has taken them.
+    void Keys(const std::string& keys) { EXPECT_TRUE(x_.Keys(keys, vexo_)) << keys; }
     // Opens a menu with `open` (alt and its letter), waits until its popup is on the screen
-    // and then chooses with `choose`; keys typed before the popup holds the keyboard would
-    // reach the window below.
+    // and then chooses with `choose`.
     void Menu(const std::string& open, const std::string& choose) {
-        const int before = x_.CountWindows("vexo");
-        Keys(open);
-        for (int i = 0; i < 100 && x_.CountWindows("vexo") <= before; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_GT(x_.CountWindows("vexo"), before) << "the menu did not open: " << open;
+        ASSERT_TRUE(x_.OpensAPopup(open, vexo_, "vexo")) << "the menu did not open: " << open;
         Keys(choose);
     }
-    void Type(const std::string& text) {
-        x_.Xdotool("type --delay 40 '" + text + "'");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    void Type(const std::string& text) { EXPECT_TRUE(x_.Type(text, vexo_)) << text; }
+    // Waits for the main window, with the keyboard, and for the program to be ready for keys.
+    void WaitForMainWindow() {
+        ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "the main window did not appear";
+        ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty()) << "the main window has no keyboard";
+        ASSERT_TRUE(x_.WaitUntilIdle(vexo_));
     }
     // Shows the editor and opens Programme/<name> through the file selection, typed at once
     // with its folder.
     void OpenProgram(const std::string& name) {
-        ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "the main window did not appear";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        WaitForMainWindow();
         Menu("alt+f", "p");
         ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - OHNENAME.VXT$").empty()) << "the editor did not open";
         Menu("alt+d", "Down Down Return");
@@ -154,25 +147,34 @@ protected:
         const std::string prompt = x_.Xdotool("getactivewindow");
         Keys("Return");
         // The overwrite question is another window of the same caption.
-        bool question = false;
-        for (int i = 0; i < 100 && !question; ++i) {
-            question = x_.Xdotool("getactivewindow") != prompt && !x_.WaitForActiveWindow("^Vexo$", 1).empty();
-            if (!question) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ASSERT_TRUE(question) << "no overwrite question";
+        ASSERT_TRUE(WaitUntil([&] {
+            return x_.Xdotool("getactivewindow") != prompt && !x_.WaitForActiveWindow("^Vexo$", 1).empty();
+        })) << "no overwrite question";
+        ASSERT_TRUE(x_.WaitUntilIdle(vexo_));
         Keys("Return");
+    }
+    // Presses Return until the run dialog has closed: while the program runs, the key reaches
+    // a button that does nothing; once it has ended, the close button has the focus.
+    bool ReturnClosesTheRunDialogOnceTheRunEnded() {
+        return WaitUntil([&] { return x_.WaitForWindowGone("^Programm-Ausf", 0); }, kEventDeadline,
+                         [&] { Keys("Return"); });
+    }
+    // True while the program's main thread sleeps in a wait of the program it runs (the
+    // interpreter's Warte sleeps from one millisecond to the next; the message loop polls).
+    bool InsideAWait() const {
+        std::ifstream in("/proc/" + std::to_string(vexo_) + "/wchan");
+        std::string where;
+        in >> where;
+        return where.find("nanosleep") != std::string::npos;
     }
     // Waits for the program to end; its exit status, or -1 when it did not end in time.
     int WaitForExit(int seconds) {
-        for (int i = 0; i < seconds * 10; ++i) {
-            int status = 0;
-            if (waitpid(vexo_, &status, WNOHANG) == vexo_) {
-                vexo_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -1;
+        int status = 0;
+        if (!WaitUntil([&] { return waitpid(vexo_, &status, WNOHANG) == vexo_; }, std::chrono::seconds(seconds),
+                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }))
+            return -1;
+        vexo_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     }
 
     PrivateXServer x_;
@@ -182,8 +184,7 @@ protected:
 
 TEST_F(X11ProgramSession, OpenRunChangeAndCloseAsksToSave) {
     StartVexo();
-    ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "the main window did not appear";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForMainWindow();
 
     // Funktionen - Programm ...: the editor with a new program.
     Menu("alt+f", "p");
@@ -213,9 +214,9 @@ TEST_F(X11ProgramSession, OpenRunChangeAndCloseAsksToSave) {
     const size_t h = geometry.find("HEIGHT=");
     ASSERT_NE(h, std::string::npos) << geometry;
     EXPECT_GT(std::stoi(geometry.substr(h + 7)), 250) << "no result window: " << geometry;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    Keys("Return");
-    ASSERT_TRUE(x_.WaitForWindowGone("^Programm-Ausf")) << "the run did not end or did not close";
+    ASSERT_TRUE(ReturnClosesTheRunDialogOnceTheRunEnded()) << "the run did not end or did not close";
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - Ampel.VXT$").empty());
+    ASSERT_TRUE(x_.WaitUntilIdle(vexo_));
 
     // A change: the Schreibe line (above ENDE., which the run left selected) is deleted.
     Keys("Up Delete");
@@ -235,14 +236,19 @@ TEST_F(X11ProgramSession, EscapeHeldEndsAWaitAndAnUnchangedProgramClosesWithoutA
     ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - Warten.VXT$").empty()) << "the program was not loaded";
     Menu("alt+s", "Down Return");
     ASSERT_FALSE(x_.WaitForActiveWindow("^Programm-Ausf").empty()) << "the run dialog did not open";
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // inside "Warte 5 Sekunden"
+    ASSERT_TRUE(WaitUntil([&] { return InsideAWait(); })) << "the run did not reach its Warte line";
+    // Held until the program has left the wait (it looks at the key between its
+    // milliseconds); the key then reaches the dialog and closes it. The wait is 30 seconds
+    // long: the run ends long before.
     x_.Xdotool("keydown Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int awake = 0;
+    const bool left = WaitUntil([&] { return (awake = InsideAWait() ? 0 : awake + 1) >= 5; }, kEventDeadline,
+                                [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
     x_.Xdotool("keyup Escape");
-    // The wait stops at once; the key then reaches the dialog and closes it.
-    ASSERT_TRUE(x_.WaitForWindowGone("^Programm-Ausf", 3)) << "Escape did not end the run";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
+    ASSERT_TRUE(left) << "Escape did not end the wait";
+    ASSERT_TRUE(x_.WaitForWindowGone("^Programm-Ausf")) << "Escape did not end the run";
+    ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - Warten.VXT$").empty());
+    ASSERT_TRUE(x_.WaitUntilIdle(vexo_));
     Keys("alt+F4");
     EXPECT_EQ(WaitForExit(15), 0) << "an unchanged program ends without a question";
 }
@@ -255,9 +261,9 @@ TEST_F(X11ProgramSession, DeleteThenCtrlZPutsTheLineBack) {
     ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - Ampel.VXT$").empty()) << "the program was not loaded";
 
     // "PROGRAMM" is current after loading: the Ausgang line below it is deleted and taken
-    // back, then the Schreibe line below that is deleted. On a busy machine the focus takes
-    // a moment to come back to the listing from the closed dialog.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // back, then the Schreibe line below that is deleted. The keys wait until the focus has
+    // come back to the listing from the closed dialog.
+    ASSERT_TRUE(x_.WaitUntilIdle(vexo_));
     Keys("Down Delete");
     Keys("ctrl+z");
     Keys("Down Delete");
@@ -295,7 +301,7 @@ TEST_F(X11ProgramSession, ProgramFilesOnTheCommandLineOpenInTheRunningInstance) 
     EXPECT_EQ(LaterStart({"Warten.VXT"}, home_ / "Programme", errors), 0) << errors;
     ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo - Warten.VXT$").empty()) << "the later start's file did not open";
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(x_.WaitUntilIdle(vexo_));
     Keys("Down Delete");  // the program is changed
     EXPECT_EQ(LaterStart({"Programme/Ampel.VXT"}, home_, errors), 0) << errors;
     ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty()) << "no save prompt for the changed program";

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/support/test_directory.h"
+#include "tests/support/wait.h"
 #include "tests/support/x_server.h"
 
 namespace fs = std::filesystem;
@@ -62,34 +63,21 @@ protected:
         const std::string main = x_.WaitForWindow("^Vexo$");
         EXPECT_FALSE(main.empty()) << "the main window did not appear";
         EXPECT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty());
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(x_.WaitUntilIdle(vexo_));
         return main;
     }
-    void Keys(const std::string& keys) {
-        int status = 0;
-        x_.Xdotool("key --delay 60 " + keys, &status);
-        EXPECT_EQ(status, 0) << keys;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
+    // Types keys and waits until the program has taken them.
+    void Keys(const std::string& keys) { EXPECT_TRUE(x_.Keys(keys, vexo_)) << keys; }
     // Presses `open` and waits until a popup menu is on the screen.
-    bool OpensAPopup(const std::string& open) {
-        const int before = x_.CountWindows("vexo");
-        Keys(open);
-        for (int i = 0; i < 100 && x_.CountWindows("vexo") <= before; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return x_.CountWindows("vexo") > before;
-    }
-    // The exit status of a process, or -1 when it still runs after `ms`.
+    bool OpensAPopup(const std::string& open) { return x_.OpensAPopup(open, vexo_, "vexo"); }
+    // The exit status of a process, or -1 when it still runs after `ms` (0: looks once).
     static int WaitExit(pid_t& pid, int ms) {
-        for (int waited = 0; waited <= ms; waited += 50) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
+        int status = 0;
+        if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::milliseconds(ms),
+                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }))
+            return -1;
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     }
     std::string WindowState(const std::string& window) const {
         const std::string cmd = "DISPLAY=" + x_.Name() + " xprop -id " + window + " _NET_WM_STATE 2>/dev/null";
@@ -103,14 +91,14 @@ protected:
         return out;
     }
     bool WaitForState(const std::string& window, bool hidden, bool maximised) const {
-        for (int i = 0; i < 100; ++i) {
-            const std::string s = WindowState(window);
-            const bool isHidden = s.find("_NET_WM_STATE_HIDDEN") != std::string::npos;
-            const bool isMax = s.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos;
-            if (isHidden == hidden && isMax == maximised) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+        return WaitUntil(
+            [&] {
+                const std::string s = WindowState(window);
+                const bool isHidden = s.find("_NET_WM_STATE_HIDDEN") != std::string::npos;
+                const bool isMax = s.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos;
+                return isHidden == hidden && isMax == maximised;
+            },
+            kEventDeadline, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
     }
 
     PrivateXServer x_;
@@ -135,22 +123,24 @@ TEST_F(X11WindowSession, CloseBoxAndAltF4DoNothingWhileAModalDialogIsOpen) {
     const int x = value("X="), y = value("Y="), width = value("WIDTH=");
     ASSERT_GT(width, 0) << geometry;
     x_.Xdotool("mousemove " + std::to_string(x + width - 8) + " " + std::to_string(std::max(1, y - 10)) + " click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(x_.WaitUntilIdle(vexo_)) << "the click was not taken";
     x_.Xdotool("windowactivate --sync " + main);
+    ASSERT_TRUE(x_.WaitUntilIdle(vexo_));
     Keys("alt+F4");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_EQ(WaitExit(vexo_, 0), -1) << "the program ended under its dialog";
     EXPECT_FALSE(fs::exists(root_ / "app" / "VEXO.INI")) << "the settings were written";
-    EXPECT_FALSE(x_.WaitForWindow("^Einstellungen$", 2).empty()) << "the dialog went away";
+    EXPECT_FALSE(x_.WaitForWindow("^Einstellungen$", 0).empty()) << "the dialog went away";
 
     // The dialog comes back to the front; once it is closed, Alt+F4 ends the program.
     x_.Xdotool("windowactivate --sync " + settings);
     ASSERT_FALSE(x_.WaitForActiveWindow("^Einstellungen$").empty());
+    ASSERT_TRUE(x_.WaitUntilIdle(vexo_));
     Keys("Escape");
     ASSERT_TRUE(x_.WaitForWindowGone("^Einstellungen$"));
     ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty());
+    ASSERT_TRUE(x_.WaitUntilIdle(vexo_));
     Keys("alt+F4");
-    EXPECT_EQ(WaitExit(vexo_, 15000), 0);
+    EXPECT_EQ(WaitExit(vexo_, 20000), 0);
     EXPECT_TRUE(fs::exists(root_ / "app" / "VEXO.INI"));
 }
 
@@ -161,10 +151,10 @@ TEST_F(X11WindowSession, SecondStartBringsBackAMinimisedWindowMaximised) {
     x_.Xdotool("windowminimize --sync " + main);
     ASSERT_TRUE(WaitForState(main, true, true)) << WindowState(main);
     pid_t second = Start();
-    EXPECT_EQ(WaitExit(second, 15000), 0);
+    EXPECT_EQ(WaitExit(second, 20000), 0);
     EXPECT_TRUE(WaitForState(main, false, true)) << "not restored as it was: " << WindowState(main);
     Keys("alt+F4");
-    EXPECT_EQ(WaitExit(vexo_, 15000), 0);
+    EXPECT_EQ(WaitExit(vexo_, 20000), 0);
 }
 
 TEST_F(X11WindowSession, MenusHelpAndItsWindowWithoutTheMouse) {
@@ -198,6 +188,6 @@ TEST_F(X11WindowSession, MenusHelpAndItsWindowWithoutTheMouse) {
     Keys("Escape Escape");
     ASSERT_TRUE(OpensAPopup("alt+d"));
     Keys("b");  // Datei - Beenden
-    EXPECT_EQ(WaitExit(vexo_, 15000), 0);
+    EXPECT_EQ(WaitExit(vexo_, 20000), 0);
 }
 }  // namespace

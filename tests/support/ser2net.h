@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/wait.h"
+
 struct Ser2net {
     enum class Mode { Rfc2217, Raw };
 
@@ -73,16 +75,15 @@ struct Ser2net {
                    static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 500; ++i) {
-            if (Listening()) return true;
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        bool ended = false;
+        const bool listening = WaitUntil(
+            [&] {
+                ended = ended || waitpid(pid, nullptr, WNOHANG) == pid;
+                return ended || Listening();
+            },
+            kEventDeadline, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+        if (ended) pid = -1;
+        return listening && !ended;
     }
 
     // Stops it as its service would be stopped; its connections end.

@@ -10,11 +10,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <regex>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <regex>
 #include <string>
 #include <thread>
+
+#include "tests/support/wait.h"
 
 // In a child just forked for a server, window manager or program of a test: it ends when
 // the test process ends, however that ends, and it does not hold the test's output open (a
@@ -55,18 +60,20 @@ struct PrivateXServer {
                 _exit(127);
             }
             const std::string socket = "/tmp/.X11-unix/X" + std::to_string(d);
-            for (int i = 0; i < 250; ++i) {
-                if (waitpid(xvfb, nullptr, WNOHANG) == xvfb) break;  // display taken: next one
-                if (access(socket.c_str(), F_OK) == 0) {
-                    const std::string probe = "DISPLAY=" + name + " xdotool getmouselocation >/dev/null 2>&1";
-                    if (std::system(probe.c_str()) == 0) {
-                        display = d;
-                        break;
-                    }
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const std::string probe = "DISPLAY=" + name + " xdotool getmouselocation >/dev/null 2>&1";
+            bool taken = false;  // another server has the display: the next one
+            const bool answers = WaitUntil(
+                [&] {
+                    taken = taken || waitpid(xvfb, nullptr, WNOHANG) == xvfb;
+                    return taken || (access(socket.c_str(), F_OK) == 0 && std::system(probe.c_str()) == 0);
+                },
+                kEventDeadline, [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+            if (answers && !taken) {
+                display = d;
+            } else {
+                if (taken) xvfb = -1;
+                StopChild(xvfb);
             }
-            if (display < 0) StopChild(xvfb);
         }
         if (display < 0) return false;
         if (withWindowManager) {
@@ -79,11 +86,17 @@ struct PrivateXServer {
             }
             // openbox sets _NET_SUPPORTING_WM_CHECK on the root window once it runs.
             const std::string probe = "DISPLAY=" + Name() + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window";
-            for (int i = 0; i < 250 && std::system(probe.c_str()) != 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (!WaitUntil([&] { return std::system(probe.c_str()) == 0; }, kEventDeadline,
+                           [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); })) {
+                Stop();
+                return false;
+            }
         }
         return true;
     }
+
+    // Between two looks at the screen.
+    static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
     static void StopChild(pid_t& pid) {
         if (pid > 0) {
@@ -115,28 +128,93 @@ struct PrivateXServer {
 
     // The first window whose name matches the regular expression, waiting up to `seconds`;
     // empty when none appeared.
-    std::string WaitForWindow(const std::string& nameRegex, int seconds = 15) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            const std::string out = Xdotool("search --onlyvisible --name '" + nameRegex + "'");
-            if (!out.empty()) return out.substr(0, out.find('\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return {};
+    std::string WaitForWindow(const std::string& nameRegex, int seconds = 20) const {
+        std::string out;
+        WaitUntil([&] { return !(out = Xdotool("search --onlyvisible --name '" + nameRegex + "'")).empty(); },
+                  std::chrono::seconds(seconds), Pause);
+        return out.substr(0, out.find('\n'));
     }
 
     // Waits until the active window (the one the window manager gave the keyboard) has a
     // name that matches; returns that name, empty when none came in time.
-    std::string WaitForActiveWindow(const std::string& nameRegex, int seconds = 15) const {
+    std::string WaitForActiveWindow(const std::string& nameRegex, int seconds = 20) const {
         const std::regex re(nameRegex);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            std::string name = Xdotool("getactivewindow getwindowname");
-            if (!name.empty() && name.back() == '\n') name.pop_back();
-            if (!name.empty() && std::regex_search(name, re)) return name;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::string name;
+        const bool active = WaitUntil(
+            [&] {
+                name = Xdotool("getactivewindow getwindowname");
+                if (!name.empty() && name.back() == '\n') name.pop_back();
+                return !name.empty() && std::regex_search(name, re);
+            },
+            std::chrono::seconds(seconds), Pause);
+        return active ? name : std::string();
+    }
+
+    // Waits until no visible window's name matches; true when it has gone (a deadline of 0
+    // looks once).
+    bool WaitForWindowGone(const std::string& nameRegex, int seconds = 20) const {
+        return WaitUntil([&] { return Xdotool("search --onlyvisible --name '" + nameRegex + "'").empty(); },
+                         std::chrono::seconds(seconds), Pause);
+    }
+
+    // Waits until the server, the window manager and `program` (a process of the test) have
+    // all taken what was sent to them: every thread of each asleep, several looks in a row.
+    // A key typed, a click or a window opened has then been handled, and the next key goes to
+    // the window that has the keyboard now. False when they were still busy at the deadline.
+    bool WaitUntilIdle(pid_t program, std::chrono::milliseconds deadline = kEventDeadline) const {
+        int quiet = 0;
+        return WaitUntil(
+            [&] {
+                quiet = AllAsleep({xvfb, windowManager, program}) ? quiet + 1 : 0;
+                return quiet >= 5;
+            },
+            deadline, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+    }
+
+    // True when no thread of the processes (those > 0) runs or waits to run.
+    static bool AllAsleep(std::initializer_list<pid_t> pids) {
+        for (pid_t pid : pids) {
+            if (pid <= 0) continue;
+            std::error_code ec;
+            for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+                std::ifstream in(task.path() / "stat");
+                std::string line;
+                std::getline(in, line);
+                // "tid (name) S ...": the state follows the name's closing parenthesis.
+                const size_t close = line.rfind(')');
+                if (close == std::string::npos || close + 2 >= line.size()) continue;
+                const char state = line[close + 2];
+                if (state == 'R' || state == 'D') return false;
+            }
         }
-        return {};
+        return true;
+    }
+
+    // Types keys (xdotool key syntax) into the window that has the keyboard, once what came
+    // before has been handled, and waits until `program` has taken them. False when xdotool
+    // failed or the program stayed busy.
+    bool Keys(const std::string& keys, pid_t program) const {
+        if (!WaitUntilIdle(program)) return false;
+        int status = 0;
+        Xdotool("key --delay 60 " + keys, &status);
+        return status == 0 && WaitUntilIdle(program);
+    }
+
+    // Types text into the window that has the keyboard and waits until `program` took it.
+    bool Type(const std::string& text, pid_t program) const {
+        if (!WaitUntilIdle(program)) return false;
+        int status = 0;
+        Xdotool("type --delay 40 '" + text + "'", &status);
+        return status == 0 && WaitUntilIdle(program);
+    }
+
+    // Presses `keys` and waits until one more window of `windowClass` is on the screen (the
+    // popup of a menu); keys typed before the popup holds the keyboard would reach the window
+    // below. True when it opened.
+    bool OpensAPopup(const std::string& keys, pid_t program, const std::string& windowClass) const {
+        const int before = CountWindows(windowClass);
+        Keys(keys, program);
+        return WaitUntil([&] { return CountWindows(windowClass) > before; }) && WaitUntilIdle(program);
     }
 
     // Visible windows of the window class (a menu opens one of its own).
@@ -145,15 +223,5 @@ struct PrivateXServer {
         int n = 0;
         for (char c : out) n += c == '\n';
         return n;
-    }
-
-    // Waits until no visible window's name matches; true when it has gone.
-    bool WaitForWindowGone(const std::string& nameRegex, int seconds = 15) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (Xdotool("search --onlyvisible --name '" + nameRegex + "'").empty()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
     }
 };

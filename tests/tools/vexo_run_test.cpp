@@ -21,6 +21,7 @@
 
 #include "tests/support/ser2net.h"
 #include "tests/support/test_directory.h"
+#include "tests/support/wait.h"
 #include "tools/quib-emu/emu_core.h"
 
 extern char** environ;
@@ -257,16 +258,14 @@ protected:
         CloseEmuPty(pty);
         VexoRunTest::TearDown();
     }
-    // The bytes the emulator has received, once it holds `count` of them (or after a second):
-    // the last bytes the tool wrote may still be on their way through the paced line.
+    // The bytes the emulator has received, once it holds `count` of them (or at the
+    // deadline): the last bytes the tool wrote may still be on their way through the paced
+    // line.
     std::vector<int> Received(size_t count) {
-        for (int i = 0; i < 200; ++i) {
-            {
-                std::lock_guard<std::mutex> lock(line.mutex);
-                if (line.received.size() >= count) break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        WaitUntil([&] {
+            std::lock_guard<std::mutex> lock(line.mutex);
+            return line.received.size() >= count;
+        });
         std::lock_guard<std::mutex> lock(line.mutex);
         return std::vector<int>(line.received.begin(), line.received.end());
     }
@@ -413,9 +412,17 @@ TEST_F(EmulatorRun, SignalLeavesNoTemporaryFile) {
     thread = std::thread([this] { RunEmuLine(line, stop); });
     const std::string program = Program({"\t Wiederhole ", "\t\t Schreibe Eing\xE4nge", "\t Bis Zahl = 1"});
     for (int sig : {SIGTERM, SIGINT}) {
+        {
+            std::lock_guard<std::mutex> lock(line.mutex);
+            line.received.clear();
+        }
         const pid_t pid = Spawn({"--receive-timeout", "250", "--port", pty.linkPath, program});
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Under way: it asks the interface for its inputs.
+        ASSERT_TRUE(WaitUntil([&] {
+            std::lock_guard<std::mutex> lock(line.mutex);
+            return !line.received.empty();
+        })) << "the run did not start";
         kill(pid, sig);
         Wait(pid);
         for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
@@ -519,7 +526,7 @@ TEST_F(SerialServerRun, SilentInterfaceBehindServer) {
         // The emulator stops reading and answering; its side of the pseudo-terminal stays open.
         stop.store(true);
         thread.join();
-        const ToolResult r = WaitWithin(pid, 10000);
+        const ToolResult r = WaitWithin(pid, 20000);
         EXPECT_EQ(r.code, 5) << r.err;
         EXPECT_EQ(r.err, "vexo-run: das Interface an " + server.Url() +
                              " antwortet seit mehr als einer Sekunde nicht mehr; der Lauf wird abgebrochen.\n");

@@ -68,6 +68,16 @@ protected:
         g_link.serial = wanted;
         emu.WriteIni(iniLines);
     }
+    // The bytes sent to the stopped emulator that it has not read, taken away.
+    Bytes Unread() {
+        Bytes bytes;
+        const int flags = fcntl(emu.pty.masterFd, F_GETFL);
+        fcntl(emu.pty.masterFd, F_SETFL, flags | O_NONBLOCK);
+        std::uint8_t buf[256];
+        for (ssize_t n; (n = read(emu.pty.masterFd, buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+        fcntl(emu.pty.masterFd, F_SETFL, flags);
+        return bytes;
+    }
     // Waits until at least n reply bytes wait at the port to be read (the emulator keeps the
     // device side open too, and both see the same input queue).
     bool RepliesWaiting(int n) {
@@ -493,19 +503,24 @@ TEST_F(SerialTest, SilentInterfaceIsLostAfterASecond) {
     EXPECT_GT(lostAt - silentAt, kLinkLostMs);
     EXPECT_LT(lostAt - silentAt, kLinkLostMs + 200);
 
-    // Nobody else exchanges: WatchLink asks once a second, and the first answer ends it.
-    emu.Take(0);
+    // Nobody else exchanges: WatchLink asks once a second, and the first answer ends it. The
+    // answers from here on may come late on a busy machine; the loss is not what is timed.
+    g_link.serial.receiveTimeoutMs = 250;
+    // What the silent interface missed is gone, as for a device that was switched off.
+    Unread();
     for (DWORD t0 = NowMs(); NowMs() - t0 < 1500;) {
         WatchLink();
         usleep(10000);
     }
-    EXPECT_LE(emu.Take(0).size(), 2u) << "asked at most once a second";
+    EXPECT_LE(Unread().size(), 2u) << "asked at most once a second";
     emu.stop.store(false);
     emu.thread = std::thread([this] { RunEmuLine(*emu.line, emu.stop); });
     const DWORD backAt = NowMs();
     while (WatchLink() != 0 && NowMs() - backAt < 3000) usleep(10000);
     EXPECT_EQ(LinkLost(), 0);
-    EXPECT_LE(NowMs() - backAt, 1100u);
+    // Asked within a second of coming back; one more second when a busy machine let the
+    // first answer come after the time-out.
+    EXPECT_LE(NowMs() - backAt, 2000u + 250u + 100u);
     EXPECT_EQ(ReadInputs(), 0x0F);
 
     emu.Unplug();

@@ -61,10 +61,18 @@ protected:
     std::string StartVexo() {
         vexo_ = Start();
         const std::string main = x_.WaitForWindow("^Vexo$");
-        EXPECT_FALSE(main.empty()) << "the main window did not appear";
+        EXPECT_FALSE(main.empty()) << "the main window did not appear; " << ProgramState() << "; windows:\n"
+                                   << x_.Xdotool("search --name . getwindowname %@");
         EXPECT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty());
         EXPECT_TRUE(x_.WaitUntilIdle(vexo_));
         return main;
+    }
+    // Whether the program still runs, for a failure's message.
+    std::string ProgramState() {
+        int status = 0;
+        if (vexo_ <= 0 || waitpid(vexo_, &status, WNOHANG) != vexo_) return "the program runs";
+        vexo_ = -1;
+        return "the program ended with status " + std::to_string(status);
     }
     // Types keys and waits until the program has taken them.
     void Keys(const std::string& keys) { EXPECT_TRUE(x_.Keys(keys, vexo_)) << keys; }

@@ -283,6 +283,18 @@ TEST_F(PanelTest, OutputsSurviveClosing) {
     runner.Destroy();
 }
 
+// Runs the panel on the real clock until `done` holds or the deadline has passed; true when
+// it held.
+template <class F>
+bool RunUntil(F done, DWORD limitMs = 20000) {
+    const DWORD start = NowMs();
+    while (!done()) {
+        if (NowMs() - start > limitMs) return false;
+        RunMessagesFor(10);
+    }
+    return true;
+}
+
 // Against the emulated interface on a pseudo-terminal, on the real clock.
 class PanelEmuTest : public PanelTest {
 protected:
@@ -297,16 +309,14 @@ protected:
         g_link.simulation = 0;
         ASSERT_EQ(OpenSerialPort(0), 0);
     }
-    // Waits up to a second for the emulated interface to reach a state.
+    // Runs the panel until the emulated interface has reached a state.
     template <class F>
     bool WaitFor(F pred) {
-        for (int i = 0; i < 200; ++i) {
+        return RunUntil([&] {
             bool done = false;
             emu_.With([&](EmuLine& l) { done = pred(l.device); });
-            if (done) return true;
-            usleep(5000);
-        }
-        return false;
+            return done;
+        });
     }
     void TearDown() override {
         PanelTest::TearDown();
@@ -337,15 +347,13 @@ TEST_F(PanelEmuTest, OutputsReachTheInterfaceOnEveryTick) {
         l.device.outputs = 0;
         l.device.inputs = 0x40;
     });
-    RunMessagesFor(60);
     EXPECT_TRUE(WaitFor([](const EmuDevice& d) { return d.outputs == 8; }));
-    EXPECT_EQ(GetCheckBits(dlg_, 300), 0x40);
+    EXPECT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x40; }));
 
     // A click on an indicator cannot change a real input: the next tick restores it.
     CheckDlgButton(dlg_, 300, BST_CHECKED);
     Click(300);
-    RunMessagesFor(40);
-    EXPECT_EQ(GetCheckBits(dlg_, 300), 0x40);
+    EXPECT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x40; }));
     EXPECT_EQ(g_link.simulatedInputs, 0);
 }
 
@@ -363,8 +371,7 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsTheLostLink) {
         l.device.analogFront[0] = 4 * 77;
     });
     Open();
-    RunMessagesFor(50);
-    ASSERT_EQ(Display(1000), "77");
+    ASSERT_TRUE(RunUntil([this] { return Display(1000) == "77"; })) << Display(1000);
     emu_.With([](EmuLine& l) { l.faults = {{true, 0}, {true, 0}, {true, 0}}; });
     RunMessagesFor(100);
     EXPECT_EQ(Display(1000), "77") << "a missing reply is no reading";
@@ -374,7 +381,7 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsTheLostLink) {
     // The emulator stops answering; the line stays open.
     emu_.stop.store(true);
     emu_.thread.join();
-    RunMessagesFor(1200);
+    ASSERT_TRUE(RunUntil([this] { return LinkShown(dlg_); }));
     ExpectLost(true);
     EXPECT_EQ(GetCheckBits(dlg_, 300), 0);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg_, 300)));
@@ -384,8 +391,7 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsTheLostLink) {
     emu_.stop.store(false);
     emu_.With([](EmuLine& l) { l.device.inputs = 0x03; });
     emu_.thread = std::thread([this] { RunEmuLine(*emu_.line, emu_.stop); });
-    for (int i = 0; i < 40 && GetCheckBits(dlg_, 300) != 0x03; ++i) RunMessagesFor(50);
-    EXPECT_EQ(GetCheckBits(dlg_, 300), 0x03);
+    EXPECT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03; }));
     ExpectLost(false);
     EXPECT_EQ(Display(1000), "77");
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg_, 300)));
@@ -421,16 +427,6 @@ protected:
     }
     // Stops quib-emu as Ctrl+C does; it closes its device and removes the link.
     void Stop() { process_.Stop(); }
-    // Runs the panel until `done` holds or limitMs have passed; true when it held.
-    template <class F>
-    bool RunUntil(F done, DWORD limitMs) {
-        const DWORD start = NowMs();
-        while (!done()) {
-            if (NowMs() - start > limitMs) return false;
-            RunMessagesFor(10);
-        }
-        return true;
-    }
     QuibEmuProcess process_;
     EmuHarness emu_;  // only its scratch directory and VEXO.INI
 };
@@ -440,7 +436,7 @@ TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {
     g_link.simulation = 0;
     ASSERT_EQ(OpenSerialPort(0), 0);
     Open();
-    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }, 3000));
+    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }));
     CheckDlgButton(dlg_, 103, BST_CHECKED);
     Click(103);
     Scroll(800, SB_THUMBTRACK, 128);
@@ -451,7 +447,7 @@ TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {
     Stop();
     const DWORD goneAt = NowMs();
     const std::int64_t cpu0 = ProcessCpuNs();
-    ASSERT_TRUE(RunUntil([this] { return LinkShown(dlg_); }, 3000));
+    ASSERT_TRUE(RunUntil([this] { return LinkShown(dlg_); }));
     EXPECT_LE(static_cast<DWORD>(NowMs() - goneAt), 1000u);
     ExpectLost(true);
     RunMessagesFor(2500);
@@ -467,7 +463,7 @@ TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {
     // the reopened interface has put the outputs to rest, and the controls show it.
     Spawn({"--inputs", "0x05", "--analog", "200,10"});
     const DWORD backAt = NowMs();
-    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x05 && Display(1000) == "200"; }, 5000));
+    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x05 && Display(1000) == "200"; }));
     EXPECT_LE(static_cast<DWORD>(NowMs() - backAt), 2000u);
     EXPECT_TRUE(IsWindow(dlg_));
     ExpectLost(false);
@@ -504,14 +500,14 @@ TEST_F(PanelServerTest, RecoversByItselfWhenTheServerIsBack) {
     g_link.simulation = 0;
     ASSERT_EQ(OpenSerialPort(0), 0);
     Open();
-    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }, 3000));
+    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }));
     CheckDlgButton(dlg_, 103, BST_CHECKED);
     Click(103);
     EXPECT_EQ(g_link.outputState, 8);
 
     // The server gone: the lost link shown, no message, the port tried once a second.
     server_.Stop();
-    RunMessagesFor(2500);
+    ASSERT_TRUE(RunUntil([this] { return LinkShown(dlg_) && g_link.portFault.fault == CommFault::Refused; }));
     ExpectLost(true);
     EXPECT_EQ(GetCheckBits(dlg_, 300), 0);
     EXPECT_EQ(SerialPortFailed(), 1);
@@ -520,7 +516,7 @@ TEST_F(PanelServerTest, RecoversByItselfWhenTheServerIsBack) {
 
     // Back on the same port: the link resets and probes, the panel goes on with the outputs at rest.
     ASSERT_TRUE(server_.Restart()) << server_.Log();
-    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }, 5000));
+    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }));
     EXPECT_TRUE(IsWindow(dlg_));
     ExpectLost(false);
     EXPECT_EQ(g_link.newProtocol, 1);

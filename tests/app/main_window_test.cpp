@@ -21,6 +21,7 @@
 #include "platform/test_support.h"
 #include "tests/app/dialog_runner.h"
 #include "tests/support/program_session.h"
+#include "tests/support/wait.h"
 #include "tests/support/window_test_support.h"
 #include "tools/quib-emu/emu_core.h"
 
@@ -70,18 +71,26 @@ protected:
         std::string error;
         ASSERT_TRUE(CreateEmuPty(pty_, dir_ + "/quib", error)) << error;
         ASSERT_EQ(OpenSerialPort(0), 0);
-        Drain();
+        // The opening: the probe, then, unanswered, the old command set's outputs to 0.
+        Drain([](const std::vector<int>& bytes) { return bytes.size() >= 3; });
     }
-    // The bytes the program sent to the silent interface since the last call.
-    std::vector<int> Drain() {
+    // The bytes the program sent to the silent interface since the last call, once they are
+    // `complete`: by default once the last of them is the probe (1), which ends each check of
+    // a silent interface.
+    template <class F>
+    std::vector<int> Drain(F complete) {
         std::vector<int> bytes;
         const int flags = fcntl(pty_.masterFd, F_GETFL);
         fcntl(pty_.masterFd, F_SETFL, flags | O_NONBLOCK);
-        unsigned char buf[256];
-        ssize_t n = 0;
-        usleep(20000);
-        while ((n = read(pty_.masterFd, buf, sizeof buf)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+        WaitUntil([&] {
+            unsigned char buf[256];
+            for (ssize_t n; (n = read(pty_.masterFd, buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+            return complete(bytes);
+        });
         return bytes;
+    }
+    std::vector<int> Drain() {
+        return Drain([](const std::vector<int>& bytes) { return !bytes.empty() && bytes.back() == 1; });
     }
 
     // Sends a menu command and returns the template of the dialog it opened ("" for none).
@@ -168,13 +177,13 @@ TEST_F(MainWindowTest, LostLinkShowsWithoutAnInstrument) {
     thread.join();
     CloseEmuPty(pty_);  // pulled out
     const DWORD goneAt = NowMs();
-    ASSERT_TRUE(runUntil(shown, 3000));
+    ASSERT_TRUE(runUntil(shown, 20000));
     EXPECT_LE(NowMs() - goneAt, 1000u);
     ProcessPendingMessages();
 
     EmuLine again;
     plugIn(again, stop, thread);
-    ASSERT_TRUE(runUntil([&] { return !shown(); }, 3000));
+    ASSERT_TRUE(runUntil([&] { return !shown(); }, 20000));
     EXPECT_EQ(GetWindowTextString(main_), "Vexo");
     EXPECT_EQ(LinkLost(), 0);
     EXPECT_EQ(g_link.newProtocol, 1) << "probed again";

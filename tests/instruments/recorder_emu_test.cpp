@@ -68,6 +68,10 @@ TEST_F(SlowInterfaceTest, TimeAxisFollowsTheClock) {
     RunMessagesFor(500);
     const DWORD switchedAt = NowMs() - g_elapsedClock.startMs;
     emu_.With([](EmuLine& l) { l.device.analogFront[0] = 4 * 200; });
+    const RECT r = PlotRect();
+    const auto rise = [&] { return FirstColumn(ColumnsOf(LinearY(200, r, AnalogBits::Eight), kRed)); };
+    ASSERT_TRUE(RunUntil([&] { return rise() >= 0 || Checked(102); }));
+    const DWORD seenAt = NowMs() - g_elapsedClock.startMs;
     ASSERT_TRUE(RunUntil([this] { return Checked(102); }));
     const DWORD endedAt = NowMs() - g_elapsedClock.startMs;
     EXPECT_GE(endedAt, 1000u);
@@ -75,13 +79,12 @@ TEST_F(SlowInterfaceTest, TimeAxisFollowsTheClock) {
     size_t bytes = 0;
     emu_.With([&](EmuLine& l) { bytes = l.received.size(); });
     const size_t pairs = bytes / 2;  // two command bytes a pair
-    const RECT r = PlotRect();
     EXPECT_LT(pairs, static_cast<size_t>(r.right) / 4) << "every tick was slow";
 
-    // The new value appears at the position of its elapsed time, not of the tick count.
-    const int rise = FirstColumn(ColumnsOf(LinearY(200, r, AnalogBits::Eight), kRed));
-    EXPECT_GE(rise, SweepX(switchedAt, r.right, 1000) - 1);
-    EXPECT_LE(rise, SweepX(switchedAt + 400, r.right, 1000)) << "switched at " << switchedAt << " ms";
+    // The new value appears at the position of its elapsed time, not of the tick count:
+    // after the switch, and no later than it was first seen on the plot.
+    EXPECT_GE(rise(), SweepX(switchedAt, r.right, 1000) - 1);
+    EXPECT_LE(rise(), SweepX(seenAt, r.right, 1000)) << "switched at " << switchedAt << " ms";
     // Before it the trace is continuous at the old value, in long segments.
     const int low = LinearY(50, r, AnalogBits::Eight);
     for (int x = 0; x < SweepX(switchedAt, r.right, 1000) - 1; x += 3) EXPECT_EQ(Pixel(x, low), kRed) << x;

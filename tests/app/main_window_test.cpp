@@ -21,6 +21,7 @@
 #include "platform/test_support.h"
 #include "tests/app/dialog_runner.h"
 #include "tests/support/program_session.h"
+#include "tests/support/run_until.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_test_support.h"
 #include "tools/quib-emu/emu_core.h"
@@ -157,13 +158,6 @@ TEST_F(MainWindowTest, LostLinkShowsWithoutAnInstrument) {
         return GetWindowTextString(main_) == "Vexo \x96 Keine Verbindung zum Interface" && notice != nullptr &&
                IsWindowVisible(notice);
     };
-    const auto runUntil = [](auto done, DWORD limitMs) {
-        for (const DWORD start = NowMs(); !done();) {
-            if (NowMs() - start > limitMs) return false;
-            RunMessagesFor(10);
-        }
-        return true;
-    };
     EmuLine line;
     std::atomic<bool> stop{false};
     std::thread thread;
@@ -177,13 +171,13 @@ TEST_F(MainWindowTest, LostLinkShowsWithoutAnInstrument) {
     thread.join();
     CloseEmuPty(pty_);  // pulled out
     const DWORD goneAt = NowMs();
-    ASSERT_TRUE(runUntil(shown, 20000));
+    ASSERT_TRUE(RunMessagesUntil(shown));
     EXPECT_LE(NowMs() - goneAt, 1000u);
     ProcessPendingMessages();
 
     EmuLine again;
     plugIn(again, stop, thread);
-    ASSERT_TRUE(runUntil([&] { return !shown(); }, 20000));
+    ASSERT_TRUE(RunMessagesUntil([&] { return !shown(); }));
     EXPECT_EQ(GetWindowTextString(main_), "Vexo");
     EXPECT_EQ(LinkLost(), 0);
     EXPECT_EQ(g_link.newProtocol, 1) << "probed again";

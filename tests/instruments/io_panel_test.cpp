@@ -23,6 +23,7 @@
 #include "tests/app/dialog_runner.h"
 #include "tests/device/emu_harness.h"
 #include "tests/support/quib_emu_process.h"
+#include "tests/support/run_until.h"
 #include "tests/support/ser2net.h"
 #include "tests/support/window_test_support.h"
 
@@ -283,18 +284,6 @@ TEST_F(PanelTest, OutputsSurviveClosing) {
     runner.Destroy();
 }
 
-// Runs the panel on the real clock until `done` holds or the deadline has passed; true when
-// it held.
-template <class F>
-bool RunUntil(F done, DWORD limitMs = 20000) {
-    const DWORD start = NowMs();
-    while (!done()) {
-        if (NowMs() - start > limitMs) return false;
-        RunMessagesFor(10);
-    }
-    return true;
-}
-
 // Against the emulated interface on a pseudo-terminal, on the real clock.
 class PanelEmuTest : public PanelTest {
 protected:
@@ -312,7 +301,7 @@ protected:
     // Runs the panel until the emulated interface has reached a state.
     template <class F>
     bool WaitFor(F pred) {
-        return RunUntil([&] {
+        return RunMessagesUntil([&] {
             bool done = false;
             emu_.With([&](EmuLine& l) { done = pred(l.device); });
             return done;
@@ -348,12 +337,12 @@ TEST_F(PanelEmuTest, OutputsReachTheInterfaceOnEveryTick) {
         l.device.inputs = 0x40;
     });
     EXPECT_TRUE(WaitFor([](const EmuDevice& d) { return d.outputs == 8; }));
-    EXPECT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x40; }));
+    EXPECT_TRUE(RunMessagesUntil([this] { return GetCheckBits(dlg_, 300) == 0x40; }));
 
     // A click on an indicator cannot change a real input: the next tick restores it.
     CheckDlgButton(dlg_, 300, BST_CHECKED);
     Click(300);
-    EXPECT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x40; }));
+    EXPECT_TRUE(RunMessagesUntil([this] { return GetCheckBits(dlg_, 300) == 0x40; }));
     EXPECT_EQ(g_link.simulatedInputs, 0);
 }
 
@@ -371,7 +360,7 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsTheLostLink) {
         l.device.analogFront[0] = 4 * 77;
     });
     Open();
-    ASSERT_TRUE(RunUntil([this] { return Display(1000) == "77"; })) << Display(1000);
+    ASSERT_TRUE(RunMessagesUntil([this] { return Display(1000) == "77"; })) << Display(1000);
     emu_.With([](EmuLine& l) { l.faults = {{true, 0}, {true, 0}, {true, 0}}; });
     RunMessagesFor(100);
     EXPECT_EQ(Display(1000), "77") << "a missing reply is no reading";
@@ -381,7 +370,7 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsTheLostLink) {
     // The emulator stops answering; the line stays open.
     emu_.stop.store(true);
     emu_.thread.join();
-    ASSERT_TRUE(RunUntil([this] { return LinkShown(dlg_); }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return LinkShown(dlg_); }));
     ExpectLost(true);
     EXPECT_EQ(GetCheckBits(dlg_, 300), 0);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg_, 300)));
@@ -391,7 +380,7 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsTheLostLink) {
     emu_.stop.store(false);
     emu_.With([](EmuLine& l) { l.device.inputs = 0x03; });
     emu_.thread = std::thread([this] { RunEmuLine(*emu_.line, emu_.stop); });
-    EXPECT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03; }));
+    EXPECT_TRUE(RunMessagesUntil([this] { return GetCheckBits(dlg_, 300) == 0x03; }));
     ExpectLost(false);
     EXPECT_EQ(Display(1000), "77");
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg_, 300)));
@@ -436,7 +425,7 @@ TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {
     g_link.simulation = 0;
     ASSERT_EQ(OpenSerialPort(0), 0);
     Open();
-    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }));
     CheckDlgButton(dlg_, 103, BST_CHECKED);
     Click(103);
     Scroll(800, SB_THUMBTRACK, 128);
@@ -447,7 +436,7 @@ TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {
     Stop();
     const DWORD goneAt = NowMs();
     const std::int64_t cpu0 = ProcessCpuNs();
-    ASSERT_TRUE(RunUntil([this] { return LinkShown(dlg_); }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return LinkShown(dlg_); }));
     EXPECT_LE(static_cast<DWORD>(NowMs() - goneAt), 1000u);
     ExpectLost(true);
     RunMessagesFor(2500);
@@ -463,7 +452,7 @@ TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {
     // the reopened interface has put the outputs to rest, and the controls show it.
     Spawn({"--inputs", "0x05", "--analog", "200,10"});
     const DWORD backAt = NowMs();
-    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x05 && Display(1000) == "200"; }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return GetCheckBits(dlg_, 300) == 0x05 && Display(1000) == "200"; }));
     EXPECT_LE(static_cast<DWORD>(NowMs() - backAt), 2000u);
     EXPECT_TRUE(IsWindow(dlg_));
     ExpectLost(false);
@@ -500,14 +489,14 @@ TEST_F(PanelServerTest, RecoversByItselfWhenTheServerIsBack) {
     g_link.simulation = 0;
     ASSERT_EQ(OpenSerialPort(0), 0);
     Open();
-    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }));
     CheckDlgButton(dlg_, 103, BST_CHECKED);
     Click(103);
     EXPECT_EQ(g_link.outputState, 8);
 
     // The server gone: the lost link shown, no message, the port tried once a second.
     server_.Stop();
-    ASSERT_TRUE(RunUntil([this] { return LinkShown(dlg_) && g_link.portFault.fault == CommFault::Refused; }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return LinkShown(dlg_) && g_link.portFault.fault == CommFault::Refused; }));
     ExpectLost(true);
     EXPECT_EQ(GetCheckBits(dlg_, 300), 0);
     EXPECT_EQ(SerialPortFailed(), 1);
@@ -516,7 +505,7 @@ TEST_F(PanelServerTest, RecoversByItselfWhenTheServerIsBack) {
 
     // Back on the same port: the link resets and probes, the panel goes on with the outputs at rest.
     ASSERT_TRUE(server_.Restart()) << server_.Log();
-    ASSERT_TRUE(RunUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }));
     EXPECT_TRUE(IsWindow(dlg_));
     ExpectLost(false);
     EXPECT_EQ(g_link.newProtocol, 1);

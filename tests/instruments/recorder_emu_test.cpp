@@ -14,19 +14,9 @@
 #include "tests/device/emu_harness.h"
 #include "tests/instruments/recorder_fixture.h"
 #include "tests/support/quib_emu_process.h"
+#include "tests/support/run_until.h"
 
 namespace {
-
-// Runs the message loop until `done` holds or the deadline has passed; true when it held.
-template <class F>
-bool RunUntil(F done, DWORD limitMs = 20000) {
-    const DWORD start = NowMs();
-    while (!done()) {
-        if (NowMs() - start > limitMs) return false;
-        RunMessagesFor(10);
-    }
-    return true;
-}
 
 // The first column of row y that has colour c, -1 when none.
 int FirstColumn(const std::vector<int>& cols) { return cols.empty() ? -1 : cols.front(); }
@@ -70,9 +60,9 @@ TEST_F(SlowInterfaceTest, TimeAxisFollowsTheClock) {
     emu_.With([](EmuLine& l) { l.device.analogFront[0] = 4 * 200; });
     const RECT r = PlotRect();
     const auto rise = [&] { return FirstColumn(ColumnsOf(LinearY(200, r, AnalogBits::Eight), kRed)); };
-    ASSERT_TRUE(RunUntil([&] { return rise() >= 0 || Checked(102); }));
+    ASSERT_TRUE(RunMessagesUntil([&] { return rise() >= 0 || Checked(102); }));
     const DWORD seenAt = NowMs() - g_elapsedClock.startMs;
-    ASSERT_TRUE(RunUntil([this] { return Checked(102); }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return Checked(102); }));
     const DWORD endedAt = NowMs() - g_elapsedClock.startMs;
     EXPECT_GE(endedAt, 1000u);
 
@@ -107,7 +97,7 @@ TEST_F(SlowInterfaceTest, SilentInterfaceLeavesAGapAndSaysSo) {
     emu_.stop.store(true);
     emu_.thread.join();
     const DWORD silentAt = NowMs() - g_elapsedClock.startMs;
-    ASSERT_TRUE(RunUntil([this] { return LinkNoticeShown(); }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return LinkNoticeShown(); }));
     const DWORD lostAt = NowMs() - g_elapsedClock.startMs;
     // A second after the first failed tick, and a tick of two time-outs to see it.
     EXPECT_LE(lostAt - silentAt, 1000u + 4 * 60 + 100);
@@ -115,7 +105,7 @@ TEST_F(SlowInterfaceTest, SilentInterfaceLeavesAGapAndSaysSo) {
     RunMessagesFor(1000);
     emu_.stop.store(false);
     emu_.thread = std::thread([this] { RunEmuLine(*emu_.line, emu_.stop); });
-    ASSERT_TRUE(RunUntil([this] { return !LinkNoticeShown(); }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return !LinkNoticeShown(); }));
     const DWORD backAt = NowMs() - g_elapsedClock.startMs;
     EXPECT_EQ(GetWindowTextString(dlg_), "Zeit-Schreiber");
     RunMessagesFor(500);
@@ -146,15 +136,15 @@ TEST_F(SlowInterfaceTest, XyVoltsShowNoValueWhileTheLinkIsLost) {
         l.device.analogFront[0] = 4 * 255;
         l.device.analogFront[1] = 4 * 51;
     });
-    ASSERT_TRUE(RunUntil([&] { return volts() == "5.00 1.00"; })) << volts();
+    ASSERT_TRUE(RunMessagesUntil([&] { return volts() == "5.00 1.00"; })) << volts();
     emu_.stop.store(true);
     emu_.thread.join();
-    ASSERT_TRUE(RunUntil([this] { return LinkNoticeShown(); }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return LinkNoticeShown(); }));
     EXPECT_EQ(volts(), " ");
     emu_.stop.store(false);
     emu_.thread = std::thread([this] { RunEmuLine(*emu_.line, emu_.stop); });
-    ASSERT_TRUE(RunUntil([this] { return !LinkNoticeShown(); }));
-    EXPECT_TRUE(RunUntil([&] { return volts() == "5.00 1.00"; })) << volts();
+    ASSERT_TRUE(RunMessagesUntil([this] { return !LinkNoticeShown(); }));
+    EXPECT_TRUE(RunMessagesUntil([&] { return volts() == "5.00 1.00"; })) << volts();
 }
 
 // quib-emu as its users run it: its own process, linked as COM1, told new inputs on its
@@ -195,7 +185,7 @@ TEST_F(QuibEmuRecorderTest, TimeRecorderTracesTheToldValue) {
     const RECT r = PlotRect();
     const auto firstAt = [&](int value) { return FirstColumn(ColumnsOf(LinearY(value, r, AnalogBits::Eight), kRed)); };
     // The new value is drawn once quib-emu has taken it and the recorder has read it.
-    ASSERT_TRUE(RunUntil([&] { return firstAt(220) >= 0; }));
+    ASSERT_TRUE(RunMessagesUntil([&] { return firstAt(220) >= 0; }));
     const DWORD seenAt = NowMs() - g_elapsedClock.startMs;
     const int before = firstAt(40);
     const int after = firstAt(220);
@@ -204,7 +194,7 @@ TEST_F(QuibEmuRecorderTest, TimeRecorderTracesTheToldValue) {
     EXPECT_LE(after, SweepX(seenAt, r.right, 5000));
     RunMessagesFor(500);
     // B stays where it was all along.
-    EXPECT_EQ(Pixel(SweepX(toldAt + 500, r.right, 5000), LinearY(90, r, AnalogBits::Eight)), kGreen);
+    EXPECT_EQ(Pixel(SweepX(seenAt, r.right, 5000), LinearY(90, r, AnalogBits::Eight)), kGreen);
 }
 
 TEST_F(QuibEmuRecorderTest, InputLoggerShowsTheToldEdge) {
@@ -218,9 +208,9 @@ TEST_F(QuibEmuRecorderTest, InputLoggerShowsTheToldEdge) {
     const RECT r = PlotRect();
     const int base = LaneBase(r, 3);
     // The edge is drawn once quib-emu has taken the value and the logger has read it.
-    ASSERT_TRUE(RunUntil([&] { return FirstColumn(ColumnsOf(base - kLogicHigh, kRed)) > 0 || Checked(102); }));
+    ASSERT_TRUE(RunMessagesUntil([&] { return FirstColumn(ColumnsOf(base - kLogicHigh, kRed)) > 0 || Checked(102); }));
     const DWORD seenAt = NowMs() - g_elapsedClock.startMs;
-    ASSERT_TRUE(RunUntil([this] { return Checked(102); }));
+    ASSERT_TRUE(RunMessagesUntil([this] { return Checked(102); }));
     const int high = FirstColumn(ColumnsOf(base - kLogicHigh, kRed));
     ASSERT_GT(high, 0);
     // A tick the message loop makes up for (each read takes a line time, so the loop falls

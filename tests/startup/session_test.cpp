@@ -203,13 +203,7 @@ pid_t Spawn(const fs::path& exe, const fs::path& runtimeDir, const std::vector<s
 
 // Waits for the child to end; returns its exit status, or -1 when it still runs after `ms`
 // (0: looks once).
-int WaitExit(pid_t pid, int ms) {
-    int status = 0;
-    if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::milliseconds(ms),
-                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }))
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-}
+int WaitExit(pid_t pid, int ms) { return WaitForExit(pid, std::chrono::milliseconds(ms)); }
 
 // True once the process has a handler of its own for `sig` (its status lists it as caught).
 bool Catches(pid_t pid, int sig) {

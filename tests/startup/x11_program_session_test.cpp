@@ -169,12 +169,9 @@ protected:
     }
     // Waits for the program to end; its exit status, or -1 when it did not end in time.
     int WaitForExit(int seconds) {
-        int status = 0;
-        if (!WaitUntil([&] { return waitpid(vexo_, &status, WNOHANG) == vexo_; }, std::chrono::seconds(seconds),
-                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }))
-            return -1;
-        vexo_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        const int status = ::WaitForExit(vexo_, std::chrono::seconds(seconds));
+        if (status != -1) vexo_ = -1;
+        return status;
     }
 
     PrivateXServer x_;

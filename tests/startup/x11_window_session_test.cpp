@@ -80,12 +80,9 @@ protected:
     bool OpensAPopup(const std::string& open) { return x_.OpensAPopup(open, vexo_, "vexo"); }
     // The exit status of a process, or -1 when it still runs after `ms` (0: looks once).
     static int WaitExit(pid_t& pid, int ms) {
-        int status = 0;
-        if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::milliseconds(ms),
-                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }))
-            return -1;
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        const int status = WaitForExit(pid, std::chrono::milliseconds(ms));
+        if (status != -1) pid = -1;
+        return status;
     }
     std::string WindowState(const std::string& window) const {
         const std::string cmd = "DISPLAY=" + x_.Name() + " xprop -id " + window + " _NET_WM_STATE 2>/dev/null";

@@ -3,6 +3,8 @@
 // process ended) instead of sleeping for a fixed time: the wait ends as soon as the event is
 // there, and its deadline is generous, so that a loaded machine makes a test slow, not wrong.
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <thread>
 
@@ -24,4 +26,14 @@ bool WaitUntil(Done done, std::chrono::milliseconds deadline, Between between) {
 template <class Done>
 bool WaitUntil(Done done, std::chrono::milliseconds deadline = kEventDeadline) {
     return WaitUntil(done, deadline, [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+}
+
+// The exit status of the child `pid` once it has ended (128 when a signal ended it), or -1
+// when it still runs at the deadline (a deadline of 0 looks once).
+inline int WaitForExit(pid_t pid, std::chrono::milliseconds deadline = kEventDeadline) {
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, deadline,
+                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }))
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }

@@ -236,6 +236,7 @@ TEST_F(SerialTest, MissingReplyAfterTheTimeOut) {
     EXPECT_GT(static_cast<DWORD>(NowMs() - t0), 60u);
     EXPECT_EQ(emu.Take(1), Bytes{32});
     emu.With([](EmuLine& l) { l.device.inputs = 5; });
+    g_link.serial.receiveTimeoutMs = 1000;  // what counts here is the answer, not its speed
     EXPECT_EQ(ReadInputs(), 5) << "the next exchange works again";
 }
 

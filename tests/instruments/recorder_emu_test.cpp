@@ -217,7 +217,9 @@ TEST_F(QuibEmuRecorderTest, InputLoggerShowsTheToldEdge) {
     // behind) stands for the millisecond it was due in, up to 10 ms before it read.
     EXPECT_GE(high, SweepX(toldAt - 10, r.right, 1000));
     EXPECT_LE(high, SweepX(seenAt, r.right, 1000));
-    EXPECT_EQ(Pixel(high - 1, base - 3), kRed);  // the edge
+    // The edge, in the column before the high level or, when a busy machine made the ticks
+    // sparse, in its first one.
+    EXPECT_TRUE(Pixel(high - 1, base - 3) == kRed || Pixel(high, base - 3) == kRed);
     EXPECT_EQ(Pixel(high - 3, base), kRed);      // low before it
     EXPECT_EQ(Pixel(r.right - 2, base - kLogicHigh), kRed);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,9 @@ protected:
             setenv("QT_QPA_PLATFORM", "xcb", 1);
             setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
             setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+            // Nothing of the machine's temporary folder or of the test's working folder.
+            setenv("TMPDIR", (root_ / "runtime").c_str(), 1);
+            if (chdir((root_ / "home").c_str()) != 0) _exit(126);
             const std::string exe = (root_ / "app" / "vexo").string();
             execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -62,10 +66,28 @@ protected:
         vexo_ = Start();
         const std::string main = x_.WaitForWindow("^Vexo$");
         EXPECT_FALSE(main.empty()) << "the main window did not appear; " << ProgramState() << "; windows:\n"
-                                   << x_.Xdotool("search --name . getwindowname %@");
+                                   << x_.Xdotool("search --name . getwindowname %@") << WindowDetails("^Vexo$");
         EXPECT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty());
         EXPECT_TRUE(x_.WaitUntilIdle(vexo_));
         return main;
+    }
+    // Map state and window-manager state of the windows so named, and whether the window
+    // manager runs, for a failure's message.
+    std::string WindowDetails(const std::string& nameRegex) const {
+        std::string out = std::string("window manager ") + (kill(x_.windowManager, 0) == 0 ? "runs" : "gone") + "\n";
+        const std::string ids = x_.Xdotool("search --name '" + nameRegex + "'");
+        for (size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string id = ids.substr(at, end - at);
+            const std::string cmd = "DISPLAY=" + x_.Name() + " sh -c 'xwininfo -id " + id + " | grep -i \"map state\"; xprop -id " +
+                                    id + " WM_STATE _NET_WM_STATE _NET_WM_DESKTOP' 2>&1";
+            out += id + ":\n";
+            if (FILE* p = popen(cmd.c_str(), "r")) {
+                char buf[512];
+                for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+                pclose(p);
+            }
+        }
+        return out;
     }
     // Whether the program still runs, for a failure's message.
     std::string ProgramState() {

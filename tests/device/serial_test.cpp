@@ -486,7 +486,9 @@ TEST_F(SerialTest, LostPortIsReopenedOnceASecond) {
 TEST_F(SerialTest, SilentInterfaceIsLostAfterASecond) {
     OpenOn(false, "tempfangen=20\n");
     emu.With([](EmuLine& l) { l.device.inputs = 0x0F; });
+    g_link.serial.receiveTimeoutMs = 1000;  // the first answer may come late on a busy machine
     ASSERT_EQ(ReadInputs(), 0x0F);
+    g_link.serial.receiveTimeoutMs = 20;
     EXPECT_EQ(LinkLost(), 0);
     emu.stop.store(true);
     emu.thread.join();

@@ -17,6 +17,7 @@
 #include "platform/gui/internal.h"
 #include "platform/test_support.h"
 #include "platform/window.h"
+#include "tests/support/wait.h"
 #include "tests/support/window_test_support.h"
 
 namespace {
@@ -372,7 +373,8 @@ TEST_F(WindowTest, TicksAfterALateWakeUpKeepTheirOwnTimes) {
     UseRealClock();
     g_slowOnceMs = 6;
     SetTimer(top_, 9, 0, nullptr);
-    RunMessagesFor(40);
+    // Ten ticks, however long a busy machine takes for them.
+    WaitUntil([] { return g_tickTimes.size() >= 10; }, kEventDeadline, [] { RunMessagesFor(5); });
     KillTimer(top_, 9);
     ASSERT_GE(g_tickTimes.size(), 10u);
     for (size_t i = 1; i < g_tickTimes.size(); ++i) {

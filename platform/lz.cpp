@@ -30,6 +30,7 @@ struct LzFile {
     std::string tempPath;    // where a destination is written meanwhile
     bool failed = false;     // a copy into this destination failed: discard it on close
     long long written = 0;   // bytes written into this destination
+    long long handedToDisk = 0;  // bytes whose writeback has been started
 };
 std::vector<std::unique_ptr<LzFile>> g_files;  // index = handle
 
@@ -39,6 +40,21 @@ LzFile* FileOf(int handle) {
 }
 
 constexpr size_t kBufferSize = 64 * 1024;
+// Every this many bytes a destination's writeback is started, so that the disk writes while
+// the copy goes on and the sync on close has little left to wait for.
+constexpr long long kWritebackStep = 4 * 1024 * 1024;
+
+// Writes bytes to a destination and starts the writeback of what has piled up. The sync on
+// close still makes the whole file durable; this only moves the disk's work earlier.
+bool WriteToDestination(LzFile* rec, const char* data, size_t size) {
+    if (!WriteAll(rec->fd, data, size)) return false;
+    rec->written += static_cast<long long>(size);
+    if (rec->written - rec->handedToDisk >= kWritebackStep) {
+        sync_file_range(rec->fd, rec->handedToDisk, rec->written - rec->handedToDisk, SYNC_FILE_RANGE_WRITE);
+        rec->handedToDisk = rec->written;
+    }
+    return true;
+}
 constexpr unsigned char kSzddSignature[8] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
 constexpr unsigned char kQbasicSignature[8] = {'S', 'Z', ' ', 0x88, 0xF0, 0x27, 0x33, 0xD1};
 
@@ -74,9 +90,8 @@ struct MsFile {
 // Hands the buffered output to the file; the record counts it as written.
 bool FlushMs(MsFile* f) {
     if (!f->writing || f->pos == 0) return !f->error;
-    f->rec->written += static_cast<long long>(f->pos);
     f->offset += static_cast<long long>(f->pos);
-    if (!WriteAll(f->rec->fd, f->buffer.data(), f->pos)) f->error = true;
+    if (!WriteToDestination(f->rec, f->buffer.data(), f->pos)) f->error = true;
     f->pos = 0;
     return !f->error;
 }
@@ -134,12 +149,6 @@ int MsRead(mspack_file* file, void* buffer, int bytes) {
 
 int MsWrite(mspack_file* file, void* buffer, int bytes) {
     auto* f = reinterpret_cast<MsFile*>(file);
-    // The SZDD decoder hands over its output one byte at a time: that byte goes straight
-    // into the buffer while there is room, and nothing else is counted until the flush.
-    if (bytes == 1 && f != nullptr && f->pos < f->room) {
-        f->buffer[f->pos++] = *static_cast<const char*>(buffer);
-        return 1;
-    }
     if (f == nullptr || !f->writing || bytes < 0) return -1;
     const auto* in = static_cast<const char*>(buffer);
     int done = 0;
@@ -217,25 +226,158 @@ LONG PlainCopy(LzFile* src, LzFile* dst) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return LZERROR_READ;
         if (n == 0) break;
-        if (!WriteAll(dst->fd, buffer.data(), static_cast<size_t>(n))) return LZERROR_WRITE;
+        if (!WriteToDestination(dst, buffer.data(), static_cast<size_t>(n))) return LZERROR_WRITE;
         total += n;
     }
-    dst->written += total;
     return ClampedLength(total);
 }
 
+// The LZSS data of a compressed file: a flag byte, then for each of its bits from the lowest
+// either a literal byte (bit set) or a two-byte match of 3 to 18 bytes from the 4096-byte
+// window, which starts filled with spaces. The data end where the input ends, also inside
+// a group or a match. The decoder writes into a large buffer of its own instead of handing
+// every byte on, which is where the time of the copy went.
+class LzssDecoder {
+public:
+    LzssDecoder(int fd, LzFile* dst) : fd_(fd), dst_(dst), in_(kChunk), out_(kChunk) {}
+
+    // Expands from the file's current position to its end; an LZERROR_ code or 0.
+    LONG Run(unsigned windowPos) {
+        unsigned char window[kWindow];
+        std::memset(window, ' ', sizeof window);
+        unsigned pos = windowPos & kMask;
+        for (;;) {
+            if (failed_ != 0) return failed_;
+            // A group of eight takes at most 17 input bytes and gives at most 8 * 18 output
+            // bytes: with that much at hand it runs without a check per byte.
+            if (out_.size() - outLength_ < kGroupOutput) Flush();
+            if (inLength_ - inPos_ >= kGroupInput) {
+                const auto* in = reinterpret_cast<const unsigned char*>(in_.data()) + inPos_;
+                char* out = out_.data() + outLength_;
+                const unsigned char* const groupStart = in;
+                char* const outStart = out;
+                unsigned flags = *in++;
+                for (int bit = 0; bit < 8; ++bit, flags >>= 1) {
+                    if ((flags & 1) != 0) {
+                        const unsigned char c = *in++;
+                        window[pos] = c;
+                        *out++ = static_cast<char>(c);
+                        pos = (pos + 1) & kMask;
+                    } else {
+                        const unsigned low = in[0], high = in[1];
+                        in += 2;
+                        unsigned from = low | ((high & 0xF0u) << 4);
+                        for (unsigned n = (high & 0x0Fu) + 3; n > 0; --n) {
+                            const unsigned char c = window[from];
+                            window[pos] = c;
+                            *out++ = static_cast<char>(c);
+                            pos = (pos + 1) & kMask;
+                            from = (from + 1) & kMask;
+                        }
+                    }
+                }
+                inPos_ += static_cast<size_t>(in - groupStart);
+                outLength_ += static_cast<size_t>(out - outStart);
+                continue;
+            }
+            // Near the end of the input buffer (or of the data): byte by byte.
+            int flags = Next();
+            if (flags < 0) break;
+            for (int bit = 0; bit < 8; ++bit, flags >>= 1) {
+                if ((flags & 1) != 0) {
+                    const int c = Next();
+                    if (c < 0) return Finish();
+                    window[pos] = static_cast<unsigned char>(c);
+                    Put(static_cast<char>(c));
+                    pos = (pos + 1) & kMask;
+                } else {
+                    const int low = Next();
+                    const int high = low < 0 ? -1 : Next();
+                    if (high < 0) return Finish();
+                    unsigned from = static_cast<unsigned>(low) | ((static_cast<unsigned>(high) & 0xF0u) << 4);
+                    for (int n = (high & 0x0F) + 3; n > 0; --n) {
+                        const unsigned char c = window[from];
+                        window[pos] = c;
+                        Put(static_cast<char>(c));
+                        pos = (pos + 1) & kMask;
+                        from = (from + 1) & kMask;
+                    }
+                }
+            }
+        }
+        return Finish();
+    }
+
+private:
+    static constexpr size_t kChunk = 256 * 1024;
+    static constexpr unsigned kWindow = 4096;
+    static constexpr unsigned kMask = kWindow - 1;
+    static constexpr size_t kGroupInput = 1 + 8 * 2;
+    static constexpr size_t kGroupOutput = 8 * 18;
+
+    // The next input byte, -1 at the end (or on a read error, which failed_ then holds).
+    int Next() {
+        if (inPos_ == inLength_ && !Refill()) return -1;
+        return static_cast<unsigned char>(in_[inPos_++]);
+    }
+
+    bool Refill() {
+        if (ended_) return false;
+        ssize_t n;
+        do {
+            n = read(fd_, in_.data(), in_.size());
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            if (n < 0) failed_ = LZERROR_READ;
+            ended_ = true;
+            return false;
+        }
+        inPos_ = 0;
+        inLength_ = static_cast<size_t>(n);
+        return true;
+    }
+
+    void Put(char c) {
+        out_[outLength_++] = c;
+        if (outLength_ == out_.size()) Flush();
+    }
+
+    void Flush() {
+        if (outLength_ > 0 && failed_ == 0 && !WriteToDestination(dst_, out_.data(), outLength_)) failed_ = LZERROR_WRITE;
+        outLength_ = 0;
+    }
+
+    LONG Finish() {
+        Flush();
+        return failed_;
+    }
+
+    int fd_;
+    LzFile* dst_;
+    std::vector<char> in_, out_;
+    size_t inPos_ = 0, inLength_ = 0, outLength_ = 0;
+    bool ended_ = false;
+    LONG failed_ = 0;
+};
+
 LONG ExpandCopy(LzFile* src, LzFile* dst) {
+    // libmspack reads and checks the header; the data behind it are expanded here.
     msszdd_decompressor* d = Decompressor();
     if (d == nullptr) return LZERROR_GLOBALLOC;
     msszddd_header* header = d->open(d, reinterpret_cast<const char*>(src));
     if (header == nullptr) return d->last_error(d) == MSPACK_ERR_NOMEMORY ? LZERROR_GLOBALLOC : LZERROR_READ;
-    const long long before = dst->written;
+    const bool qbasic = header->format == MSSZDD_FMT_QBASIC;
     const long long expected = header->length;
-    const int err = d->extract(d, header, reinterpret_cast<const char*>(dst));
     d->close(d, header);
-    if (err == MSPACK_ERR_NOMEMORY) return LZERROR_GLOBALLOC;
-    if (err == MSPACK_ERR_WRITE || dst->failed) return LZERROR_WRITE;
-    if (err != MSPACK_ERR_OK) return LZERROR_READ;
+    // The plain format's header holds 14 bytes and its window starts 16 bytes before the
+    // end; the other's header holds 12 and its window starts 18 before the end.
+    const off_t dataStart = qbasic ? 12 : 14;
+    if (lseek(src->fd, dataStart, SEEK_SET) != dataStart) return LZERROR_READ;
+    const long long before = dst->written;
+    LzssDecoder decoder(src->fd, dst);
+    const LONG err = decoder.Run(qbasic ? 4096 - 18 : 4096 - 16);
+    if (err != 0) return err;
+    if (dst->failed) return LZERROR_WRITE;
     // The header states the expanded length; anything else means the data were cut short.
     if (dst->written - before != expected) return LZERROR_READ;
     return ClampedLength(expected);

@@ -1,7 +1,10 @@
 // The decompressing copy over files made with mscompress.
 
 #include <gtest/gtest.h>
+#include <mspack.h>
 #include <sys/stat.h>
+
+#include <random>
 
 #include "platform/lz.h"
 #include "test_support.h"
@@ -122,5 +125,47 @@ TEST(LzTest, RefusesWhatCannotBeOpened) {
     EXPECT_EQ(LZCopy(-5, in), LZERROR_BADINHANDLE);
     LZClose(in);
     LZClose(in);  // closing twice is harmless
+    EXPECT_EQ(LZOpenHandleCount(), 0);
+}
+
+// The data behind the header are expanded by a decoder of our own; libmspack's extraction
+// is the reference. Random streams of both header forms, cut at any point (inside a group
+// or a match), must give the same bytes, and a header that promises another length fails.
+TEST(LzTest, ExpandsExactlyAsLibmspackDoes) {
+    ScratchTree tree;
+    msszdd_decompressor* reference = mspack_create_szdd_decompressor(nullptr);
+    ASSERT_NE(reference, nullptr);
+    std::mt19937 random(20261231);
+    const std::string plainHead("SZDD\x88\xF0\x27\x33\x41\x00", 10);
+    const std::string qbasicHead("SZ \x88\xF0\x27\x33\xD1", 8);
+    for (int round = 0; round < 120; ++round) {
+        const bool qbasic = round % 3 == 2;
+        // Short streams end inside the first groups; long ones cross the decoder's buffers.
+        const size_t size = round % 20 == 0 ? 300000 + random() % 300000 : random() % 200;
+        std::string data(size, '\0');
+        // Flag bytes that are mostly matches, so that the window's first fill is read too.
+        for (char& c : data) c = static_cast<char>(random() % 4 == 0 ? random() % 256 : random() % 16);
+        const std::string src = tree.Path("random_");
+        WriteFile(src, (qbasic ? qbasicHead : plainHead) + std::string(4, '\0') + data);
+        msszddd_header* header = reference->open(reference, src.c_str());
+        ASSERT_NE(header, nullptr) << round;
+        const std::string expectedPath = tree.Path("reference.out");
+        ASSERT_EQ(reference->extract(reference, header, expectedPath.c_str()), MSPACK_ERR_OK) << round;
+        reference->close(reference, header);
+        const std::string expected = ReadFile(expectedPath);
+
+        // With the right length in the header the copy gives libmspack's bytes.
+        std::string withLength = ReadFile(src);
+        const size_t lengthAt = qbasic ? 8 : 10;
+        for (int i = 0; i < 4; ++i) withLength[lengthAt + i] = static_cast<char>(expected.size() >> (8 * i));
+        WriteFile(src, withLength);
+        EXPECT_EQ(CopyThrough(src, tree.Path("ours.out")), static_cast<LONG>(expected.size())) << round;
+        EXPECT_EQ(ReadFile(tree.Path("ours.out")), expected) << round << (qbasic ? " qbasic" : "");
+
+        withLength[lengthAt] = static_cast<char>(withLength[lengthAt] + 1);
+        WriteFile(src, withLength);
+        EXPECT_EQ(CopyThrough(src, tree.Path("wrong.out")), LZERROR_READ) << round;
+    }
+    mspack_destroy_szdd_decompressor(reference);
     EXPECT_EQ(LZOpenHandleCount(), 0);
 }

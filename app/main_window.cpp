@@ -18,6 +18,7 @@
 #include "instruments/link_notice.h"
 #include "instruments/time_recorder.h"
 #include "instruments/xy_recorder.h"
+#include "platform/memory.h"
 #include "platform/platform.h"
 
 HWND g_mainWindow = nullptr;
@@ -162,6 +163,9 @@ void PaintBanner(HWND hwnd) {
         DeleteObject(picture);
     }
     EndPaint(hwnd, &ps);
+    // The banner paints when start-up is done and when a dialog closes above it; what they
+    // used and freed (the picture just drawn, a closed window's image) goes back to the system.
+    ReleaseFreeMemory();
 }
 
 void ReleaseBanner() {

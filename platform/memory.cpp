@@ -1,5 +1,7 @@
 #include "platform/memory.h"
 
+#include <malloc.h>
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -115,3 +117,5 @@ DWORD GlobalSize(HGLOBAL h) {
 }
 
 int GlobalBlockCount() { return static_cast<int>(g_blocks.size()); }
+
+void ReleaseFreeMemory() { malloc_trim(0); }

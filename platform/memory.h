@@ -1,5 +1,6 @@
 #pragma once
-// Global atoms and global memory blocks, as the DDE conversation of the installer uses them.
+// Global atoms and global memory blocks, as the DDE conversation of the installer uses them;
+// and handing the heap's free pages back to the system.
 
 #include <cstddef>
 
@@ -16,3 +17,8 @@ BOOL GlobalUnlock(HGLOBAL h);
 HGLOBAL GlobalFree(HGLOBAL h);  // returns 0 on success
 DWORD GlobalSize(HGLOBAL h);
 int GlobalBlockCount();  // blocks still allocated
+
+// Gives the free pages of the heap back to the system, so that memory that start-up or a
+// closed window used and freed no longer counts as the program's (a fraction of a
+// millisecond for a heap of a few megabytes).
+void ReleaseFreeMemory();

@@ -154,7 +154,7 @@ BOOL Command(HWND dlg, WPARAM wParam) {
     case kCmdSaveValues: SaveValues(dlg); return TRUE;
     case kCmdSavePicture: SavePicture(dlg); return TRUE;
     }
-    return FALSE;  // 106 and 107 are read at the end of a sweep and stored at closing
+    return FALSE;  // Einfachlauf and Dauerlauf are read at the end of a sweep and stored at closing
 }
 
 // One sample of the eight inputs: for each bit the edge at the previous position when it

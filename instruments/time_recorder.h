@@ -8,16 +8,16 @@
 // The recorder's choices, kept for the whole run of the program (not in VEXO.INI). Each
 // field is the check state (0 or 1) of one control of the dialog.
 struct TimeRecorderSettings {
-    int durationIndex = 2;   // combo box 600: index of the measurement time ("10 Sekunden")
-    int controlVoltage = 0;  // check box 240: ramp on the analog outputs while running
-    int continuous = 0;      // radio 107: repeat the sweep
-    int single = 1;          // radio 106: one sweep, then stop
-    int logScale = 0;        // radio 121: logarithmic voltage scale
-    int linearScale = 1;     // radio 120: linear voltage scale
-    int running = 0;         // radio 103: recording (a recorder closed running starts again)
-    int stopped = 1;         // radio 102: not recording
-    int channelA = 1;        // check box 108: plot input A
-    int channelB = 0;        // check box 109: plot input B
+    int durationIndex = 2;   // combo box of measurement times: the index ("10 Sekunden")
+    int controlVoltage = 0;  // check box Steuerspannung: ramp on the analog outputs while running
+    int continuous = 0;      // radio Dauerlauf: repeat the sweep
+    int single = 1;          // radio Einfachlauf: one sweep, then stop
+    int logScale = 0;        // radio Y-Log: logarithmic voltage scale
+    int linearScale = 1;     // radio Y-Linear: linear voltage scale
+    int running = 0;         // radio Start: recording (a recorder closed running starts again)
+    int stopped = 1;         // radio Stop: not recording
+    int channelA = 1;        // check box A-Eingang: plot input A
+    int channelB = 0;        // check box B-Eingang: plot input B
 };
 
 extern TimeRecorderSettings g_timeRecorder;

@@ -8,7 +8,7 @@
 // The recorder's choices, kept for the whole run of the program (not in VEXO.INI).
 struct XyRecorderSettings {
     int penDown = 1;    // radio 115 "Unten" (114 "Oben": pen up): draw the trace
-    int gridOn = 1;     // set by the new-sheet buttons 104 (with grid) and 103 (empty)
+    int gridOn = 1;     // set by the new-sheet buttons "mit Gitter" and "leer"
     int displayOn = 1;  // radio 112 "An" (113 "Aus"): show the hair lines
 };
 

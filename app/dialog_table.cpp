@@ -42,7 +42,7 @@ LPARAM PrepareInputLogger() {
 }
 
 // The inputs count up four times a second, so every lane shows its own rhythm.
-void CountInputs(DWORD ms) { g_link.simulatedInputs = static_cast<std::uint16_t>((ms / 250) & 0xFF); }
+void CountInputs(DWORD ms) { SetSimulatedInputs(static_cast<int>((ms / 250) & 0xFF)); }
 
 // The run dialogs show a counting loop that writes, some passes in.
 struct DemoRun final : RunEditorLink {

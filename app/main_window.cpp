@@ -145,7 +145,7 @@ void PaintBanner(HWND hwnd) {
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_CENTER | TA_TOP);
-    const char* notice = g_link.probeEnabled != 0 ? kNoticeLine : kNoticeLineNoProbe;
+    const char* notice = ProbeEnabled() ? kNoticeLine : kNoticeLineNoProbe;
     int y = g_banner.titleHeight + 4;
     DrawCentred(dc, w / 2, y, notice);
     y += TextHeight(dc, notice);
@@ -214,7 +214,7 @@ void HiddenWordChar(HWND hwnd, char c) {
         g_hidden.buffer[k] = static_cast<char>(c + 1);
         g_hidden.matched = k + 1;
         if (std::strcmp(g_hidden.buffer, kHiddenWord.text) == 0) {
-            g_link.probeEnabled = g_link.probeEnabled != 0 ? 0 : 1;
+            SetProbeEnabled(!ProbeEnabled());
             InvalidateRect(hwnd, nullptr, TRUE);
             g_hidden = HiddenWordProgress{};
         }

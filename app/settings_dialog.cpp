@@ -74,7 +74,7 @@ void CheckFormat(HWND dlg, int decId, int flag) {
 }
 
 BOOL Open(HWND dlg) {
-    if (g_link.probeEnabled != 0) {
+    if (ProbeEnabled()) {
         // The serial interface mode offers no card; a card chosen before becomes the simulation.
         ShowWindow(GetDlgItem(dlg, IDC_SETTINGS_CARD), SW_HIDE);
         ShowWindow(GetDlgItem(dlg, IDC_SETTINGS_ADDRESS), SW_HIDE);
@@ -106,14 +106,13 @@ void ChooseConnection(HWND dlg, int id) {
 void TakeOver(HWND dlg) {
     char text[kAddressChars + 1] = {};
     GetDlgItemText(dlg, IDC_SETTINGS_ADDRESS, text, sizeof text);
-    g_link.cardBase = ParseCardAddress(text, g_link.cardBase);
+    SetCardBase(ParseCardAddress(text, g_link.cardBase));
     // With the card this drives its outputs to 0 at the new address.
     if (g_link.kind < 0) ResetInterface();
     g_writeFormat.number = IsChecked(dlg, IDC_SETTINGS_NUMBER_BIN) != 0 ? 1 : 0;
     g_writeFormat.inputs = IsChecked(dlg, IDC_SETTINGS_INPUTS_BIN) != 0 ? 1 : 0;
     g_writeFormat.analog = IsChecked(dlg, IDC_SETTINGS_ANALOG_BIN) != 0 ? 1 : 0;
-    g_link.rearInputs = IsChecked(dlg, IDC_SETTINGS_REAR_INPUTS) != 0 ? 1 : 0;
-    g_link.tenBit = IsChecked(dlg, IDC_SETTINGS_TEN_BIT) != 0 ? 1 : 0;
+    SetMeasurement(IsChecked(dlg, IDC_SETTINGS_REAR_INPUTS) != 0, IsChecked(dlg, IDC_SETTINGS_TEN_BIT) != 0);
     g_gaugeReadout = IsChecked(dlg, IDC_SETTINGS_VOLTS) != 0 ? GaugeReadout::Volts : GaugeReadout::Counts;
     WriteSetting(kIniReadout, static_cast<int>(g_gaugeReadout));
     TakeZoom(dlg);

@@ -36,7 +36,7 @@ void BringToFront() { ActivateWindowOrPopup(g_mainWindow); }
 
 // Reads "Adr" and "Com" and opens the connection they name; the card's outputs go to rest.
 void OpenConfiguredConnection() {
-    g_link.cardBase = static_cast<std::uint16_t>(ReadSetting(kIniCardAddress));
+    SetCardBase(ReadSetting(kIniCardAddress));
     OpenConnection(KindOfComSetting(ReadSetting(kIniCom)), CardOutputs::Reset);
 }
 
@@ -89,9 +89,9 @@ std::string TakeInstanceRequest(const std::vector<std::string>& request) {
 int StartUp(int showCmd, InstanceCheck check, const StartRequest& request, int* exitCode) {
     if (exitCode != nullptr) *exitCode = 0;
     g_instance = GetInstance();
-    g_link.probeEnabled = 1;
+    SetProbeEnabled(true);
     // An adapter pulled out and plugged back while an instrument is open is taken up again.
-    g_link.reopenFailedPort = 1;
+    SetReopenFailedPort(true);
     const std::string exePath = GetModuleFileName();
     InitSettingsPaths(exePath);
     // Before the first window, font or socket exists: a scale other than 100 % makes the

@@ -151,3 +151,39 @@ void EnsureConnection() {
     CloseSerialPort();
     OpenSerialPort(g_link.portIndex);
 }
+
+void ResetLink() { g_link = DeviceLink{}; }
+
+void SetProbeEnabled(bool on) { g_link.probeEnabled = on ? 1 : 0; }
+
+bool ProbeEnabled() { return g_link.probeEnabled != 0; }
+
+void SetReopenFailedPort(bool on) { g_link.reopenFailedPort = on ? 1 : 0; }
+
+void SetCardBase(int base) { g_link.cardBase = static_cast<std::uint16_t>(base); }
+
+void SetMeasurement(bool rearInputs, bool tenBit) {
+    g_link.rearInputs = rearInputs ? 1 : 0;
+    g_link.tenBit = tenBit ? 1 : 0;
+}
+
+void SetConnectWait(std::uint32_t ms) { g_link.connectWaitMs = ms; }
+
+void SetFixedAnalog(int a, int b) {
+    g_link.fixedAnalogA = a;
+    g_link.fixedAnalogB = b;
+}
+
+void SetSimulatedInputs(int inputs) { g_link.simulatedInputs = static_cast<std::uint16_t>(inputs); }
+
+int ToggleSimulatedInput(int input) {
+    if (g_link.simulation == 0) return -1;
+    g_link.simulatedInputs ^= static_cast<std::uint16_t>(1 << input);
+    return g_link.simulatedInputs & 0xFF;
+}
+
+int OutputState() { return g_link.outputState & 0xFF; }
+
+int AnalogOutput(int channel) { return channel == 1 ? g_link.analogOutA : g_link.analogOutB; }
+
+void RewriteOutputs() { WriteOutputs(g_link.outputState); }

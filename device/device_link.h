@@ -144,3 +144,35 @@ void WriteAnalogOutput(int channel, int value);  // 1 = A, else B
 int ResetInterface();                   // always 1
 int ProbeFirmware();                    // 0 no or a wrong answer, 1 old set or no probe, 2 new set
 void EnsureConnection();
+
+// The link's state as the rest of the program sets and reads it. Only the device writes
+// g_link; these are the ways in.
+
+// Everything back as it stands before the first opening (a fresh run without a port).
+void ResetLink();
+// The firmware probe runs (1) or is left out (0) at every opening.
+void SetProbeEnabled(bool on);
+bool ProbeEnabled();
+// A port that fails for good is closed and reopened by itself (see reopenFailedPort).
+void SetReopenFailedPort(bool on);
+// The card's base port address.
+void SetCardBase(int base);
+// How the analog inputs are measured: on the rear inputs (2.5 V), with 10 bits.
+void SetMeasurement(bool rearInputs, bool tenBit);
+// How long an opening waits for the server of a network port, milliseconds.
+void SetConnectWait(std::uint32_t ms);
+// Fixed simulated analog values instead of the sine and cosine; -1 turns one off.
+void SetFixedAnalog(int a, int b);
+// The input byte the simulation returns (low 8 bits).
+void SetSimulatedInputs(int inputs);
+// In simulation: input `input` (0..7) of the simulated byte changes over, and the result is
+// the new input byte. A real input cannot be changed: -1, and nothing changes.
+int ToggleSimulatedInput(int input);
+
+// The digital outputs as last written, 0..255.
+int OutputState();
+// Analog output `channel` (1 = A, else B) as last written, 0..255.
+int AnalogOutput(int channel);
+// Writes the remembered digital outputs again, so that the interface follows them after a
+// reset or a reconnection.
+void RewriteOutputs();

@@ -59,10 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ResetProgramInfo();
     ResetProgramState();
-    g_link = DeviceLink{};
-    g_link.simulation = 1;
-    g_link.kind = kKindSimulation;
-    g_link.simulatedInputs = size & 0xFF;
+    ResetLink();
+    SelectSimulation();
+    SetSimulatedInputs(static_cast<int>(size & 0xFF));
     g_writeFormat = WriteFormat{static_cast<int>(size & 1), static_cast<int>((size >> 1) & 1), 0};
     UseVirtualClock(0);
     Hooks().asyncKeyState = [](int vk) -> short {

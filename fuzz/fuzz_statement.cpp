@@ -12,8 +12,7 @@
 #include "lang/language.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    g_link.simulation = 1;  // never the card's ports
-    g_link.kind = kKindSimulation;
+    SelectSimulation();  // never the card's ports
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     (void)LineIndent(line);
     const std::string_view text = StatementText(line);

@@ -42,9 +42,9 @@ void FeedIoPanel(int a, int b, int inputs) {
     const std::int32_t now[8] = {a,
                                  b,
                                  inputs,
-                                 g_link.outputState & 0xFF,
-                                 g_link.analogOutA,
-                                 g_link.analogOutB,
+                                 OutputState(),
+                                 AnalogOutput(1),
+                                 AnalogOutput(2),
                                  g_link.tenBit != 0 ? 1023 : 255,
                                  g_link.rearInputs != 0 ? 2500 : 5000};
     bool same = g_lastIoValid;

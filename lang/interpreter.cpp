@@ -46,26 +46,25 @@ void ExecuteAusgang(const Statement& s) {
         // A bit outside 0..7 (possible only in a file) selects no output.
         if (ReadDecimalInteger(word, bit) > 0 && bit >= 0 && bit <= 7) mask = 1 << bit;
     }
-    auto state = static_cast<unsigned>(g_link.outputState);
+    int state = OutputState();
     switch (s.op) {
     case 'I': state |= mask; break;
-    case 'O': state &= ~static_cast<unsigned>(mask); break;
+    case 'O': state &= ~mask; break;
     case 'T': state ^= mask; break;
     default: break;
     }
-    g_link.outputState = static_cast<std::uint16_t>(state);
-    WriteOutputs(g_link.outputState);
+    WriteOutputs(state);
 }
 
 void ExecuteAusgaenge(const Statement& s) {
-    const int v = PatternOrValue(g_link.outputState & 0xFF, s.operand);
+    const int v = PatternOrValue(OutputState(), s.operand);
     if (v >= 0) WriteOutputs(v % 256);
 }
 
 void ExecuteArithmetic(const Statement& s) {
     int current = 0;
-    if (s.kind == StatementKind::AAusgang) current = g_link.analogOutA & 0xFF;
-    else if (s.kind == StatementKind::BAusgang) current = g_link.analogOutB & 0xFF;
+    if (s.kind == StatementKind::AAusgang) current = AnalogOutput(1) & 0xFF;
+    else if (s.kind == StatementKind::BAusgang) current = AnalogOutput(2) & 0xFF;
     else current = g_number;
     const int r = Arithmetic(current, s.op, s.operand);
     if (r < 0) return;

@@ -74,9 +74,8 @@ int main(int argc, char** argv) {
     InitSettingsPaths((dir / "vexo").string());
     SetModuleFileNameOverride(std::string(VEXO_PLUGIN_FOLDER) + "/vexo");
 
-    g_link = DeviceLink{};
-    g_link.kind = kKindSimulation;
-    g_link.simulation = 1;
+    ResetLink();
+    SelectSimulation();
     g_timeRecorder = TimeRecorderSettings{};
     g_timeRecorder.channelB = 1;
     g_timeRecorder.continuous = 1;

@@ -59,8 +59,7 @@ void StopEmulator() {
 
 template <class F>
 void RunExchange(benchmark::State& state, int bytes, F exchange) {
-    g_link.tenBit = 0;
-    g_link.rearInputs = 0;
+    SetMeasurement(false, false);
     const std::int64_t wall0 = Ns(CLOCK_MONOTONIC);
     const std::int64_t cpu0 = Ns(CLOCK_PROCESS_CPUTIME_ID);
     int bad = 0;

@@ -27,11 +27,9 @@ HWND ShownEditor() {
         g_editorWindow = CreateEditorWindow(GetInstance(), g_main);
         ShowWindow(g_editorWindow, SW_SHOW);
     }
-    g_link = DeviceLink{};
-    g_link.kind = kKindSimulation;
-    g_link.simulation = 1;
-    g_link.fixedAnalogA = 100;
-    g_link.fixedAnalogB = 100;
+    ResetLink();
+    SelectSimulation();
+    SetFixedAnalog(100, 100);
     ProcessPendingMessages();
     SendMessage(g_editorWindow, WM_TIMER, 0, 0);
     ProcessPendingMessages();
@@ -51,9 +49,8 @@ void BM_EditorTickChanged(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         ++n;
-        g_link.fixedAnalogA = 40 + (n & 1) * 150;
-        g_link.fixedAnalogB = 200 - (n & 1) * 150;
-        g_link.simulatedInputs = static_cast<std::uint16_t>((n & 1) != 0 ? 0xA5 : 0x5A);
+        SetFixedAnalog(40 + (n & 1) * 150, 200 - (n & 1) * 150);
+        SetSimulatedInputs((n & 1) != 0 ? 0xA5 : 0x5A);
         SendMessage(editor, WM_TIMER, 0, 0);
     }
 }

@@ -64,9 +64,8 @@ HWND EditorWith(int n) {
         g_main = CreateMainWindow(GetInstance(), SW_SHOW);
     }
     if (g_editorWindow != nullptr) DestroyWindow(g_editorWindow);
-    g_link = DeviceLink{};
-    g_link.kind = kKindSimulation;
-    g_link.simulation = 1;
+    ResetLink();
+    SelectSimulation();
     g_editorWindow = CreateEditorWindow(GetInstance(), g_main);
     ShowWindow(g_editorWindow, SW_SHOW);
     EditListing& listing = EditorListing();

@@ -38,11 +38,9 @@
 namespace {
 
 HWND OpenPanel() {
-    g_link = DeviceLink{};
-    g_link.kind = kKindSimulation;
-    g_link.simulation = 1;
-    g_link.fixedAnalogA = 100;
-    g_link.fixedAnalogB = 100;
+    ResetLink();
+    SelectSimulation();
+    SetFixedAnalog(100, 100);
     HWND dlg = CreateDialog(GetInstance(), "TESTTREE", nullptr, TEST_PROC);
     ShowWindow(dlg, SW_SHOW);
     ProcessPendingMessages();
@@ -82,9 +80,8 @@ void BM_PanelTickChanged(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         ++n;
-        g_link.fixedAnalogA = 40 + (n & 1) * 150;
-        g_link.fixedAnalogB = 200 - (n & 1) * 150;
-        g_link.simulatedInputs = static_cast<std::uint16_t>((n & 1) != 0 ? 0xA5 : 0x5A);
+        SetFixedAnalog(40 + (n & 1) * 150, 200 - (n & 1) * 150);
+        SetSimulatedInputs((n & 1) != 0 ? 0xA5 : 0x5A);
         SendMessage(dlg, WM_TIMER, 0, 0);
     }
     ClosePanel(dlg);
@@ -136,9 +133,8 @@ void RunRecorder(benchmark::State& state, HWND dlg) {
 
 // One sample of the time recorder in simulation, the clock moved on by 1 ms each time.
 void BM_TimeRecorderSample(benchmark::State& state) {
-    g_link = DeviceLink{};
-    g_link.kind = kKindSimulation;
-    g_link.simulation = 1;
+    ResetLink();
+    SelectSimulation();
     UseVirtualClock(0);
     HWND dlg = OpenTimeRecorder();
     for (auto _ : state) {
@@ -165,9 +161,8 @@ void BM_RecordingAddSample(benchmark::State& state) {
 BENCHMARK(BM_RecordingAddSample)->Iterations(3000000);
 
 void BM_TimeRecorderSimulation(benchmark::State& state) {
-    g_link = DeviceLink{};
-    g_link.kind = kKindSimulation;
-    g_link.simulation = 1;
+    ResetLink();
+    SelectSimulation();
     RunRecorder(state, OpenTimeRecorder());
 }
 BENCHMARK(BM_TimeRecorderSimulation)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -186,7 +181,7 @@ void BM_TimeRecorderEmulator(benchmark::State& state) {
     for (int i = 0; i < 200 && access(link.c_str(), F_OK) != 0; ++i) usleep(5000);
     g_settingsPath = dir + "/VEXO.INI";
     std::ofstream(g_settingsPath) << "[Ports]\nCOM1=" << link << "\n";
-    g_link = DeviceLink{};
+    ResetLink();
     if (OpenSerialPort(0) == 0 && g_link.newProtocol == 1) {
         RunRecorder(state, OpenTimeRecorder());
     } else {
@@ -223,9 +218,8 @@ long WakeUps() {
 //   wakeups_per_s  goal: under 25 (goal_ratio = wakeups_per_s / 25, under 1)
 //   ticks_per_s    timer ticks of the stopped recorder
 void BM_TimeRecorderStoppedWakeUps(benchmark::State& state) {
-    g_link = DeviceLink{};
-    g_link.kind = kKindSimulation;
-    g_link.simulation = 1;
+    ResetLink();
+    SelectSimulation();
     g_timeRecorder = TimeRecorderSettings{};
     HWND dlg = CreateDialog(GetInstance(), "YTTREE", nullptr, TICK_COUNTING_YT_PROC);
     ShowWindow(dlg, SW_SHOW);

@@ -83,9 +83,8 @@ struct NullDialog final : RunDialogLink {
 };
 
 void Interpreter(benchmark::State& state) {
-    g_link = DeviceLink{};
-    g_link.simulation = 1;
-    g_link.kind = kKindSimulation;
+    ResetLink();
+    SelectSimulation();
     UseVirtualClock(0);
     VectorListing listing(kLoop);
     NullDialog dialog;

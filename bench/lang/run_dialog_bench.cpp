@@ -32,9 +32,8 @@ void Platform() {
         InitPlatform(argc, argv);
         started = true;
     }
-    g_link = DeviceLink{};
-    g_link.kind = kKindSimulation;
-    g_link.simulation = 1;
+    ResetLink();
+    SelectSimulation();
 }
 
 void Ticks(benchmark::State& state, const std::string& statement) {

@@ -147,6 +147,14 @@ TEST_F(CardTest, MissingPortDeviceIsNamedInTheMessagesEncoding) {
     EXPECT_EQ(g_link.kind, kKindSimulation);
 }
 
+// A real input cannot be changed from the program; the simulated byte stays as it was.
+TEST_F(CardTest, RealInputsCannotBeToggled) {
+    SetSimulatedInputs(0x81);
+    EXPECT_EQ(ToggleSimulatedInput(0), -1);
+    EXPECT_EQ(g_link.simulatedInputs, 0x81);
+    EXPECT_TRUE(card.log.empty());
+}
+
 class SimulationTest : public CardTest {
 protected:
     void SetUp() override {
@@ -191,6 +199,16 @@ TEST_F(SimulationTest, InputsOutputsAndResetTouchNoPort) {
     EXPECT_EQ(b, 3);
     EXPECT_TRUE(card.log.empty());
     EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+// Each toggle changes one input over, and what it returns is what the inputs then read.
+TEST_F(SimulationTest, ToggledInputsAreWhatTheInputsRead) {
+    SetSimulatedInputs(0x81);
+    const int toggles[][2] = {{1, 0x83}, {7, 0x03}, {1, 0x01}, {0, 0x00}};
+    for (const auto& [input, byte] : toggles) {
+        EXPECT_EQ(ToggleSimulatedInput(input), byte) << "input " << input;
+        EXPECT_EQ(ReadInputs(), byte) << "input " << input;
+    }
 }
 
 }  // namespace

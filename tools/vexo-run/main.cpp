@@ -322,14 +322,12 @@ std::string LostText(const std::string& path) {
 // Opens the link: the simulation, or the device of --port as COM1. Returns -1 to go on,
 // else the exit code.
 int OpenDevice(const Options& o) {
-    g_link = DeviceLink{};
-    g_link.probeEnabled = o.noProbe ? 0 : 1;
-    g_link.rearInputs = o.rearInputs ? 1 : 0;
-    g_link.tenBit = o.tenBit ? 1 : 0;
-    g_link.simulatedInputs = static_cast<std::uint16_t>(o.inputs);
-    g_link.fixedAnalogA = o.analogA;
-    g_link.fixedAnalogB = o.analogB;
-    g_link.connectWaitMs = kServerWaitMs;
+    ResetLink();
+    SetProbeEnabled(!o.noProbe);
+    SetMeasurement(o.rearInputs, o.tenBit);
+    SetSimulatedInputs(o.inputs);
+    SetFixedAnalog(o.analogA, o.analogB);
+    SetConnectWait(kServerWaitMs);
     if (o.port.empty()) {
         SelectSimulation();
         return -1;
@@ -353,7 +351,7 @@ int OpenDevice(const Options& o) {
     }
     // As the main window's check before every instrument: a probe that finds no interface of
     // either command set (no reply, or a reply of something else) ends here.
-    if (g_link.probeEnabled != 0 && ClassifyProbeReply(g_link.probeReply) == 0) {
+    if (ProbeEnabled() && ClassifyProbeReply(g_link.probeReply) == 0) {
         if (g_link.probeReply < 0) {
             DeviceError("das Interface an " + Utf8ToCp1252(o.port) + " antwortet nicht.");
         } else {
@@ -391,10 +389,10 @@ void TraceStep(Trace trace, long long step, int line, const ListingReader& listi
     char text[kLineBufferSize];
     listing.LineText(line, text, sizeof text);
     const DWORD clockMs = UpdateClock(ClockMode::Refresh);
-    const int outputs = g_link.outputState & 0xFF;
+    const int outputs = OutputState();
     char state[160];
     if (trace == Trace::Csv) {
-        std::snprintf(state, sizeof state, ",%d,%d,%d,%d", g_number, outputs, g_link.analogOutA, g_link.analogOutB);
+        std::snprintf(state, sizeof state, ",%d,%d,%d,%d", g_number, outputs, AnalogOutput(1), AnalogOutput(2));
         PrintLine(stderr, std::to_string(step) + "," + std::to_string(clockMs) + "," + std::to_string(line) + "," +
                               CsvField(text) + state);
         return;
@@ -403,7 +401,7 @@ void TraceStep(Trace trace, long long step, int line, const ListingReader& listi
     std::string shown;
     for (const char* p = text; *p != '\0'; ++p) shown += *p == '\t' ? std::string("  ") : std::string(1, *p);
     std::snprintf(state, sizeof state, "  | Zahl=%d Ausg\xE4nge=%s A-Ausgang=%d B-Ausgang=%d", g_number,
-                  Bits(outputs).c_str(), g_link.analogOutA, g_link.analogOutB);
+                  Bits(outputs).c_str(), AnalogOutput(1), AnalogOutput(2));
     char head[80];
     std::snprintf(head, sizeof head, "Schritt %lld  Uhr %lu.%03lu s  Zeile %d: ", step,
                   static_cast<unsigned long>(clockMs / 1000), static_cast<unsigned long>(clockMs % 1000), line);
@@ -486,8 +484,8 @@ int main(int argc, char** argv) {
     }
 
     if (o.state) {
-        std::printf("outputs=%d analogA=%d analogB=%d number=%d\n", g_link.outputState & 0xFF, g_link.analogOutA,
-                    g_link.analogOutB, g_number);
+        std::printf("outputs=%d analogA=%d analogB=%d number=%d\n", OutputState(), AnalogOutput(1), AnalogOutput(2),
+                    g_number);
     }
     if (!o.port.empty()) CloseSerialPort();
     return code;

@@ -20,9 +20,8 @@
 #include "ids/editor_ids.h"
 #include "ids/string_ids.h"
 #include "instruments/analog_meter.h"
-#include "instruments/check_bits.h"
 #include "instruments/input_gauges.h"
-#include "instruments/link_notice.h"
+#include "instruments/live_io.h"
 #include "platform/gdi.h"
 #include "platform/hooks.h"
 #include "platform/input.h"
@@ -39,6 +38,7 @@ constexpr int kFirstIndicator = IDC_NC_INPUT0;  // inputs 0..7
 constexpr int kFirstOutput = IDC_NC_OUTPUT0;    // outputs 0..7
 constexpr int kHelpButton = IDHELP;
 constexpr int kVkNumpad0 = 0x60;  // keypad 0; keypad 1..9 follow
+constexpr LiveIoControls kLiveIo{{kEditorGaugeA, kEditorGaugeB, kFirstIndicator}, kFirstOutput};
 
 // Commands of NCMENU that reach the editor.
 enum : int {
@@ -488,31 +488,12 @@ void LiveDisplay(HWND dlg) {
     int a = 0;
     int b = 0;
     ReadAnalogPair(a, b);
-    ShowGauge(dlg, kOutputGaugeA, g_link.analogOutA, g_window.lastOutA);
-    ShowGauge(dlg, kOutputGaugeB, g_link.analogOutB, g_window.lastOutB);
+    ShowGauge(dlg, kOutputGaugeA, AnalogOutput(1), g_window.lastOutA);
+    ShowGauge(dlg, kOutputGaugeB, AnalogOutput(2), g_window.lastOutB);
 
     const int inputs = ReadInputs();
-    WriteOutputs(g_link.outputState);
-    if (GetCheckBits(dlg, kFirstOutput) != (g_link.outputState & 0xFF)) SetCheckBits(dlg, g_link.outputState, kFirstOutput);
-    ShowInputReadings(dlg, InputControls{kEditorGaugeA, kEditorGaugeB, kFirstIndicator}, a, b, inputs, g_window.inputs);
-    ShowLinkStateOver(dlg, GetDlgItem(dlg, kEditorGaugeA), GetDlgItem(dlg, kEditorGaugeB));
-}
-
-// A click on an indicator: in simulation it toggles the simulated input; a real input
-// cannot be changed, so the next tick puts the indicators back.
-void IndicatorClicked(HWND dlg, int id) {
-    if (g_link.simulation != 0) {
-        g_link.simulatedInputs ^= static_cast<std::uint16_t>(1 << (id - kFirstIndicator));
-        SetCheckBits(dlg, g_link.simulatedInputs, kFirstIndicator);
-        g_window.inputs.inputs = g_link.simulatedInputs & 0xFF;
-    } else {
-        g_window.inputs.inputs = -1;
-    }
-}
-
-void OutputClicked(HWND dlg) {
-    const int value = GetCheckBits(dlg, kFirstOutput);
-    if (value != g_link.outputState) WriteOutputs(value);
+    RewriteLiveOutputs(dlg, kFirstOutput);
+    ShowLiveInputs(dlg, kLiveIo.inputs, a, b, inputs, g_window.inputs);
 }
 
 // --- Commands --------------------------------------------------------------------------
@@ -531,16 +512,8 @@ BOOL ListNotification(HWND dlg, int id, int code) {
 }
 
 BOOL EditorCommand(HWND dlg, WPARAM wParam, LPARAM lParam) {
+    if (LiveIoCommand(dlg, kLiveIo, wParam, lParam, g_window.inputs)) return TRUE;
     const int id = CommandId(wParam);
-    if (id >= kFirstOutput && id < kFirstOutput + 8) {
-        OutputClicked(dlg);
-        return TRUE;
-    }
-    if (id >= kFirstIndicator && id < kFirstIndicator + 8) {
-        HWND from = CommandWindow(lParam);
-        if (from != nullptr && from == GetDlgItem(dlg, id) && CommandCode(wParam) == BN_CLICKED) IndicatorClicked(dlg, id);
-        return TRUE;
-    }
     switch (id) {
     case kEditorListingId:
     case kEditorCommandListId: return ListNotification(dlg, id, CommandCode(wParam));

@@ -8,8 +8,8 @@
 #include "instruments/check_bits.h"
 #include "instruments/class_feed_instruments.h"
 #include "instruments/input_gauges.h"
+#include "instruments/live_io.h"
 #include "instruments/volts.h"
-#include "instruments/link_notice.h"
 #include "platform/window.h"
 
 namespace {
@@ -30,7 +30,7 @@ constexpr UINT kTickMs = 10;
 
 constexpr int kAnalogMax = 255;
 
-constexpr InputControls kInputControls{kGaugeA, kGaugeB, kFirstIndicator};
+constexpr LiveIoControls kLiveIo{{kGaugeA, kGaugeB, kFirstIndicator}, kFirstOutput};
 
 // What the one panel that can be open shows of the inputs.
 ShownInputs g_panel;
@@ -40,8 +40,7 @@ ShownInputs g_panel;
 void ShowReadings(HWND dlg, int& a, int& b, int& inputs) {
     ReadAnalogPair(a, b);
     inputs = ReadInputs();
-    ShowInputReadings(dlg, kInputControls, a, b, inputs, g_panel);
-    ShowLinkStateOver(dlg, GetDlgItem(dlg, kGaugeA), GetDlgItem(dlg, kGaugeB));
+    ShowLiveInputs(dlg, kLiveIo.inputs, a, b, inputs, g_panel);
 }
 
 // An analog output value in volts, "0.00" to "5.00".
@@ -56,8 +55,8 @@ void SetScroll(HWND dlg, int id, int value, BOOL redraw) {
 }
 
 BOOL Open(HWND dlg) {
-    const int outA = g_link.analogOutA;
-    const int outB = g_link.analogOutB;
+    const int outA = AnalogOutput(1);
+    const int outB = AnalogOutput(2);
     SendDlgItemMessage(dlg, kScrollA, SBM_SETRANGE, 0, kAnalogMax);
     SendDlgItemMessage(dlg, kScrollB, SBM_SETRANGE, 0, kAnalogMax);
     SetScroll(dlg, kScrollA, outA, FALSE);
@@ -70,7 +69,7 @@ BOOL Open(HWND dlg) {
 
     SetUpInputGauges(dlg, kGaugeA, kGaugeB);
 
-    SetCheckBits(dlg, g_link.outputState, kFirstOutput);
+    SetCheckBits(dlg, OutputState(), kFirstOutput);
     g_panel = ShownInputs{};
     g_panel.inputs = -1;
     int a = 0, b = 0, inputs = 0;
@@ -80,13 +79,10 @@ BOOL Open(HWND dlg) {
     return TRUE;
 }
 
-// The output controls show the link's outputs. They differ only after an unplugged adapter
-// came back while the panel was open: its reset put every output to rest.
-void FollowLinkOutputs(HWND dlg) {
-    if (GetCheckBits(dlg, kFirstOutput) != (g_link.outputState & 0xFF)) {
-        SetCheckBits(dlg, g_link.outputState, kFirstOutput);
-    }
-    const int bars[2][3] = {{kScrollA, kVoltsA, g_link.analogOutA}, {kScrollB, kVoltsB, g_link.analogOutB}};
+// The scroll bars show the link's analog outputs. They differ only after an unplugged
+// adapter came back while the panel was open: its reset put every output to rest.
+void FollowAnalogOutputs(HWND dlg) {
+    const int bars[2][3] = {{kScrollA, kVoltsA, AnalogOutput(1)}, {kScrollB, kVoltsB, AnalogOutput(2)}};
     for (const auto& [bar, volts, value] : bars) {
         if (SendDlgItemMessage(dlg, bar, SBM_GETPOS, 0, 0) == value) continue;
         SetScroll(dlg, bar, value, TRUE);
@@ -99,20 +95,9 @@ void FollowLinkOutputs(HWND dlg) {
 void Tick(HWND dlg) {
     int a = 0, b = 0, inputs = 0;
     ShowReadings(dlg, a, b, inputs);
-    WriteOutputs(g_link.outputState);
-    FollowLinkOutputs(dlg);
+    RewriteLiveOutputs(dlg, kFirstOutput);
+    FollowAnalogOutputs(dlg);
     FeedIoPanel(a, b, inputs);
-}
-
-// A click on an indicator: in simulation it toggles the simulated input; a real input
-// cannot be changed, so the next tick puts the indicators back.
-void IndicatorClicked(HWND dlg, int id) {
-    if (g_link.simulation != 0) {
-        g_link.simulatedInputs ^= static_cast<std::uint16_t>(1 << (id - kFirstIndicator));
-        SetCheckBits(dlg, g_link.simulatedInputs, kFirstIndicator);
-    } else {
-        g_panel.inputs = -1;
-    }
 }
 
 void Close(HWND dlg) {
@@ -121,20 +106,8 @@ void Close(HWND dlg) {
 }
 
 BOOL Command(HWND dlg, WPARAM wParam, LPARAM lParam) {
-    const int id = CommandId(wParam);
-    if (id >= kFirstOutput && id < kFirstOutput + 8) {
-        const int value = GetCheckBits(dlg, kFirstOutput);
-        if (value != g_link.outputState) WriteOutputs(value);
-        return TRUE;
-    }
-    if (id >= kFirstIndicator && id < kFirstIndicator + 8) {
-        HWND from = CommandWindow(lParam);
-        if (from != nullptr && from == GetDlgItem(dlg, id) && CommandCode(wParam) == BN_CLICKED) {
-            IndicatorClicked(dlg, id);
-        }
-        return TRUE;
-    }
-    switch (id) {
+    if (LiveIoCommand(dlg, kLiveIo, wParam, lParam, g_panel)) return TRUE;
+    switch (CommandId(wParam)) {
     case IDOK:
     case IDCANCEL:
     case kOk:
@@ -151,8 +124,7 @@ BOOL Scroll(HWND dlg, WPARAM wParam, LPARAM lParam) {
     const int bar = GetDlgCtrlID(ScrollBarOf(lParam));
     if (bar != kScrollA && bar != kScrollB) return FALSE;
     const int channel = bar == kScrollA ? 1 : 2;
-    const int v = channel == 1 ? g_link.analogOutA : g_link.analogOutB;
-    const int value = ScrolledAnalogValue(v, ScrollCode(wParam), ScrollPos(wParam));
+    const int value = ScrolledAnalogValue(AnalogOutput(channel), ScrollCode(wParam), ScrollPos(wParam));
     ShowVolts(dlg, channel == 1 ? kVoltsA : kVoltsB, value);
     SetScroll(dlg, bar, value, TRUE);
     WriteAnalogOutput(channel, value);

@@ -24,12 +24,12 @@ void InitSettingsPaths(const std::string& exePath) {
     g_helpPath = dir + "VEXO.HLP";
     // A DOS-style path (tests of the path rule) names no Linux directory to check.
     const bool dosPath = dir.back() == '\\';
-    g_settingsPath = (dosPath ? dir : SettingsDirectory(dir)) + "VEXO.INI";
+    g_settingsPath = (dosPath ? dir : SettingsDirectory(dir)) + kIniFileName;
 }
 
 std::string SystemSettingsPath() {
     const char* path = std::getenv("VEXO_SYSTEM_INI");
-    return path != nullptr && path[0] != '\0' ? path : "/etc/vexo/VEXO.INI";
+    return path != nullptr && path[0] != '\0' ? path : kIniSystemPreset;
 }
 
 int BeginSettingsFromPreset(const std::string& exePath) {
@@ -37,7 +37,7 @@ int BeginSettingsFromPreset(const std::string& exePath) {
     if (g_settingsPath.empty() || lstat(g_settingsPath.c_str(), &st) == 0 || errno != ENOENT) return 0;
     // A settings file is no large file; anything bigger is no preset.
     constexpr std::size_t kMaxPresetBytes = 1024 * 1024;
-    const std::string besideExe = DirectoryOf(exePath) + "/VEXO.INI";
+    const std::string besideExe = DirectoryOf(exePath) + "/" + kIniFileName;
     std::string bytes;
     int error = 0;
     const bool found = (besideExe != g_settingsPath && ReadRegularFile(besideExe, bytes, kMaxPresetBytes, error)) ||

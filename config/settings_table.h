@@ -22,6 +22,11 @@ struct TextSetting {
     const char* def;
 };
 
+// The file's name, beside the program or in the user's folder, and the preset that an
+// administrator gives every user of the machine.
+inline constexpr char kIniFileName[] = "VEXO.INI";
+inline constexpr char kIniSystemPreset[] = "/etc/vexo/VEXO.INI";
+
 inline constexpr char kIniVexo[] = "Vexo";
 inline constexpr char kIniPorts[] = "Ports";
 inline constexpr char kIniClassView[] = "Klassenansicht";

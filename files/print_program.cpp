@@ -121,7 +121,7 @@ void ShowPrintFailure(PrintFailure why, const std::string& device, const std::st
     case PrintFailure::None:
     case PrintFailure::NoPrinter: reason = LoadStringText(kTextNoPrinter); break;
     }
-    const std::string settings = g_settingsPath.empty() ? std::string("VEXO.INI") : Utf8ToCp1252(g_settingsPath);
+    const std::string settings = g_settingsPath.empty() ? std::string(kIniFileName) : Utf8ToCp1252(g_settingsPath);
     const std::string text = LoadStringText(kTextFailure) + "\n\n" + reason + "\n\n" +
                              Format(LoadStringText(kTextToFile), settings, "");
     BwccMessageBox(GetActiveWindow(), text.c_str(), LoadStringText(IDS_CAPTION).c_str(), MB_OK | MB_ICONSTOP);

@@ -7,9 +7,10 @@
 
 #include <string>
 
+#include "ids/menu_ids.h"
 #include "platform/types.h"
 
-constexpr int kCmdClassView = 3600;  // the menu item of MENU_1
+constexpr int kCmdClassView = IDM_CLASS_VIEW;  // the menu item of MENU_1
 
 // How a start was asked for: from the menu (a failure is shown in a message box) or on the
 // command line (the address goes to standard output, a failure to standard error).

@@ -11,6 +11,7 @@
 #include "device/device_link.h"
 #include "editor/editor_window.h"
 #include "editor/program_commands.h"
+#include "ids/menu_ids.h"
 #include "instruments/analog_meter.h"
 #include "instruments/class_feed_instruments.h"
 #include "instruments/input_logger.h"
@@ -35,39 +36,39 @@ const char* const kMainClass = "Vexo";
 // Command numbers of MENU_1 and NCMENU that this window handles itself.
 enum : int {
     kCmdEditorOk = 1,
-    kCmdEditorClose = 2,  // NCMENU "&Schließen"
-    kCmdQuit = 108,
-    kCmdIoPanel = 201,
-    kCmdTimeRecorder = 202,
-    kCmdXyRecorder = 203,
-    kCmdInputLogger = 204,
-    kCmdEditor = 301,
-    kCmdSettings = 901,
-    kCmdAbout = 999,
+    kCmdEditorClose = IDM_CLOSE_EDITOR,
+    kCmdQuit = IDM_QUIT,
+    kCmdIoPanel = IDM_IO_PANEL,
+    kCmdTimeRecorder = IDM_TIME_RECORDER,
+    kCmdXyRecorder = IDM_XY_RECORDER,
+    kCmdInputLogger = IDM_INPUT_LOGGER,
+    kCmdEditor = IDM_EDITOR,
+    kCmdSettings = IDM_SETTINGS,
+    kCmdAbout = IDM_ABOUT,
     kCmdOpenGiven = 3700,  // posted: open the program file named from outside
-    kCmdHelpIndex = 13200,
-    kCmdHelpMenus = 13201,
-    kCmdHelpUsing = 13202,
-    kCmdEditorHelpIndex = 14200,
-    kCmdEditorHelpProgram = 14201,
-    kCmdEditorHelpUsing = 14202,
+    kCmdHelpIndex = IDM_HELP_INDEX,
+    kCmdHelpMenus = IDM_HELP_MENUS,
+    kCmdHelpUsing = IDM_HELP_USING,
+    kCmdEditorHelpIndex = IDM_EDITOR_HELP_INDEX,
+    kCmdEditorHelpProgram = IDM_EDITOR_HELP_PROGRAM,
+    kCmdEditorHelpUsing = IDM_EDITOR_HELP_USING,
 };
 
 
 // Editor menu items enabled by the listing's state.
-constexpr int kItemPrint = 5105;
-constexpr int kItemSave = 5103;
-constexpr int kItemRun = 5301;
-constexpr int kItemPaste = 5207;
-constexpr int kItemCut = 5205;
-constexpr int kItemCopy = 5206;
-constexpr int kItemDeleteLine = 5201;
-constexpr int kItemEditLine = 5204;
-constexpr int kItemUndo = 5210;
-constexpr int kItemRedo = 5211;
-constexpr int kItemNew = 5101;
-constexpr int kItemOpen = 5102;
-constexpr int kItemInfo = 5302;
+constexpr int kItemPrint = IDM_PRINT;
+constexpr int kItemSave = IDM_SAVE;
+constexpr int kItemRun = IDM_RUN;
+constexpr int kItemPaste = IDM_PASTE;
+constexpr int kItemCut = IDM_CUT;
+constexpr int kItemCopy = IDM_COPY;
+constexpr int kItemDeleteLine = IDM_DELETE_LINE;
+constexpr int kItemEditLine = IDM_EDIT_LINE;
+constexpr int kItemUndo = IDM_UNDO;
+constexpr int kItemRedo = IDM_REDO;
+constexpr int kItemNew = IDM_NEW;
+constexpr int kItemOpen = IDM_OPEN;
+constexpr int kItemInfo = IDM_INFO;
 
 // --- Banner ------------------------------------------------------------------
 

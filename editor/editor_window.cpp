@@ -18,6 +18,7 @@
 #include "editor/undo.h"
 #include "files/program_info.h"
 #include "ids/editor_ids.h"
+#include "ids/menu_ids.h"
 #include "ids/string_ids.h"
 #include "instruments/analog_meter.h"
 #include "instruments/input_gauges.h"
@@ -42,20 +43,20 @@ constexpr LiveIoControls kLiveIo{{kEditorGaugeA, kEditorGaugeB, kFirstIndicator}
 
 // Commands of NCMENU that reach the editor.
 enum : int {
-    kCmdNew = 5101,
-    kCmdOpen = 5102,
-    kCmdSave = 5103,
-    kCmdPrint = 5105,
-    kCmdDeleteLine = 5201,
-    kCmdEditLine = 5204,
-    kCmdCut = 5205,
-    kCmdCopy = 5206,
-    kCmdPaste = 5207,
-    kCmdRun = 5301,
-    kCmdInfo = 5302,
-    kCmdUndo = 5210,
-    kCmdRedo = 5211,
-    kCmdCloseEditor = 2,  // the main window's command that hides the editor
+    kCmdNew = IDM_NEW,
+    kCmdOpen = IDM_OPEN,
+    kCmdSave = IDM_SAVE,
+    kCmdPrint = IDM_PRINT,
+    kCmdDeleteLine = IDM_DELETE_LINE,
+    kCmdEditLine = IDM_EDIT_LINE,
+    kCmdCut = IDM_CUT,
+    kCmdCopy = IDM_COPY,
+    kCmdPaste = IDM_PASTE,
+    kCmdRun = IDM_RUN,
+    kCmdInfo = IDM_INFO,
+    kCmdUndo = IDM_UNDO,
+    kCmdRedo = IDM_REDO,
+    kCmdCloseEditor = IDM_CLOSE_EDITOR,  // the main window's command that hides the editor
 };
 
 // String-table entries the editor uses.

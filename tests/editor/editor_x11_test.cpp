@@ -290,10 +290,10 @@ TEST_F(EditorX11, AMenuCancelledGivesTheFocusBackToItsList) {
         SCOPED_TRACE(list == listing ? "listing" : "command list");
         SetFocus(list);
         ASSERT_TRUE(PumpUntil([&] { return GetFocus() == list; }, kDeadlineMs));
-        const int before = ProgramWindows();
         ASSERT_TRUE(OpensAPopup("alt+b"));
+        const int open = ProgramWindows();
         Keys("Escape");  // the popup closes, the menu bar is still active
-        ASSERT_TRUE(PumpUntil([&] { return ProgramWindows() == before; }, kDeadlineMs));
+        ASSERT_TRUE(PumpUntil([&] { return ProgramWindows() < open; }, kDeadlineMs));
         Keys("Escape");
         EXPECT_TRUE(PumpUntil([&] { return GetFocus() == list; }, kDeadlineMs)) << "the focus is elsewhere";
         // The window losing and regaining the activation on the way (as some desktops make

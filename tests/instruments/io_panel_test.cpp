@@ -360,7 +360,8 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsTheLostLink) {
         l.device.analogFront[0] = 4 * 77;
     });
     Open();
-    ASSERT_TRUE(RunMessagesUntil([this] { return Display(1000) == "77"; })) << Display(1000);
+    ASSERT_TRUE(RunMessagesUntil([this] { return Display(1000) == "77" && GetCheckBits(dlg_, 300) == 0x21; }))
+        << Display(1000);
     emu_.With([](EmuLine& l) { l.faults = {{true, 0}, {true, 0}, {true, 0}}; });
     RunMessagesFor(100);
     EXPECT_EQ(Display(1000), "77") << "a missing reply is no reading";

@@ -46,6 +46,16 @@ struct PrivateXServer {
 
     std::string Name() const { return ":" + std::to_string(display); }
 
+    // The process that holds display d, from the lock file the X server writes; -1 if none.
+    static pid_t LockOwner(int d) {
+        std::FILE* f = std::fopen(("/tmp/.X" + std::to_string(d) + "-lock").c_str(), "r");
+        if (f == nullptr) return -1;
+        int pid = -1;
+        if (std::fscanf(f, "%d", &pid) != 1) pid = -1;
+        std::fclose(f);
+        return static_cast<pid_t>(pid);
+    }
+
     // Starts Xvfb and waits until it answers; with `withWindowManager` also openbox, once it
     // has taken the screen. Returns false when no server could be started.
     bool Start(bool withWindowManager) {
@@ -65,7 +75,10 @@ struct PrivateXServer {
             const bool answers = WaitUntil(
                 [&] {
                     taken = taken || waitpid(xvfb, nullptr, WNOHANG) == xvfb;
-                    return taken || (access(socket.c_str(), F_OK) == 0 && std::system(probe.c_str()) == 0);
+                    // Another test's server may hold the display while ours is failing to
+                    // start: the server is ours only when its lock file names our process.
+                    return taken || (LockOwner(d) == xvfb && access(socket.c_str(), F_OK) == 0 &&
+                                     std::system(probe.c_str()) == 0);
                 },
                 kEventDeadline, [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
             if (answers && !taken) {

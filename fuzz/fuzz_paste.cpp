@@ -13,22 +13,11 @@
 
 #include "editor/block_rules.h"
 #include "editor/undo.h"
+#include "tests/support/memory_block_host.h"
 
 namespace {
 
-struct FuzzHost final : BlockHost {
-    std::string clipboard;
-    void SetModified(int) override {}
-    int Message(const char*, UINT flags) override { return (flags & MB_YESNO) ? IDYES : IDOK; }
-    int PutClipboardText(const std::string& text) override {
-        clipboard = text;
-        return 1;
-    }
-    int TakeClipboardText(std::string& text) override {
-        text = clipboard;
-        return text.empty() ? 0 : 1;
-    }
-};
+using FuzzHost = MemoryBlockHost;
 
 bool Same(const VectorEditListing& l, const ListingSnapshot& s) {
     return l.lines == s.lines && l.CurrentLine() == s.current && l.SelectedLines() == s.selected;

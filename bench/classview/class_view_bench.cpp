@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/recorder_samples.h"
 #include "app/class_view.h"
 #include "config/settings.h"
 #include "device/device_link.h"
@@ -27,19 +28,6 @@
 #include "tests/support/window_test_support.h"
 
 namespace {
-
-std::int64_t Ns(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-// Samples the time recorder took: timer ticks that reached it while it was running.
-long g_samples = 0;
-BOOL COUNTING_YT_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_TIMER && IsDlgButtonChecked(dlg, 103) == BST_CHECKED) ++g_samples;
-    return YT_PROC(dlg, msg, wParam, lParam);
-}
 
 struct Figures {
     double rate = 0;  // samples a second
@@ -84,7 +72,7 @@ int main(int argc, char** argv) {
     ShowWindow(dlg, SW_SHOW);
     ProcessPendingMessages();
     FeedInstrument(FeedSource::TimeRecorder, 1);
-    SendDlgItemMessage(dlg, 103, BM_CLICK, 0, 0);
+    SendDlgItemMessage(dlg, IDC_RECORDER_START, BM_CLICK, 0, 0);
     RunMessagesFor(1000);  // settle
 
     std::printf("%d s per phase; time recorder on the simulation, both channels, continuous sweeps\n", seconds);

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/recorder_samples.h"
 #include "config/settings.h"
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
@@ -33,7 +34,6 @@
 #include "platform/platform.h"
 #include "platform/test_support.h"
 #include "tools/quib-emu/emu_core.h"
-#include "platform/test_support.h"
 
 namespace {
 
@@ -88,19 +88,6 @@ void BM_PanelTickChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_PanelTickChanged);
 
-std::int64_t Ns(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-// Samples the time recorder took: timer ticks that reached it while it was running.
-long g_samples = 0;
-BOOL COUNTING_YT_PROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_TIMER && IsDlgButtonChecked(dlg, 103) == BST_CHECKED) ++g_samples;
-    return YT_PROC(dlg, msg, wParam, lParam);
-}
-
 // Opens the time recorder running both channels in continuous 10-second sweeps.
 HWND OpenTimeRecorder() {
     g_timeRecorder = TimeRecorderSettings{};
@@ -110,7 +97,7 @@ HWND OpenTimeRecorder() {
     HWND dlg = CreateDialog(GetInstance(), "YTTREE", nullptr, COUNTING_YT_PROC);
     ShowWindow(dlg, SW_SHOW);
     ProcessPendingMessages();
-    SendDlgItemMessage(dlg, 103, BM_CLICK, 0, 0);
+    SendDlgItemMessage(dlg, IDC_RECORDER_START, BM_CLICK, 0, 0);
     return dlg;
 }
 
@@ -226,7 +213,7 @@ void BM_TimeRecorderStoppedWakeUps(benchmark::State& state) {
     ProcessPendingMessages();
     SendDlgItemMessage(dlg, 600, CB_SETCURSEL, 0, 0);  // 1 second
     SendMessage(dlg, WM_COMMAND, CommandWParam(600, 1), 0);
-    SendDlgItemMessage(dlg, 103, BM_CLICK, 0, 0);
+    SendDlgItemMessage(dlg, IDC_RECORDER_START, BM_CLICK, 0, 0);
     for (int i = 0; i < 100 && IsDlgButtonChecked(dlg, 102) != BST_CHECKED; ++i) RunMessagesFor(50);
     if (IsDlgButtonChecked(dlg, 102) != BST_CHECKED) state.SkipWithError("the sweep did not end");
 

@@ -12,25 +12,13 @@
 
 #include "editor/block_rules.h"
 #include "editor/undo.h"
+#include "tests/support/memory_block_host.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// A host that answers questions with Yes and keeps the clipboard in memory.
-struct Host final : BlockHost {
-    std::string clipboard;
-    void SetModified(int) override {}
-    int Message(const char*, UINT flags) override { return (flags & MB_YESNO) ? IDYES : IDOK; }
-    int PutClipboardText(const std::string& text) override {
-        clipboard = text;
-        return 1;
-    }
-    int TakeClipboardText(std::string& text) override {
-        text = clipboard;
-        return text.empty() ? 0 : 1;
-    }
-};
+using Host = MemoryBlockHost;
 
 const Lines kProgram = {
     "PROGRAMM",

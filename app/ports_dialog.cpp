@@ -75,7 +75,9 @@ void TakeOver(HWND dlg) {
         const std::string before = CommDevicePath(i, g_settingsPath);
         const std::string device = ChosenDevice(dlg, i);
         WriteSetting(kIniPortDevice[i], device.empty() ? nullptr : SystemTextToCp1252(device).c_str());
-        if (g_link.kind == i && CommDevicePath(i, g_settingsPath) != before) OpenConnection(i, CardOutputs::Leave);
+        if (g_link.kind == i && CommDevicePath(i, g_settingsPath) != before) {
+            OpenConnection(i, CardOutputs::Leave, ReadPortSetup(i));
+        }
     }
     EndDialog(dlg, 1);
 }

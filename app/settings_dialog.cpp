@@ -99,7 +99,7 @@ void ChooseConnection(HWND dlg, int id) {
     int kind = kKindSimulation;
     if (id == IDC_SETTINGS_CARD) kind = kKindCard;
     else if (id >= IDC_SETTINGS_COM1 && id <= IDC_SETTINGS_COM4) kind = id - IDC_SETTINGS_COM1;
-    OpenConnection(kind, CardOutputs::Leave);
+    OpenConnection(kind, CardOutputs::Leave, ReadPortSetup(kind));
     ShowConnection(dlg);
 }
 

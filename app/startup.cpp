@@ -34,10 +34,12 @@ const char* const kAskClassView = "klassenansicht";
 // A later start asked this instance to come to the front.
 void BringToFront() { ActivateWindowOrPopup(g_mainWindow); }
 
-// Reads "Adr" and "Com" and opens the connection they name; the card's outputs go to rest.
+// Reads "Adr" and "Com" and opens the connection they name (a port as it is set up); the
+// card's outputs go to rest.
 void OpenConfiguredConnection() {
     SetCardBase(ReadSetting(kIniCardAddress));
-    OpenConnection(KindOfComSetting(ReadSetting(kIniCom)), CardOutputs::Reset);
+    const int kind = KindOfComSetting(ReadSetting(kIniCom));
+    OpenConnection(kind, CardOutputs::Reset, ReadPortSetup(kind));
 }
 
 void PrintError(const std::string& cp1252) {

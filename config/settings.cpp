@@ -72,6 +72,21 @@ std::string CommDevicePath(int index, const std::string& path) {
     return ReadSetting(kIniPortDevice[index], path);
 }
 
+SerialSettings ReadSerialSettings(const std::string& path) {
+    const auto word = [&](const IntSetting& setting) { return static_cast<std::uint16_t>(ReadSetting(setting, path)); };
+    SerialSettings s;
+    s.receiveQueue = word(kIniReceiveQueue);
+    s.sendQueue = word(kIniSendQueue);
+    s.sendTimeoutMs = word(kIniSendTimeout);
+    s.receiveTimeoutMs = word(kIniReceiveTimeout);
+    s.flushQueues = ReadSetting(kIniFlushQueues, path);  // nonzero: on
+    return s;
+}
+
+PortSetup ReadPortSetup(int index, const std::string& path) {
+    return PortSetup{CommDevicePath(index, path), ReadSerialSettings(path)};
+}
+
 int ReadSetting(const char* key, int def) { return ReadSetting(IntSetting{kIniVexo, key, def}); }
 
 void WriteSetting(const char* key, int value) { WriteSetting(IntSetting{kIniVexo, key, 0}, value); }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "config/port_setup.h"
 #include "config/settings_table.h"
 
 extern std::string g_settingsPath;  // .../VEXO.INI
@@ -40,6 +41,14 @@ void WriteSetting(const TextSetting& setting, const char* text);
 // Device path or server address of port index 0..3 (COM1..COM4) in the settings file at
 // path: its entry of section "Ports", else /dev/ttyS0../dev/ttyS3. Empty for any other index.
 std::string CommDevicePath(int index, const std::string& path);
+
+// The five serial keys of the settings file at path, each its default when missing.
+SerialSettings ReadSerialSettings(const std::string& path);
+
+// Port index 0..3 as the settings file at path sets it up for an opening: its device as
+// CommDevicePath gives it (empty for any other index) and the serial settings. Every opening
+// of a port reads it anew, so that a changed file counts at the next one.
+PortSetup ReadPortSetup(int index, const std::string& path = g_settingsPath);
 
 // Reads and writes an integer key of section "Vexo" by its name, with the default given.
 int ReadSetting(const char* key, int def);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <iterator>
 
-#include "config/settings.h"
 #include "device/device_link.h"
 #include "ids/string_ids.h"
 #include "platform/clock.h"
@@ -45,10 +44,6 @@ constexpr UINT kParityNameIds[] = {0, 3218, 3219, 3220};  // by code: 1 none, 2 
 // "Com" values of the card and of the ports COM1..COM4.
 constexpr int kComCard = 0;
 constexpr int kComFirstPort = 1;
-
-WORD ReadWord(const IntSetting& setting, const std::string& iniPath) {
-    return static_cast<WORD>(ReadSetting(setting, iniPath));
-}
 
 bool CtrlDown() { return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }
 
@@ -169,16 +164,6 @@ std::string PortFaultText(const CommFaultInfo& fault, const std::string& path) {
 
 std::string BadAddressText() { return LoadStringText(kBadAddressId); }
 
-SerialSettings ReadSerialSettings(const std::string& iniPath) {
-    SerialSettings s;
-    s.receiveQueue = ReadWord(kIniReceiveQueue, iniPath);
-    s.sendQueue = ReadWord(kIniSendQueue, iniPath);
-    s.sendTimeoutMs = ReadWord(kIniSendTimeout, iniPath);
-    s.receiveTimeoutMs = ReadWord(kIniReceiveTimeout, iniPath);
-    s.flushQueues = ReadSetting(kIniFlushQueues, iniPath);  // nonzero: on
-    return s;
-}
-
 std::string SerialSettingsText(const SerialSettings& s) {
     char text[160];
     std::snprintf(text, sizeof text,
@@ -209,12 +194,12 @@ void SelectSimulation() {
     g_link.simulation = 1;
 }
 
-int OpenConnection(int kind, CardOutputs card) {
+int OpenConnection(int kind, CardOutputs card, const PortSetup& setup) {
     if (g_link.kind >= 0) CloseSerialPort();
     g_link.simulation = 0;
     g_link.missingPort = -1;  // a port that fails to open below sets it again
     if (IsPortIndex(kind)) {
-        OpenSerialPort(kind);  // on failure it has shown its message and chosen the simulation
+        OpenSerialPort(kind, setup);  // on failure it has shown its message and chosen the simulation
     } else if (kind == kKindCard) {
         g_link.kind = kKindCard;
         if (card == CardOutputs::Reset) ResetInterface();
@@ -233,9 +218,8 @@ int EnsureCardOrSimulation() {
     return 0;
 }
 
-int TryOpenSerialPort(int index, const std::string& devicePath, const SerialSettings& settings,
-                      PortFailure& failure) {
-    return OpenPortOn(index, devicePath, settings, failure, g_link.connectWaitMs);
+int TryOpenSerialPort(int index, const PortSetup& setup, PortFailure& failure) {
+    return OpenPortOn(index, setup.devicePath, setup.serial, failure, g_link.connectWaitMs);
 }
 
 int SerialPortFailed() {
@@ -273,17 +257,17 @@ void TendLostPort() {
     g_reopening = false;
 }
 
-int OpenSerialPort(int index) {
+int OpenSerialPort(int index, const PortSetup& setup) {
     const bool showSettings = CtrlDown();  // the key as it is now, not since the last query
-    const SerialSettings settings = ReadSerialSettings(g_settingsPath);
+    const SerialSettings& settings = setup.serial;
     g_link.serial = settings;
     if (showSettings) {
         const std::string text = SerialSettingsText(settings);
         MessageBox(GetActiveWindow(), text.c_str(), LoadStringText(IDS_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
     }
     PortFailure failure = PortFailure::None;
-    const std::string path = CommDevicePath(index, g_settingsPath);
-    if (TryOpenSerialPort(index, path, settings, failure) < 0) {
+    const std::string& path = setup.devicePath;
+    if (TryOpenSerialPort(index, setup, failure) < 0) {
         SelectSimulation();
         g_link.missingPort = index;
         // A device or a server names itself and why it was not reached.

@@ -1,14 +1,12 @@
 #pragma once
-// Opening and closing the connection: the serial settings of a port and the box that shows
-// them. The operations themselves are declared with the device link (device_link.h).
+// Opening and closing the connection: the box that shows a port's serial settings and the
+// texts of its failures. The operations themselves are declared with the device link
+// (device_link.h); what a port is opened with comes from the caller (config/port_setup.h).
 
 #include <string>
 
 #include "device/serial_transport.h"
 #include "platform/comm.h"
-
-// The five serial keys of the settings file at iniPath, each its default when missing.
-SerialSettings ReadSerialSettings(const std::string& iniPath);
 
 // The settings box shown when Ctrl is held while a port opens.
 std::string SerialSettingsText(const SerialSettings& s);

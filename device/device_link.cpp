@@ -145,11 +145,11 @@ int WatchLink() {
     return LinkLost();
 }
 
-void EnsureConnection() {
+void EnsureConnection(const PortSetupSource& setupOf) {
     if (g_link.kind < 0) return;
     if (ReadInputs() >= 0) return;
     CloseSerialPort();
-    OpenSerialPort(g_link.portIndex);
+    OpenSerialPort(g_link.portIndex, setupOf(g_link.portIndex));
 }
 
 void ResetLink() { g_link = DeviceLink{}; }

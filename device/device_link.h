@@ -3,8 +3,10 @@
 // every exchange with it, over a serial port, the I/O card or the simulation.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "config/port_setup.h"
 #include "config/settings_table.h"
 #include "device/link_watch.h"
 #include "device/serial_transport.h"
@@ -70,10 +72,11 @@ int StoredComSetting();
 // settings dialog leaves that to its OK button.
 enum class CardOutputs { Reset, Leave };
 
-// Opens the connection with code `kind`: a port index 0..3 (as OpenSerialPort), kKindCard,
-// or, for any other code, the simulation. An open serial port is closed first. Returns the
-// kind in force afterwards (the simulation when a port or the card could not be opened).
-int OpenConnection(int kind, CardOutputs card);
+// Opens the connection with code `kind`: a port index 0..3 (as OpenSerialPort, with `setup`),
+// kKindCard, or, for any other code, the simulation; `setup` counts only for a port. An open
+// serial port is closed first. Returns the kind in force afterwards (the simulation when a
+// port or the card could not be opened).
+int OpenConnection(int kind, CardOutputs card, const PortSetup& setup);
 
 // Puts the link on the simulation (kind Simulation, simulation 1).
 void SelectSimulation();
@@ -93,13 +96,12 @@ enum class PortFailure { None, Missing, Busy, NoPermission, NotSerial, Network, 
 // German phrase in Windows-1252: "von einem anderen Programm belegt."
 std::string DeviceFailureText(PortFailure failure);
 
-// Opens the device at devicePath as port `index` with `settings`: line settings, then
+// Opens the device of `setup` as port `index` with its serial settings: line settings, then
 // ResetInterface (probe, outputs to rest). Shows nothing and changes nothing on failure:
 // the result is then -1 and `failure` says why. Else the new kind 0..3. A server on the
 // network is waited for at most connectWaitMs; if it is not reached by then, the port is
 // open with portConnecting set, and TendLostPort finishes the opening when it is.
-int TryOpenSerialPort(int index, const std::string& devicePath, const SerialSettings& settings,
-                      PortFailure& failure);
+int TryOpenSerialPort(int index, const PortSetup& setup, PortFailure& failure);
 
 // 1 when the open serial port has failed for good (the device hung up, closed its end or
 // reported an I/O error), or was closed after such a failure and is not back; else 0. A
@@ -130,11 +132,17 @@ int LinkLost();
 // kReopenIntervalMs whether it answers again. Returns LinkLost().
 int WatchLink();
 
-// Serial transport.
-int OpenSerialPort(int index);  // new kind 0..3, or -1 (then simulation, message shown)
+// Serial transport. OpenSerialPort opens port `index` on the device of `setup` with its
+// serial settings, which it shows first in a box while Ctrl is held. Returns the new kind
+// 0..3, or -1: then the simulation is in force and the failure has been shown.
+int OpenSerialPort(int index, const PortSetup& setup);
 void CloseSerialPort();         // closes the open port; kind = card
 int SendByte(int value);        // 0 handed to the port, 102 on send time-out
 int ReceiveByte();              // 0..255, -1 on receive time-out
+
+// The setup of port index 0..3 as it stands now, asked for when a port is opened anew
+// (normally ReadPortSetup of the settings file).
+using PortSetupSource = std::function<PortSetup(int index)>;
 
 // Interface commands.
 int ReadInputs();                       // 0..255, -1 when a serial reply is missing
@@ -143,7 +151,9 @@ void ReadAnalogPair(int& a, int& b);
 void WriteAnalogOutput(int channel, int value);  // 1 = A, else B
 int ResetInterface();                   // always 1
 int ProbeFirmware();                    // 0 no or a wrong answer, 1 old set or no probe, 2 new set
-void EnsureConnection();
+// With a serial port in force whose interface does not answer an input query, the port is
+// closed and opened again as OpenSerialPort does, with the setup that setupOf gives for it.
+void EnsureConnection(const PortSetupSource& setupOf);
 
 // The link's state as the rest of the program sets and reads it. Only the device writes
 // g_link; these are the ways in.

@@ -1,19 +1,8 @@
 #pragma once
 // The serial transport: the two byte primitives on an open port, each with its per-byte
-// time-out, and the settings they run with.
+// time-out, with the serial settings the port was opened with.
 
-#include <cstdint>
-
-#include "config/settings_table.h"
-
-// Read from the settings file each time a port is opened; without it, the keys' defaults.
-struct SerialSettings {
-    std::uint16_t receiveQueue = kIniReceiveQueue.def;          // bytes
-    std::uint16_t sendQueue = kIniSendQueue.def;                // bytes
-    std::uint16_t sendTimeoutMs = kIniSendTimeout.def;          // milliseconds
-    std::uint16_t receiveTimeoutMs = kIniReceiveTimeout.def;    // milliseconds
-    int flushQueues = kIniFlushQueues.def;  // nonzero: empty the queue before each byte
-};
+#include "config/port_setup.h"  // SerialSettings
 
 // Result of PortSendByte when the port did not take the byte in time.
 constexpr int kSendTimeout = 102;

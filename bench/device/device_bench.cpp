@@ -45,7 +45,7 @@ bool StartEmulator() {
     for (int i = 0; i < 200 && access(link.c_str(), F_OK) != 0; ++i) usleep(5000);
     g_settingsPath = g_dir + "/VEXO.INI";
     std::ofstream(g_settingsPath) << "[Ports]\nCOM1=" << link << "\n";
-    return OpenSerialPort(0) == 0 && g_link.newProtocol == 1;
+    return OpenSerialPort(0, ReadPortSetup(0)) == 0 && g_link.newProtocol == 1;
 }
 
 void StopEmulator() {

@@ -75,7 +75,7 @@ void StopServers() {
 void BM_ReadInputs(benchmark::State& state) {
     const int port = static_cast<int>(state.range(0));
     CloseSerialPort();
-    if (OpenSerialPort(port) != port || g_link.newProtocol != 1) {
+    if (OpenSerialPort(port, ReadPortSetup(port)) != port || g_link.newProtocol != 1) {
         state.SkipWithError("the port does not answer");
         return;
     }

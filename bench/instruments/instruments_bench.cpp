@@ -169,7 +169,7 @@ void BM_TimeRecorderEmulator(benchmark::State& state) {
     g_settingsPath = dir + "/VEXO.INI";
     std::ofstream(g_settingsPath) << "[Ports]\nCOM1=" << link << "\n";
     ResetLink();
-    if (OpenSerialPort(0) == 0 && g_link.newProtocol == 1) {
+    if (OpenSerialPort(0, ReadPortSetup(0)) == 0 && g_link.newProtocol == 1) {
         RunRecorder(state, OpenTimeRecorder());
     } else {
         state.SkipWithError("quib-emu could not be opened as COM1");

@@ -71,7 +71,7 @@ protected:
     void OpenSilentPort() {
         std::string error;
         ASSERT_TRUE(CreateEmuPty(pty_, dir_ + "/quib", error)) << error;
-        ASSERT_EQ(OpenSerialPort(0), 0);
+        ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
         // The opening: the probe, then, unanswered, the old command set's outputs to 0.
         Drain([](const std::vector<int>& bytes) { return bytes.size() >= 3; });
     }
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, LostLinkShowsWithoutAnInstrument) {
     std::thread thread;
     plugIn(line, stop, thread);
     g_link.simulation = 0;
-    ASSERT_EQ(OpenSerialPort(0), 0);
+    ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     RunMessagesFor(300);
     EXPECT_EQ(GetWindowTextString(main_), "Vexo");
 

@@ -109,7 +109,10 @@ TEST_F(CardTest, NoAnalogOutputsNoProbeNoBytes) {
     EXPECT_EQ(ProbeFirmware(), 1);
     EXPECT_EQ(SendByte(0x55), 0);
     EXPECT_EQ(ReceiveByte(), 0);
-    EnsureConnection();
+    EnsureConnection([](int) {
+        ADD_FAILURE() << "the card asked for the setup of a port";
+        return PortSetup{};
+    });
     EXPECT_TRUE(card.log.empty());
     EXPECT_EQ(g_link.kind, kKindCard);
 }

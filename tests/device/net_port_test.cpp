@@ -51,7 +51,7 @@ protected:
 
 TEST_F(NetPortTest, OpensThroughTheServerAsADevice) {
     Serve();
-    ASSERT_EQ(OpenSerialPort(0), 0);
+    ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     EXPECT_EQ(g_link.portConnecting, 0) << "a server on this machine is there within the opening";
     EXPECT_EQ(g_link.newProtocol, 1);
     EXPECT_EQ(emu.Take(7), (Bytes{1, 16, 0, 64, 0, 65, 0}));
@@ -70,7 +70,7 @@ TEST_F(NetPortTest, ConnectionThatComesUpAfterTheOpening) {
     g_link.connectWaitMs = 0;
     g_link.reopenFailedPort = 1;
     emu.With([](EmuLine& l) { l.device.inputs = 0x21; });
-    ASSERT_EQ(OpenSerialPort(0), 0);
+    ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     EXPECT_EQ(g_link.portConnecting, 1);
     EXPECT_EQ(SerialPortFailed(), 1);
     EXPECT_EQ(ReadInputs(), -1);
@@ -100,7 +100,7 @@ TEST_F(NetPortTest, FailedOpeningsNameTheServerAndTheReason) {
         MessageBoxLog().clear();
         g_link = DeviceLink{};
         MapCom1(address);
-        EXPECT_EQ(OpenSerialPort(0), -1);
+        EXPECT_EQ(OpenSerialPort(0, ReadPortSetup(0)), -1);
         EXPECT_EQ(g_link.kind, kKindSimulation);
         EXPECT_EQ(StoredComSetting(), 1) << "the next start tries the server again";
         ASSERT_EQ(MessageBoxLog().size(), 1u);

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(QuibEmuCommandLine, OldSetWithInputsFromTheCommandLine) {
     Spawn({"--old", "--inputs", "0b101", "--analog", "10,20"});
-    ASSERT_EQ(OpenSerialPort(0), 0);
+    ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     EXPECT_EQ(g_link.newProtocol, 0);
     EXPECT_EQ(ReadInputs(), 5);
     int a = 0, b = 0;
@@ -64,7 +64,7 @@ TEST_F(QuibEmuCommandLine, OldSetWithInputsFromTheCommandLine) {
 
 TEST_F(QuibEmuCommandLine, NewSetTenBitAndAnalogOutputs) {
     Spawn({"--analog10", "1023,17", "--no-pace"});
-    ASSERT_EQ(OpenSerialPort(0), 0);
+    ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     EXPECT_EQ(g_link.newProtocol, 1);
     g_link.tenBit = 1;
     int a = 0, b = 0;
@@ -78,7 +78,7 @@ TEST_F(QuibEmuCommandLine, NewSetTenBitAndAnalogOutputs) {
 // Numbers are decimal unless they begin with 0x or 0b: a leading zero does not make octal.
 TEST_F(QuibEmuCommandLine, LeadingZeroIsStillDecimal) {
     Spawn({"--old", "--inputs", "010", "--analog", "010,0x10"});
-    ASSERT_EQ(OpenSerialPort(0), 0);
+    ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     EXPECT_EQ(ReadInputs(), 10);
     int a = 0, b = 0;
     ReadAnalogPair(a, b);

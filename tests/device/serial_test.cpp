@@ -63,7 +63,7 @@ protected:
         const SerialSettings wanted = ReadSerialSettings(emu.ini);
         emu.WriteIni(kSteady + "empfangspuffer=" + std::to_string(wanted.receiveQueue) + "\n");
         ASSERT_TRUE(emu.Start(oldSet));
-        ASSERT_EQ(OpenSerialPort(0), 0);
+        ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
         emu.Take(oldSet ? 3 : 7);
         g_link.serial = wanted;
         emu.WriteIni(iniLines);
@@ -102,7 +102,7 @@ TEST_F(SerialTest, OpeningProbesAndSetsOutputsToRest) {
         emu.With([](EmuLine& l) { l.device.outputs = 0xFF; l.device.analogOut[1] = 9; });
         g_link.outputState = 7;
         g_link.analogOutB = 3;
-        ASSERT_EQ(OpenSerialPort(0), 0);
+        ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
         EXPECT_EQ(g_link.kind, 0);
         EXPECT_EQ(g_link.portIndex, 0);
         EXPECT_EQ(g_link.newProtocol, oldSet ? 0 : 1);
@@ -312,7 +312,7 @@ TEST_F(SerialTest, OpenFailureSelectsSimulation) {
     int flushed = 0;
     Hooks().flushKeyboard = [&] { ++flushed; };
     std::ofstream(emu.ini, std::ios::trunc) << "[Ports]\nCOM2=" << emu.dir << "/missing\n";
-    EXPECT_EQ(OpenSerialPort(1), -1);
+    EXPECT_EQ(OpenSerialPort(1, ReadPortSetup(1)), -1);
     EXPECT_EQ(g_link.kind, kKindSimulation);
     EXPECT_EQ(g_link.simulation, 1);
     ASSERT_EQ(MessageBoxLog().size(), 1u);
@@ -328,7 +328,7 @@ TEST_F(SerialTest, OpenFailureSelectsSimulation) {
     };
     for (const auto& [device, reason] : cases) {
         std::ofstream(emu.ini, std::ios::trunc) << "[Ports]\nCOM3=" << emu.dir << device << "\n";
-        EXPECT_EQ(OpenSerialPort(2), -1);
+        EXPECT_EQ(OpenSerialPort(2, ReadPortSetup(2)), -1);
         EXPECT_EQ(MessageBoxLog().back(), "RS232-Fehler an COM3.\n\n" + emu.dir + device + ": " + reason + "\n\nSimulation aktiviert.");
     }
 }
@@ -336,7 +336,7 @@ TEST_F(SerialTest, OpenFailureSelectsSimulation) {
 TEST_F(SerialTest, PortInUseIsRefused) {
     OpenOn(false);
     const DeviceLink first = g_link;
-    EXPECT_EQ(OpenSerialPort(0), -1);
+    EXPECT_EQ(OpenSerialPort(0, ReadPortSetup(0)), -1);
     EXPECT_EQ(MessageBoxLog().back(), "RS232-Fehler an COM1.\n\n" + emu.link + ": von einem anderen Programm belegt.\n\nSimulation aktiviert.");
     g_link = first;  // the first opening still holds the port
 }
@@ -352,7 +352,7 @@ TEST_F(SerialTest, CtrlShowsTheSerialSettings) {
     for (const auto& [lines, text] : cases) {
         MessageBoxLog().clear();
         emu.WriteIni(lines);
-        EXPECT_EQ(OpenSerialPort(0), 0) << "opening goes on after the box";
+        EXPECT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0) << "opening goes on after the box";
         ASSERT_EQ(MessageBoxLog().size(), 1u);
         EXPECT_EQ(MessageBoxLog()[0], text);
         CloseSerialPort();
@@ -376,7 +376,7 @@ TEST_F(SerialTest, CardAndSimulationTouchNoPort) {
 TEST_F(SerialTest, UnpluggedAdapter) {
     OpenOn(false);
     emu.With([](EmuLine& l) { l.device.inputs = 0x0F; });
-    EnsureConnection();
+    EnsureConnection([](int index) { return ReadPortSetup(index); });
     EXPECT_EQ(emu.Take(1), Bytes{32}) << "an answering interface is not reopened";
     emu.Unplug();
     g_link.serial.receiveTimeoutMs = 50;
@@ -398,7 +398,7 @@ TEST_F(SerialTest, UnpluggedAdapter) {
     emu.WriteIni(kSteady);
     ASSERT_TRUE(emu.Start(false));  // plugged in again, under the same name
     emu.With([](EmuLine& l) { l.device.inputs = 0x0F; });
-    EnsureConnection();
+    EnsureConnection([](int index) { return ReadPortSetup(index); });
     EXPECT_EQ(g_link.kind, 0);
     EXPECT_EQ(g_link.newProtocol, 1);
     EXPECT_EQ(emu.Take(7), (Bytes{1, 16, 0, 64, 0, 65, 0}));
@@ -416,7 +416,7 @@ TEST_F(SerialTest, EnsureConnectionWhileUnplugged) {
         g_link.reopenFailedPort = reopen;
         emu.Unplug();
         EXPECT_EQ(ReadInputs(), -1);
-        EnsureConnection();
+        EnsureConnection([](int index) { return ReadPortSetup(index); });
         EXPECT_EQ(g_link.kind, kKindSimulation);
         EXPECT_EQ(g_link.simulation, 1);
         EXPECT_EQ(g_link.portLost, 0);
@@ -563,7 +563,7 @@ TEST(BlockedOutput, SendWaitsAsleepUntilTheTimeOut) {
     g_link = DeviceLink{};
     g_settingsPath = (dir / "VEXO.INI").string();
     std::ofstream(g_settingsPath) << "[Vexo]\ntsenden=40\n[Ports]\nCOM1=" << slave << "\n";
-    ASSERT_EQ(OpenSerialPort(0), 0);
+    ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     // The kernel moves written bytes on to the reading side's buffer a little later, which
     // frees room again: fill until a write still finds no room after a pause.
     const std::string block(4096, 'x');

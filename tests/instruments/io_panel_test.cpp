@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "config/settings.h"
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
 #include "instruments/analog_meter_probe.h"
@@ -296,7 +297,7 @@ protected:
         emu_.WriteIni("tempfangen=50\nPufferleeren=0\n");
         ASSERT_TRUE(emu_.Start(false));
         g_link.simulation = 0;
-        ASSERT_EQ(OpenSerialPort(0), 0);
+        ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     }
     // Runs the panel until the emulated interface has reached a state.
     template <class F>
@@ -354,7 +355,7 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsTheLostLink) {
     // emulator gives to the commands it missed while it was silent.
     emu_.WriteIni("");
     CloseSerialPort();
-    ASSERT_EQ(OpenSerialPort(0), 0);
+    ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     emu_.With([](EmuLine& l) {
         l.device.inputs = 0x21;
         l.device.analogFront[0] = 4 * 77;
@@ -424,7 +425,7 @@ protected:
 TEST_F(PanelReplugTest, RecoversByItselfWhenTheDeviceIsBack) {
     Spawn({"--inputs", "0x03", "--analog", "40,90"});
     g_link.simulation = 0;
-    ASSERT_EQ(OpenSerialPort(0), 0);
+    ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     Open();
     ASSERT_TRUE(RunMessagesUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }));
     CheckDlgButton(dlg_, 103, BST_CHECKED);
@@ -488,7 +489,7 @@ TEST_F(PanelServerTest, RecoversByItselfWhenTheServerIsBack) {
     std::ofstream(emu_.ini, std::ios::trunc) << "[Vexo]\ntempfangen=250\nPufferleeren=0\n[Ports]\nCOM1=" << server_.Url()
                                              << "\n";
     g_link.simulation = 0;
-    ASSERT_EQ(OpenSerialPort(0), 0);
+    ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     Open();
     ASSERT_TRUE(RunMessagesUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "40"; }));
     CheckDlgButton(dlg_, 103, BST_CHECKED);

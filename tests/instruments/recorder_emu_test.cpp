@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "instruments/elapsed_clock.h"
 #include "instruments/link_notice.h"
 #include "instruments/recorder_scale.h"
@@ -31,7 +32,7 @@ protected:
         emu_.WriteIni("tempfangen=60\nPufferleeren=0\n");
         ASSERT_TRUE(emu_.Start(false));
         g_link.simulation = 0;
-        ASSERT_EQ(OpenSerialPort(0), 0);
+        ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     }
     void TearDown() override {
         RecorderTest::TearDown();
@@ -88,7 +89,7 @@ TEST_F(SlowInterfaceTest, SilentInterfaceLeavesAGapAndSaysSo) {
     // late; both inputs alike, so no reply can be taken for the other's.
     emu_.WriteIni("tempfangen=60\n");
     CloseSerialPort();
-    ASSERT_EQ(OpenSerialPort(0), 0);
+    ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     emu_.With([](EmuLine& l) { l.device.analogFront[0] = l.device.analogFront[1] = 4 * 120; });
     Open("YTTREE", YT_PROC);
     SelectTime(1);  // 5 seconds
@@ -166,7 +167,7 @@ protected:
     void Spawn(const std::vector<std::string>& args) {
         ASSERT_TRUE(process_.Start(args, emu_.link, QuibEmuProcess::kInput)) << "quib-emu made no link";
         g_link.simulation = 0;
-        ASSERT_EQ(OpenSerialPort(0), 0);
+        ASSERT_EQ(OpenSerialPort(0, ReadPortSetup(0)), 0);
     }
     void Tell(const std::string& line) { ASSERT_TRUE(process_.Tell(line)); }
     QuibEmuProcess process_;

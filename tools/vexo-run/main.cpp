@@ -332,11 +332,12 @@ int OpenDevice(const Options& o) {
         SelectSimulation();
         return -1;
     }
-    SerialSettings settings;
-    if (o.receiveTimeoutMs >= 0) settings.receiveTimeoutMs = static_cast<std::uint16_t>(o.receiveTimeoutMs);
-    if (o.noFlush) settings.flushQueues = 0;
+    // The serial settings' defaults, not those of a settings file, with the options' changes.
+    PortSetup setup{o.port, SerialSettings{}};
+    if (o.receiveTimeoutMs >= 0) setup.serial.receiveTimeoutMs = static_cast<std::uint16_t>(o.receiveTimeoutMs);
+    if (o.noFlush) setup.serial.flushQueues = 0;
     PortFailure failure = PortFailure::None;
-    if (TryOpenSerialPort(0, o.port, settings, failure) < 0) {
+    if (TryOpenSerialPort(0, setup, failure) < 0) {
         DeviceError(OpenFailureText(o.port, failure));
         return kExitDevice;
     }

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "lang/language.h"
+#include "lang/write_output.h"
 #include "platform/text.h"
 
 namespace {
@@ -69,24 +70,6 @@ int CheckValue(std::string& text, const ValueCheckRule& rule) {
         if (!IsPatternLetter(c, rule.patternLetters)) return 0;
     }
     return count >= 1 ? 1 : 0;
-}
-
-// The Write tokens in the order the walk tries them. ORDER WRITE TOKENS
-const unsigned kWriteTokens[] = {
-    kTextNumber, kTextRandom, kTextInputA, kTextInputB, kTextInputs, kTextTime,
-    kTextInput0, kTextInput0 + 1, kTextInput0 + 2, kTextInput0 + 3,
-    kTextInput0 + 4, kTextInput0 + 5, kTextInput0 + 6, kTextInput0 + 7,
-};
-
-bool IsQuote(char c) { return c == '"' || c == '\''; }
-
-// Length of the Write token at the start of the text, 0 when none begins there.
-std::size_t WriteTokenLength(std::string_view text) {
-    for (unsigned id : kWriteTokens) {
-        const std::string& token = LanguageText(id);
-        if (StartsWithNoCase(text, token)) return token.size();
-    }
-    return 0;
 }
 
 // --- Edited lines -----------------------------------------------------------------------
@@ -183,25 +166,7 @@ int CheckConditionValue(std::string& text) { return CheckValue(text, kConditionV
 // write text -> { blank | token | quote { any } quote }
 int CheckWriteText(std::string_view text) {
     if (text.empty()) return 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == ' ') {
-            ++i;
-            continue;
-        }
-        if (IsQuote(c)) {
-            std::size_t close = i + 1;
-            while (close < text.size() && !IsQuote(text[close])) ++close;
-            if (close >= text.size()) return 0;  // the quote is left open
-            i = close + 1;
-            continue;
-        }
-        const std::size_t token = WriteTokenLength(text.substr(i));
-        if (token == 0) return 0;
-        i += token;
-    }
-    return 1;
+    return WriteTextWalksToEnd(text) ? 1 : 0;
 }
 
 std::string TemplateHead(std::string_view listText) {

@@ -63,7 +63,48 @@ std::string TokenValue(const TokenRule& rule, const WriteFormat& format) {
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
+// The Write token at the start of the text, the first in the order of the walk; null when
+// none begins there.
+const TokenRule* TokenAt(std::string_view text) {
+    for (const TokenRule& rule : kTokens) {
+        if (StartsWithNoCase(text, LanguageText(rule.textId))) return &rule;
+    }
+    return nullptr;
+}
+
+// Walks a Write text from its start: blanks are passed over, a quoted part (either quote
+// closes it) goes to `quoted` without its quotes, a token to `token`. The walk stops at a
+// quote left open or at a character that begins no token: false; true when it reached the end.
+template <class Quoted, class Tokened>
+bool WalkWriteText(std::string_view t, Quoted quoted, Tokened token) {
+    std::size_t i = 0;
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == ' ') {
+            ++i;
+            continue;
+        }
+        if (IsQuote(c)) {
+            std::size_t close = i + 1;
+            while (close < t.size() && !IsQuote(t[close])) ++close;
+            if (close >= t.size()) return false;
+            quoted(t.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        const TokenRule* found = TokenAt(t.substr(i));
+        if (found == nullptr) return false;
+        token(*found);
+        i += LanguageText(found->textId).size();
+    }
+    return true;
+}
+
 }  // namespace
+
+bool WriteTextWalksToEnd(std::string_view text) {
+    return WalkWriteText(text, [](std::string_view) {}, [](const TokenRule&) {});
+}
 
 std::string BitString(int value) {
     std::string bits(8, 'O');
@@ -87,33 +128,12 @@ std::string BuildWriteOutput(std::string_view t) {
         if (last == 'B') format = WriteFormat{1, 1, 1};
         if (last == 'D') format = WriteFormat{0, 0, 0};
     }
+    // A quote left open outputs nothing of it, and any other character that begins no
+    // token ends the walk, so the suffix stays hidden.
     std::string out;
-    std::size_t i = 0;
-    while (i < t.size()) {
-        const char c = t[i];
-        if (c == ' ') {
-            ++i;
-            continue;
-        }
-        if (IsQuote(c)) {
-            std::size_t close = i + 1;
-            while (close < t.size() && !IsQuote(t[close])) ++close;
-            if (close >= t.size()) break;  // not closed: nothing of it is output
-            out.append(t.substr(i + 1, close - i - 1));
-            i = close + 1;
-            continue;
-        }
-        const TokenRule* found = nullptr;
-        for (const TokenRule& rule : kTokens) {
-            if (StartsWithNoCase(t.substr(i), LanguageText(rule.textId))) {
-                found = &rule;
-                break;
-            }
-        }
-        if (found == nullptr) break;  // any other character ends the walk (so the suffix stays hidden)
-        out += TokenValue(*found, format);
-        i += LanguageText(found->textId).size();
-    }
+    WalkWriteText(
+        t, [&](std::string_view quoted) { out.append(quoted); },
+        [&](const TokenRule& rule) { out += TokenValue(rule, format); });
     if (out.size() > kMaxOutputText) out.resize(kMaxOutputText);
     return out;
 }

@@ -23,6 +23,11 @@ constexpr std::size_t kMaxOutputText = 255;
 // Builds the output text of a Write text (the Schreibe statement from its second word on).
 std::string BuildWriteOutput(std::string_view text);
 
+// Whether the output walk of a Write text reaches its end: between blanks only tokens (the
+// value names "Zahl", "Zeit", "Eingang 3" ..., letters without regard to case) and closed
+// quoted parts ("..." or '...'). Else the walk stops early and the rest is not output.
+bool WriteTextWalksToEnd(std::string_view text);
+
 // Builds the output text and appends it to the run dialog's result list.
 void WriteResult(std::string_view text);
 

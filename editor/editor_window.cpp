@@ -80,13 +80,27 @@ constexpr int kTypeDecision = 11;
 // The first words that tell a line's command type, compared in this order; when several
 // match, the last one decides. ORDER EDIT TYPES
 struct EditKeyword {
-    const char* keyword;  // Windows-1252, compared case-sensitively over its whole length
+    UINT keywordId;  // string-table number of the keyword, compared case-sensitively over its whole length
     int type;
 };
 const EditKeyword kEditKeywords[] = {
-    {"Ausgang", 0}, {"Ausg\xe4nge", 1}, {"A-Ausgang", 2}, {"B-Ausgang", 3}, {"Zahl", 4},
-    {"Warte", 5},   {"Schreibe", 9},    {"Bis", 10},      {"Wenn", 11},
+    {IDS_CMD_AUSGANG, 0}, {IDS_CMD_AUSGAENGE, 1}, {IDS_CMD_A_AUSGANG, 2},
+    {IDS_CMD_B_AUSGANG, 3}, {IDS_ZAHL, 4}, {IDS_CMD_WARTE, 5},
+    {IDS_SCHREIBE, 9}, {IDS_BIS, 10}, {IDS_WENN, 11},
 };
+
+// A keyword of the string table without the number in parentheses at its end, which is no
+// part of the keyword: "Ausgang(6)" gives "Ausgang"; a text without one stays as it is.
+std::string WithoutNumberSuffix(std::string keyword) {
+    if (keyword.empty() || keyword.back() != ')') return keyword;
+    const std::size_t open = keyword.rfind('(');
+    if (open == std::string::npos || open + 2 == keyword.size()) return keyword;
+    for (std::size_t i = open + 1; i + 1 < keyword.size(); ++i) {
+        if (keyword[i] < '0' || keyword[i] > '9') return keyword;
+    }
+    keyword.resize(open);
+    return keyword;
+}
 
 // The editor window and what its live display showed last.
 struct EditorWindowState {
@@ -681,7 +695,7 @@ int EditTypeOf(const char* strippedText) {
     const std::string_view text(strippedText != nullptr ? strippedText : "");
     int type = kNotEditable;
     for (const EditKeyword& k : kEditKeywords) {
-        const std::string_view keyword(k.keyword);
+        const std::string keyword = WithoutNumberSuffix(LoadStringText(k.keywordId));
         if (text.substr(0, keyword.size()) == keyword) type = k.type;
     }
     return type;

@@ -47,6 +47,18 @@
 #define IDS_ZAHL 2044                 // "Zahl"
 #define IDS_READY_PATTERN 2056        // "IOOOOOOI"
 
+// Command keywords. The number in parentheses after some is no part of the keyword.
+#define IDS_CMD_AUSGANG 2060          // "Ausgang(6)"
+#define IDS_CMD_AUSGAENGE 2062        // "Ausgänge(6)"
+#define IDS_CMD_ZAHL 2064             // "Zahl(4)"
+#define IDS_CMD_WARTE 2066            // "Warte(4)"
+#define IDS_CMD_UHR_START 2068        // "Uhr Start(8)"
+#define IDS_CMD_UHR_STOP 2070         // "Uhr Stop(8)"
+#define IDS_CMD_NEUES_BLATT 2071      // "Neues Blatt(8)"
+#define IDS_CMD_SCHREIBE 2072         // "Schreibe (5)"
+#define IDS_CMD_A_AUSGANG 2074        // "A-Ausgang"
+#define IDS_CMD_B_AUSGANG 2076        // "B-Ausgang"
+
 // The editor.
 #define IDS_OPEN_CAPTION 2103         // "Datei öffnen:"
 #define IDS_SAVE_CAPTION 2104         // "Datei sichern:"

@@ -45,7 +45,7 @@ enum : int {
     kCmdEditor = IDM_EDITOR,
     kCmdSettings = IDM_SETTINGS,
     kCmdAbout = IDM_ABOUT,
-    kCmdOpenGiven = 3700,  // posted: open the program file named from outside
+    kCmdOpenGiven = IDM_OPEN_GIVEN,  // posted: open the program file named from outside
     kCmdHelpIndex = IDM_HELP_INDEX,
     kCmdHelpMenus = IDM_HELP_MENUS,
     kCmdHelpUsing = IDM_HELP_USING,

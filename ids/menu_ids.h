@@ -1,6 +1,7 @@
 #pragma once
-// Command ids of the main window's menus MENU_1 and NCMENU (vexo.rc). The resource script
-// includes this header as the code does, so it holds nothing but #define lines.
+// Command ids of the main window's menus MENU_1 and NCMENU (vexo.rc) and of the commands it
+// posts to itself. The resource script includes this header as the code does, so it holds
+// nothing but #define lines.
 
 // MENU_1, while no program is edited.
 #define IDM_QUIT 108
@@ -34,3 +35,6 @@
 #define IDM_EDITOR_HELP_INDEX 14200
 #define IDM_EDITOR_HELP_PROGRAM 14201
 #define IDM_EDITOR_HELP_USING 14202
+
+// On no menu: posted by the main window to itself.
+#define IDM_OPEN_GIVEN 3700  // open the program file named from outside

@@ -1,6 +1,7 @@
 #include "instruments/class_feed_instruments.h"
 
 #include "device/device_link.h"
+#include "instruments/link_scale.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void FeedIoPanel(int a, int b, int inputs) {
                                  OutputState(),
                                  AnalogOutput(1),
                                  AnalogOutput(2),
-                                 g_link.tenBit != 0 ? 1023 : 255,
+                                 static_cast<std::int32_t>(FullScaleCounts(LinkAnalogBits())),
                                  g_link.rearInputs != 0 ? 2500 : 5000};
     bool same = g_lastIoValid;
     for (int i = 0; i < 8 && same; ++i) same = now[i] == g_lastIo[i];

@@ -2,8 +2,9 @@
 
 #include "device/device_link.h"
 #include "instruments/analog_meter.h"
-#include "instruments/volts.h"
 #include "instruments/check_bits.h"
+#include "instruments/link_scale.h"
+#include "instruments/volts.h"
 #include "platform/window.h"
 
 namespace {
@@ -25,7 +26,7 @@ void SetUpInputGauges(HWND dlg, int idA, int idB) {
         SetDlgItemText(dlg, idA, "A-Eingang;0;1;2;3;4;5");
         SetDlgItemText(dlg, idB, "B-Eingang;0;1;2;3;4;5");
     }
-    const VoltScale scale = InputVoltScale(g_link.tenBit != 0 ? AnalogBits::Ten : AnalogBits::Eight, g_link.rearInputs != 0);
+    const VoltScale scale = LinkInputVoltScale();
     const LPARAM range = MeterRange(0, static_cast<int>(scale.fullScaleCounts));
     SendDlgItemMessage(dlg, idA, AM_SETRANGE, 0, range);
     SendDlgItemMessage(dlg, idB, AM_SETRANGE, 0, range);

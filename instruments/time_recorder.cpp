@@ -5,6 +5,7 @@
 #include "instruments/class_feed_instruments.h"
 #include "instruments/elapsed_clock.h"
 #include "instruments/link_notice.h"
+#include "instruments/link_scale.h"
 #include "instruments/measurement_time.h"
 #include "instruments/plot_cursor.h"
 #include "instruments/plot_grid.h"
@@ -46,8 +47,6 @@ struct TimeRecorderRun {
 };
 TimeRecorderRun g_yt;
 
-AnalogBits Bits() { return g_link.tenBit != 0 ? AnalogBits::Ten : AnalogBits::Eight; }
-
 void ReadPrevious() {
     int a = 0;
     int b = 0;
@@ -65,7 +64,7 @@ void TakeDuration(HWND dlg, char* label, int size) {
 }
 
 // Counts to volts as the plot's scale shows them: 5 V, or 2.5 V on the rear inputs.
-VoltScale Scale() { return InputVoltScale(Bits(), g_link.rearInputs != 0); }
+VoltScale Scale() { return LinkInputVoltScale(); }
 
 void SaveValues(HWND dlg) { SaveRecordingValues(dlg, AnalogRecordingCsv(g_yt.recording, Scale())); }
 
@@ -226,8 +225,8 @@ void AdoptPlotSize(HWND plot) {
 
 // One segment on the sheet and on the screen.
 void DrawTrace(HPEN pen, RowOf row, int prev, int now) {
-    const int y1 = row(prev, g_yt.plot, Bits());
-    const int y2 = row(now, g_yt.plot, Bits());
+    const int y1 = row(prev, g_yt.plot, LinkAnalogBits());
+    const int y2 = row(now, g_yt.plot, LinkAnalogBits());
     DrawSegment(g_yt.sheet.dc, pen, g_yt.sweep.prevX, y1, g_yt.sweep.x, y2);
     DrawSegment(g_yt.surface, pen, g_yt.sweep.prevX, y1, g_yt.sweep.x, y2);
 }
@@ -254,12 +253,12 @@ void DrawKeptTrace(HPEN pen, RowOf row, bool channelA) {
     const Recording& r = g_yt.recording;
     HGDIOBJ old = SelectObject(g_yt.sheet.dc, pen);
     int px = 0;
-    int py = row(channelA ? g_yt.startA : g_yt.startB, g_yt.plot, Bits());
+    int py = row(channelA ? g_yt.startA : g_yt.startB, g_yt.plot, LinkAnalogBits());
     MoveTo(g_yt.sheet.dc, px, py);
     for (std::size_t i = 0; i < SampleCount(r); ++i) {
         const RecordedSample& s = SampleAt(r, i);
         const int x = SweepX(s.ms, g_yt.plot.right, g_yt.durationMs);
-        const int y = row(channelA ? s.a : s.b, g_yt.plot, Bits());
+        const int y = row(channelA ? s.a : s.b, g_yt.plot, LinkAnalogBits());
         if (x == px && y == py) continue;  // a segment of no length draws nothing
         LineTo(g_yt.sheet.dc, x, y);
         px = x;

@@ -9,6 +9,7 @@
 #include "instruments/class_feed_instruments.h"
 #include "instruments/elapsed_clock.h"
 #include "instruments/link_notice.h"
+#include "instruments/link_scale.h"
 #include "instruments/plot_cursor.h"
 #include "instruments/plot_grid.h"
 #include "instruments/recorder_controls.h"
@@ -49,9 +50,8 @@ struct XyRecorderRun {
 };
 XyRecorderRun g_xy;
 
-AnalogBits Bits() { return g_link.tenBit != 0 ? AnalogBits::Ten : AnalogBits::Eight; }
-int PixelX(int v) { return XyPixelX(v, g_xy.plot, Bits()); }
-int PixelY(int v) { return XyPixelY(v, g_xy.plot, Bits()); }
+int PixelX(int v) { return XyPixelX(v, g_xy.plot, LinkAnalogBits()); }
+int PixelY(int v) { return XyPixelY(v, g_xy.plot, LinkAnalogBits()); }
 
 void CopySheet(HDC target) { CopyPlotSheet(g_xy.sheet, target); }
 
@@ -93,7 +93,7 @@ void DrawKeptTrace() {
 }
 
 // The volts as the recorder shows them: 5 V at full scale.
-VoltScale Scale() { return XyVoltScale(Bits()); }
+VoltScale Scale() { return XyVoltScale(LinkAnalogBits()); }
 
 // The cursor's field stands below the legend.
 int CursorFieldTop() { return g_xy.plot.top + LabelHeight(g_xy.sheet.dc, g_xy.font) + 6; }

@@ -132,17 +132,20 @@ bool Peek(MSG* out, HWND filter, UINT first, UINT last, UINT remove, DWORD horiz
         MSG m = Make(due->hwnd, WM_TIMER, due->id, 0);
         // A tick that the loop makes up for carries the millisecond it was due in, so that
         // the ticks of a late wake-up keep their own times.
-        if (due->asap && !After(due->next, m.time) && static_cast<DWORD>(m.time - due->next) < kCatchUpMs)
-            m.time = due->next;
+        const bool madeUp =
+            due->asap && !After(due->next, m.time) && static_cast<DWORD>(m.time - due->next) < kCatchUpMs;
+        if (madeUp) m.time = due->next;
         if (take) {
             // The next tick follows one period later. Periods that passed unseen (a slow
             // handler, a long pause) are not made up: this tick stands for all of them.
             // A timer of period 0 ("as often as possible") keeps its one tick a millisecond:
-            // the ticks of the few milliseconds a late wake-up missed follow at once.
+            // the ticks of the few milliseconds a late wake-up missed follow at once. Only a
+            // made-up tick goes on catching up; one that stood for now starts afresh, or the
+            // next would carry a time before its own.
             const DWORD now = NowMs();
             due->next += due->period;
             if (!After(due->next, now)) {
-                const bool catchUp = due->asap && static_cast<DWORD>(now - due->next) < kCatchUpMs;
+                const bool catchUp = madeUp && static_cast<DWORD>(now - due->next) < kCatchUpMs;
                 if (!catchUp) due->next = now + due->period;
             }
         }

@@ -363,6 +363,13 @@ TEST_F(WindowTest, TimerOfPeriodZeroCatchesUpALateWakeUp) {
     ProcessPendingMessages();
     EXPECT_EQ(Count(WM_TIMER), 1);
     EXPECT_EQ(g_tickTimes, (std::vector<DWORD>{2003}));
+    // A wake-up just too late to catch up is one tick for now, and the next one follows it.
+    g_tickTimes.clear();
+    AdvanceVirtualClock(11);
+    ProcessPendingMessages();
+    AdvanceVirtualClock(1);
+    ProcessPendingMessages();
+    EXPECT_EQ(g_tickTimes, (std::vector<DWORD>{2014, 2015}));
     KillTimer(top_, 9);
     EXPECT_EQ(TickTime(), NowMs());  // outside a tick: now
 }

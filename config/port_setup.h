@@ -15,7 +15,7 @@ struct SerialSettings {
     std::uint16_t sendQueue = kIniSendQueue.def;                // bytes
     std::uint16_t sendTimeoutMs = kIniSendTimeout.def;          // milliseconds
     std::uint16_t receiveTimeoutMs = kIniReceiveTimeout.def;    // milliseconds
-    int flushQueues = kIniFlushQueues.def;  // nonzero: empty the queue before each byte
+    int flushQueues = kIniFlushQueues.def;  // nonzero: empty both queues before each byte sent
 };
 
 // The port to open and how: the device or server address (/dev/ttyUSB0, rfc2217://lab:4001)

@@ -40,7 +40,7 @@ inline constexpr IntSetting kIniCardAddress{kIniVexo, "Adr", 768};
 inline constexpr IntSetting kIniCheckConnection{kIniVexo, "init", 1};
 
 // [Vexo]: the serial settings, read each time a port opens. Queues in bytes, time-outs in
-// milliseconds per byte; "Pufferleeren" nonzero empties the queue before each byte.
+// milliseconds per byte; "Pufferleeren" nonzero empties both queues before each byte sent.
 inline constexpr IntSetting kIniReceiveQueue{kIniVexo, "empfangspuffer", 1};
 inline constexpr IntSetting kIniSendQueue{kIniVexo, "sendepuffer", 1};
 inline constexpr IntSetting kIniSendTimeout{kIniVexo, "tsenden", 20};

@@ -10,7 +10,14 @@ int PortSendByte(int port, const SerialSettings& settings, int value) {
         // The previous byte must have left before the send queue is emptied: emptying the
         // driver's queue would otherwise throw that byte away.
         if (WaitTransmitReady(port, t0 + timeout + 1)) {
-            if (settings.flushQueues != 0) FlushComm(port, kFlushSend);
+            // Flushing empties the receive queue here, before the byte goes out, rather than
+            // when the reply is read: what waits now can only be left over from an earlier
+            // command, while a reply that comes in before the host gets to read it (the host
+            // may be held up for a few milliseconds by other programs) is kept.
+            if (settings.flushQueues != 0) {
+                FlushComm(port, kFlushSend);
+                FlushComm(port, kFlushReceive);
+            }
             if (TransmitCommChar(port, static_cast<BYTE>(value & 0xFF))) return 0;
         }
         if (static_cast<DWORD>(NowMs() - t0) > timeout) {
@@ -21,7 +28,6 @@ int PortSendByte(int port, const SerialSettings& settings, int value) {
 }
 
 int PortReceiveByte(int port, const SerialSettings& settings) {
-    if (settings.flushQueues != 0) FlushComm(port, kFlushReceive);
     const DWORD t0 = NowMs();
     const DWORD timeout = settings.receiveTimeoutMs;
     for (;;) {

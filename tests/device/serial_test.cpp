@@ -276,6 +276,21 @@ TEST_F(SerialTest, LateReplyAndFlushing) {
     }
 }
 
+// A host held up between sending a command and reading its reply (a busy machine) still gets
+// the reply: flushing empties the receive queue before the command goes out, not after.
+TEST_F(SerialTest, ReplyThatCameBeforeTheReadIsKept) {
+    OpenOn(false, "tempfangen=250\nPufferleeren=1\n");
+    emu.With([](EmuLine& l) { l.device.inputs = 0x42; });
+    SendByte(32);
+    ASSERT_TRUE(RepliesWaiting(1));
+    EXPECT_EQ(ReceiveByte(), 0x42);
+    // A late reply of the command before is no reply to the next one.
+    emu.With([](EmuLine& l) { l.device.inputs = 0x43; });
+    SendByte(32);
+    ASSERT_TRUE(RepliesWaiting(1));
+    EXPECT_EQ(ReadInputs(), 0x43);
+}
+
 // Time-out 0 with flushing off: a byte already waiting is taken; none waiting gives -1 at
 // the first check after more than 0 ms.
 TEST_F(SerialTest, TimeOutZeroIsStrict) {

@@ -37,7 +37,7 @@ struct EmuReply {
 };
 
 // The old set's analog converter needs this long after each 210 before it answers; the
-// host waits 1 ms after sending 210 and empties its receive queue only then.
+// host waits 1 ms after sending 210 before it reads the reply.
 constexpr std::int64_t kEmuOldConversionNs = 1000000;
 
 // Takes one received byte; appends the replies it causes. Returns true when an output

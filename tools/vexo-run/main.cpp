@@ -109,7 +109,7 @@ const OptionRule kOptions[] = {
     {Opt::NoProbe, "--no-probe", nullptr, "keine Abfrage des Befehlssatzes"},
     {Opt::ReceiveTimeout, "--receive-timeout", "MS",
      "Empfangs-Timeout je Byte am Ger\xE4t (Vorgabe 20, wie \"tempfangen\")"},
-    {Opt::NoFlush, "--no-flush", nullptr, "Empfangspuffer vor jedem Byte nicht leeren (wie \"Pufferleeren=0\")"},
+    {Opt::NoFlush, "--no-flush", nullptr, "Puffer vor jedem gesendeten Byte nicht leeren (wie \"Pufferleeren=0\")"},
     {Opt::WriteFormat, "--write-format", "XYZ",
      "Ausgabeformat f\xFCr Zahl, Eing\xE4nge, A/B-Eingang: je b oder d (Vorgabe bbd)"},
     {Opt::KeyAtStep, "--key-at-step", "N", "ein Tastendruck ab Schritt N (Schritt 1 f\xFChrt Zeile 0 aus); wiederholbar"},

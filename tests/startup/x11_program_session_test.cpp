@@ -122,7 +122,8 @@ protected:
     void Type(const std::string& text) { EXPECT_TRUE(x_.Type(text, vexo_)) << text; }
     // Waits for the main window, with the keyboard, and for the program to be ready for keys.
     void WaitForMainWindow() {
-        ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty()) << "the main window did not appear";
+        ASSERT_FALSE(x_.WaitForWindow("^Vexo$").empty())
+            << "the main window did not appear; " << PrivateXServer::ProcessState(vexo_) << "; " << x_.Describe("^Vexo$");
         ASSERT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty()) << "the main window has no keyboard";
         ASSERT_TRUE(x_.WaitUntilIdle(vexo_));
     }

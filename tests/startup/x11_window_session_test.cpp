@@ -65,36 +65,11 @@ protected:
     std::string StartVexo() {
         vexo_ = Start();
         const std::string main = x_.WaitForWindow("^Vexo$");
-        EXPECT_FALSE(main.empty()) << "the main window did not appear; " << ProgramState() << "; windows:\n"
-                                   << x_.Xdotool("search --name . getwindowname %@") << WindowDetails("^Vexo$");
+        EXPECT_FALSE(main.empty()) << "the main window did not appear; " << PrivateXServer::ProcessState(vexo_)
+                                   << "; " << x_.Describe("^Vexo$");
         EXPECT_FALSE(x_.WaitForActiveWindow("^Vexo$").empty());
         EXPECT_TRUE(x_.WaitUntilIdle(vexo_));
         return main;
-    }
-    // Map state and window-manager state of the windows so named, and whether the window
-    // manager runs, for a failure's message.
-    std::string WindowDetails(const std::string& nameRegex) const {
-        std::string out = std::string("window manager ") + (kill(x_.windowManager, 0) == 0 ? "runs" : "gone") + "\n";
-        const std::string ids = x_.Xdotool("search --name '" + nameRegex + "'");
-        for (size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
-            const std::string id = ids.substr(at, end - at);
-            const std::string cmd = "DISPLAY=" + x_.Name() + " sh -c 'xwininfo -id " + id + " | grep -i \"map state\"; xprop -id " +
-                                    id + " WM_STATE _NET_WM_STATE _NET_WM_DESKTOP' 2>&1";
-            out += id + ":\n";
-            if (FILE* p = popen(cmd.c_str(), "r")) {
-                char buf[512];
-                for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-                pclose(p);
-            }
-        }
-        return out;
-    }
-    // Whether the program still runs, for a failure's message.
-    std::string ProgramState() {
-        int status = 0;
-        if (vexo_ <= 0 || waitpid(vexo_, &status, WNOHANG) != vexo_) return "the program runs";
-        vexo_ = -1;
-        return "the program ended with status " + std::to_string(status);
     }
     // Types keys and waits until the program has taken them.
     void Keys(const std::string& keys) { EXPECT_TRUE(x_.Keys(keys, vexo_)) << keys; }

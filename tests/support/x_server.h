@@ -139,6 +139,34 @@ struct PrivateXServer {
         return out;
     }
 
+    // For a failure's message: whether the window manager runs, the name of every window,
+    // and the map and window-manager state of the windows whose name matches.
+    std::string Describe(const std::string& nameRegex) const {
+        std::string out = std::string("window manager ") + (kill(windowManager, 0) == 0 ? "runs" : "gone") +
+                          "; windows:\n" + Xdotool("search --name . getwindowname %@");
+        const std::string ids = Xdotool("search --name '" + nameRegex + "'");
+        for (size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string id = ids.substr(at, end - at);
+            const std::string cmd = "DISPLAY=" + Name() + " sh -c 'xwininfo -id " + id + " | grep -i \"map state\"; xprop -id " +
+                                    id + " WM_STATE _NET_WM_STATE _NET_WM_DESKTOP' 2>&1";
+            out += id + ":\n";
+            if (FILE* p = popen(cmd.c_str(), "r")) {
+                char buf[512];
+                for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+                pclose(p);
+            }
+        }
+        return out;
+    }
+    // Whether a program of the test still runs, for a failure's message; one that ended is
+    // reaped (pid becomes -1).
+    static std::string ProcessState(pid_t& pid) {
+        int status = 0;
+        if (pid <= 0 || waitpid(pid, &status, WNOHANG) != pid) return "the program runs";
+        pid = -1;
+        return "the program ended with status " + std::to_string(status);
+    }
+
     // The first window whose name matches the regular expression, waiting up to `seconds`;
     // empty when none appeared.
     std::string WaitForWindow(const std::string& nameRegex, int seconds = 20) const {

@@ -1,5 +1,6 @@
 #include "tests/device/emu_harness.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -52,6 +53,16 @@ void EmuHarness::Unplug() {
 void EmuHarness::Finish() {
     Unplug();
     if (!dir.empty()) std::filesystem::remove_all(dir);
+}
+
+std::vector<std::uint8_t> EmuHarness::Unread() {
+    std::vector<std::uint8_t> bytes;
+    const int flags = fcntl(pty.masterFd, F_GETFL);
+    fcntl(pty.masterFd, F_SETFL, flags | O_NONBLOCK);
+    std::uint8_t buf[256];
+    for (ssize_t n; (n = read(pty.masterFd, buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+    fcntl(pty.masterFd, F_SETFL, flags);
+    return bytes;
 }
 
 std::vector<std::uint8_t> EmuHarness::Take(size_t n) {

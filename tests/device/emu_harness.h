@@ -36,6 +36,9 @@ struct EmuHarness {
         std::lock_guard<std::mutex> lock(line->mutex);
         f(*line);
     }
+    // The bytes sent to the stopped emulator that it has not read, taken away: what an
+    // interface that was switched off has missed.
+    std::vector<std::uint8_t> Unread();
     // The bytes received so far, once at least n have come (or at the deadline), then cleared.
     std::vector<std::uint8_t> Take(size_t n);
 };

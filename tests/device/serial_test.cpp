@@ -68,16 +68,7 @@ protected:
         g_link.serial = wanted;
         emu.WriteIni(iniLines);
     }
-    // The bytes sent to the stopped emulator that it has not read, taken away.
-    Bytes Unread() {
-        Bytes bytes;
-        const int flags = fcntl(emu.pty.masterFd, F_GETFL);
-        fcntl(emu.pty.masterFd, F_SETFL, flags | O_NONBLOCK);
-        std::uint8_t buf[256];
-        for (ssize_t n; (n = read(emu.pty.masterFd, buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
-        fcntl(emu.pty.masterFd, F_SETFL, flags);
-        return bytes;
-    }
+    Bytes Unread() { return emu.Unread(); }
     // Waits until at least n reply bytes wait at the port to be read (the emulator keeps the
     // device side open too, and both see the same input queue).
     bool RepliesWaiting(int n) {

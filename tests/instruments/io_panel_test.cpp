@@ -378,13 +378,17 @@ TEST_F(PanelEmuTest, SilentInterfaceShowsTheLostLink) {
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg_, 300)));
     EXPECT_TRUE(boxes_.empty());
 
-    // Answering again, the panel recovers.
+    // Answering again, the panel recovers. What the panel asked while the interface was
+    // silent is gone, as for an interface that was switched off; a request of the panel the
+    // emulator takes just before it gets going may still be answered late, so the panel is
+    // waited for until it shows both the inputs and the value.
+    emu_.Unread();
     emu_.stop.store(false);
     emu_.With([](EmuLine& l) { l.device.inputs = 0x03; });
     emu_.thread = std::thread([this] { RunEmuLine(*emu_.line, emu_.stop); });
-    EXPECT_TRUE(RunMessagesUntil([this] { return GetCheckBits(dlg_, 300) == 0x03; }));
+    EXPECT_TRUE(RunMessagesUntil([this] { return GetCheckBits(dlg_, 300) == 0x03 && Display(1000) == "77"; }))
+        << Display(1000);
     ExpectLost(false);
-    EXPECT_EQ(Display(1000), "77");
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg_, 300)));
 }
 

@@ -21,6 +21,8 @@ packages=(
   ser2net
   # Opening a program file as a file manager does (gio open)
   libglib2.0-bin procps
+  # The load that scripts/test-under-load.sh runs the suite beside
+  stress-ng
 )
 
 missing=()

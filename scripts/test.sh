@@ -9,6 +9,6 @@ dir=$(VEXO_WERROR=1 bash scripts/build.sh | tail -n 1)
 # (clang, build-fuzz/). First, so that CTest's summary closes the output.
 bash scripts/fuzz.sh
 export QT_QPA_PLATFORM=offscreen
-# A failed test runs once more before it counts: the tests that drive the program on an X
-# server with typed keys depend on a machine that keeps up; a real fault fails twice.
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2
+# Every test runs once: a test waits for the events it needs, so a failure is a fault, also
+# on a busy machine (scripts/test-under-load.sh shows it).
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -66,13 +67,16 @@ std::vector<std::uint8_t> EmuHarness::Unread() {
 }
 
 std::vector<std::uint8_t> EmuHarness::Take(size_t n) {
+    // The emulator reads and records under the lock, so with nothing unread on the line every
+    // byte the host has sent so far is in `received`, more than n included.
     WaitUntil(
         [&] {
             std::lock_guard<std::mutex> lock(line->mutex);
-            return line->received.size() >= n;
+            int unread = 0;
+            if (ioctl(pty.masterFd, FIONREAD, &unread) != 0) unread = 0;
+            return unread == 0 && line->received.size() >= n;
         },
         kEventDeadline, [] { usleep(1000); });
-    usleep(5000);  // bytes beyond the expected ones would have arrived by now
     std::lock_guard<std::mutex> lock(line->mutex);
     std::vector<std::uint8_t> out = line->received;
     line->received.clear();

@@ -132,10 +132,10 @@ int RunEmuLine(EmuLine& line, const std::atomic<bool>& stop) {
     // it causes is worked out at once (the interpreter takes no time), and each reply is
     // due one byte time after it starts, which is when its last stop bit has gone out.
     // So the loop sleeps only until the next reply is due, or until the host sends.
+    // Called with the mutex held.
     auto receive = [&](std::uint8_t byte, std::int64_t now) {
         rxFree = std::max(now, rxFree) + byteNs;
         replies.clear();
-        std::lock_guard<std::mutex> lock(line.mutex);
         line.received.push_back(byte);
         if (EmuReceive(line.device, byte, replies) && line.onOutputs) line.onOutputs(line.device);
         for (const EmuReply& reply : replies) {
@@ -181,6 +181,9 @@ int RunEmuLine(EmuLine& line, const std::atomic<bool>& stop) {
         if (r < 0 && errno != EINTR) return -1;
         if (r <= 0) continue;
         if (p.revents & POLLIN) {
+            // Read and recorded under the lock: whoever holds it sees every byte taken from
+            // the line in `received`, and what the line still holds as unread there.
+            std::unique_lock<std::mutex> lock(line.mutex);
             std::uint8_t buf[256];
             const ssize_t n = read(line.masterFd, buf, sizeof buf);
             if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) return -1;

@@ -233,7 +233,7 @@ void Tick(HWND dlg) {
     }
     if (inputs < 0) return;
     g_log.inputs = static_cast<std::int16_t>(inputs);
-    const DWORD elapsed = ElapsedMsBefore(lag);
+    const DWORD elapsed = SampleElapsedMs(lag);
     g_log.sweep.x = SweepX(elapsed, g_log.plot.right, g_log.durationMs);
     HGDIOBJ old = SelectObject(g_log.surface, g_log.red);
     if (Checked(dlg, IDC_RECORDER_START) != 0) {

@@ -310,7 +310,7 @@ void SampleStep(HWND dlg) {
     if (a < 0 || b < 0) return;  // a missing reply drops the whole tick
     g_yt.a = static_cast<std::int16_t>(a);
     g_yt.b = static_cast<std::int16_t>(b);
-    const DWORD elapsed = ElapsedMsBefore(lag);
+    const DWORD elapsed = SampleElapsedMs(lag);
     g_yt.sweep.x = SweepX(elapsed, g_yt.plot.right, g_yt.durationMs);
     if (g_timeRecorder.controlVoltage != 0) {
         const int v = RampValue(elapsed, g_yt.durationMs);

@@ -226,7 +226,7 @@ void Tick(HWND dlg) {
         return;
     }
     if (a < 0 || b < 0) return;  // the next good sample draws from the last good point
-    const DWORD ms = ElapsedMsBefore(lag);
+    const DWORD ms = SampleElapsedMs(lag);
     g_xy.valueX = static_cast<std::int16_t>(a);
     g_xy.valueY = static_cast<std::int16_t>(b);
     if (g_xy.voltsBlank) {

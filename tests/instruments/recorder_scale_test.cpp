@@ -133,6 +133,34 @@ TEST(ElapsedClock, CountsFromTheLastRestartAcrossTheWrap) {
     UseRealClock();
 }
 
+// A recorder's samples keep their order: a tick that stands for an earlier millisecond than
+// the sample before is timed just after it, but never later than now.
+TEST(ElapsedClock, SamplesNeverStepBack) {
+    UseVirtualClock(5000);
+    RestartElapsedClock();
+    struct Step {
+        DWORD advanceMs;
+        DWORD lagMs;
+        DWORD sampleMs;
+    };
+    const Step steps[] = {
+        {10, 0, 10},  // a regular tick
+        {2, 5, 11},   // made up for 7 ms, after a slower exchange at 10: just after that one
+        {0, 0, 12},   // at now
+        {0, 0, 12},   // once more in the same millisecond: now, not ahead of it
+        {5, 3, 14},   // its own earlier time, after the one before
+    };
+    for (const Step& s : steps) {
+        AdvanceVirtualClock(s.advanceMs);
+        EXPECT_EQ(SampleElapsedMs(s.lagMs), s.sampleMs) << "at " << ElapsedMs() << " with lag " << s.lagMs;
+    }
+    // After a restart the first sample may stand for the restart itself.
+    RestartElapsedClock();
+    AdvanceVirtualClock(4);
+    EXPECT_EQ(SampleElapsedMs(9), 0u);
+    UseRealClock();
+}
+
 // Where a control goes in a dialog that grew by (dw, dh): a plot at (30, 6)-(333, 160).
 TEST(RecorderScale, ControlsKeepTheirPlaceBelowOrBesideThePlot) {
     const RECT plot{30, 6, 333, 160};

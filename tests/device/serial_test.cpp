@@ -275,11 +275,12 @@ TEST_F(SerialTest, ReplyThatCameBeforeTheReadIsKept) {
     SendByte(32);
     ASSERT_TRUE(RepliesWaiting(1));
     EXPECT_EQ(ReceiveByte(), 0x42);
-    // A late reply of the command before is no reply to the next one.
+    // A reply left waiting from the command before is no reply to the next one.
     emu.With([](EmuLine& l) { l.device.inputs = 0x43; });
     SendByte(32);
     ASSERT_TRUE(RepliesWaiting(1));
-    EXPECT_EQ(ReadInputs(), 0x43);
+    emu.With([](EmuLine& l) { l.device.inputs = 0x44; });
+    EXPECT_EQ(ReadInputs(), 0x44);
 }
 
 // Time-out 0 with flushing off: a byte already waiting is taken; none waiting gives -1 at

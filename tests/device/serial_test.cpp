@@ -68,7 +68,6 @@ protected:
         g_link.serial = wanted;
         emu.WriteIni(iniLines);
     }
-    Bytes Unread() { return emu.Unread(); }
     // Waits until at least n reply bytes wait at the port to be read (the emulator keeps the
     // device side open too, and both see the same input queue).
     bool RepliesWaiting(int n) {
@@ -517,12 +516,12 @@ TEST_F(SerialTest, SilentInterfaceIsLostAfterASecond) {
     // answers from here on may come late on a busy machine; the loss is not what is timed.
     g_link.serial.receiveTimeoutMs = 250;
     // What the silent interface missed is gone, as for a device that was switched off.
-    Unread();
+    emu.Unread();
     for (DWORD t0 = NowMs(); NowMs() - t0 < 1500;) {
         WatchLink();
         usleep(10000);
     }
-    EXPECT_LE(Unread().size(), 2u) << "asked at most once a second";
+    EXPECT_LE(emu.Unread().size(), 2u) << "asked at most once a second";
     emu.stop.store(false);
     emu.thread = std::thread([this] { RunEmuLine(*emu.line, emu.stop); });
     const DWORD backAt = NowMs();
